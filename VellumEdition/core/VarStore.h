@@ -1,0 +1,33 @@
+// The variable store: named string variables of one session.
+#pragma once
+
+#include <cstdint>
+#include "core/List.h"
+
+struct SessionRec;
+
+// One variable, kept in its first letter's bucket sorted by name.
+struct VarNode {
+    ListNode link;
+    char *value;        // NUL-terminated, or null when no buffer was ever allocated
+    int32_t nameLen;
+    int32_t capacity;   // size of the value buffer, 0 without one
+    int32_t persist;    // 1: the system profile saves this variable
+    char name[64];      // upper case
+};
+
+// Invariant: each bucket is sorted by name in ascending byte order.
+struct VarTable {
+    ListHead buckets[26];
+    int32_t longestName; // never decreases
+};
+
+// Finds (creating it empty when missing) a variable; null after "VAR15" for a bad name.
+VarNode *VarStoreFind(SessionRec *sess, const char *name);
+// The value; a shared "" (never to be modified) for a missing, empty or bad name.
+const char *VarStoreGet(SessionRec *sess, const char *name);
+int VarStorePut(SessionRec *sess, const char *name, const char *value);
+VarNode *VarStoreSetPersist(SessionRec *sess, const char *name, int32_t flag);
+void VarStoreClear(SessionRec *sess, const char *name);
+// Most-recent-first list NAME.1..NAME.SIZE with the count in NAME.0 ("VAR10").
+void VarPushValue(SessionRec *sess, const char *name, const char *value, int exact);

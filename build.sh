@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# One entry point for set-up, build, run and test.
+#   ./build.sh run [FILE...]   install what is missing, build, start the editor
+#   ./build.sh test            install what is missing, build, run every test
+#   ./build.sh asan            the test suite again, built with AddressSanitizer
+#   ./build.sh build           install what is missing and build
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")" && pwd)
+action=${1:-build}
+[ $# -gt 0 ] && shift
+
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev fonts-dejavu-core)
+
+have_package() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+ensure_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do have_package "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build DIR [cmake options...]: configure once, then build incrementally.
+build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() {
+  local dir=$1
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j "$(nproc)" --timeout 300 --output-on-failure
+}
+
+ensure_packages
+case "$action" in
+  build) build "$root/build" ;;
+  run)
+    build "$root/build"
+    exec "$root/build/bin/VellumEdition60" "$@"
+    ;;
+  test)
+    build "$root/build"
+    run_tests "$root/build"
+    ;;
+  asan)
+    build "$root/build-asan" -DVE_SANITIZE=ON -DVE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=0 run_tests "$root/build-asan"
+    ;;
+  *)
+    echo "usage: ./build.sh run [FILE...] | test | asan | build" >&2
+    exit 2
+    ;;
+esac
