@@ -126,6 +126,10 @@ int SListInsertBefore(SList *list, SListNode *before, SListNode *node)
         if (p->next == before) {
             node->next = before;
             p->next = node;
+            // A null `before` links after the last node: keep the tail on it,
+            // or the next append would lose the node.
+            if (!before)
+                list->tail = node;
             return 0;
         }
     }

@@ -1,10 +1,330 @@
-// Edit and browse tasks.
+// Edit and browse tasks: the task record, its accessors, character constants and lifecycle.
 #pragma once
 
 #include <cstdint>
 #include "core/List.h"
+#include "core/Line.h"
 
 struct SessionRec;
 struct TaskRec;
+struct MemPool;
+struct FileProf;
+struct FileState;
+struct FindParms;
+struct PlatWnd;
+struct ClrSpec;
+struct Arena;
 
+enum { TASK_MAX_ROWS = 200, TASK_TEXT_FIELD = 256 };
+
+// Pending block kinds, in the order of the task's block end-point pairs.
+enum TaskBlock {
+    BLK_SHIFT_COL_LEFT, // ((
+    BLK_SHIFT_COL_RIGHT, // ))
+    BLK_SHIFT_DATA_LEFT, // <<
+    BLK_SHIFT_DATA_RIGHT, // >>
+    BLK_CC, BLK_DD, BLK_HXX, BLK_LCC, BLK_MDD, BLK_MM, BLK_OO, BLK_RR, BLK_UCC, BLK_XX, BLK_ZZ,
+    BLK_COUNT
+};
+
+// The shared edit-view windows copied into each task.
+enum TaskWindow {
+    TW_CLIENT, TW_TOOLBAR, TW_CMDPANEL, TW_CMDLABEL, TW_CMD, TW_RETRIEVE, TW_ENTER, TW_END,
+    TW_FIELDBAR, TW_EDIT, TW_HSCROLL, TW_VSCROLL, TW_CORNER, TW_MSG, TW_STATUS, TW_COUNT
+};
+
+// One line whose prefix field holds a line command not yet processed; kept
+// in the task's pending list in ascending record number, at most one per line.
+struct PendingLineCmd {
+    ListNode links;
+    LineRec *line;
+    int32_t count;
+    int32_t done;
+    int32_t waiting;
+    char verb[12];
+};
+
+// One edit or browse of one file. Allocated zero-filled by TaskNew; every
+// line pointer is null or a line of this task that is still allocated.
+struct TaskRec {
+    ListNode links;
+    ListHead lines;        // display order, top of data first
+    ListHead workRecs;
+    ListHead lineCmds;     // PendingLineCmd
+    SList undo;            // UndoEntry, newest first
+    SessionRec *session;
+    FileProf *profile;
+    FileState *fileState;
+    void *sortTree;
+    LineRec *autoInsLine[2];
+    LineRec *lastFoundLine;
+    LineRec *clrCommentLine;
+    LineRec *frame[TASK_MAX_ROWS + 1]; // rows 1..200; [0] unused
+    LineRec *bndsLine, *maskLine, *tabsLine;
+    LineRec *exclRedispTop, *exclRedispCursor;
+    LineRec *destA, *destB;
+    LineRec *blockFirst[BLK_COUNT], *blockLast[BLK_COUNT];
+    MemPool *sortPools[2];
+    MemPool *undoPool;     // "UndoNew()"; null while the journal is off
+    MemPool *linePool;     // "TaskNew()"
+    Arena *lineArena;      // carves lines and small texts from linePool
+    Arena *undoArena;      // carves journal entries from undoPool
+    PlatWnd *wnd[TW_COUNT];
+    LineRec *selFirst, *selEnd;
+    int32_t selMode, selStartCol, selEndCol;
+    int32_t crMode;
+    int32_t focusMode;
+    FindParms *findParms;  // owned by the search commands' module
+    int32_t bytesLoaded;
+    int32_t hexRows;
+    int32_t lcmdCols;
+    int32_t teBound;
+    int32_t frameHeight;
+    int32_t cursorCol, cursorRow;
+    int32_t mouseX, mouseY;
+    int32_t vScrollPos, hScrollPos;
+    int32_t leftCol;
+    int32_t lastHitCol;
+    int32_t foundStrs, foundLines;
+    int32_t keyCount;
+    int32_t homeRecNum, homeDataCol;
+    int32_t editCount;
+    int32_t changeNo;
+    uint32_t clrCommentColors[2];
+    uint32_t sortKeys[6];
+    int32_t shiftCount[4];
+    int32_t countA, countB, countRR;
+    int32_t recsPadded, recsFolded, recsTruncated;
+    int32_t bndsChanged, browse, crWaiting, fieldbarShown, findHk, hexPainted, hexView,
+        hideMarkers, maskChanged;
+    int32_t rwrap[4];
+    int32_t ruler, saveable, tabsChanged, repaint, cursorHScroll, refresh, shiftWarned,
+        writeLock, modified, found;
+    int32_t clrInComment;
+    int32_t leftButtonHeld;
+    int32_t newFile;
+    int32_t newFileCreated; // this task's load created the file (it did not exist)
+    int32_t newFileSaved;
+    int32_t renumberNeeded;
+    int32_t showEol;
+    int32_t sortState;
+    int32_t quietSave;
+    int32_t endAllowed;
+    int32_t nulColorWarned;
+    int32_t exclRedispPending;
+    int32_t undoGroupDepth;  // open UndoGroupGuard scopes
+    int32_t undoGroupBump;   // a change completed inside the open group
+    char prevChange[TASK_TEXT_FIELD];
+    char prevFind[TASK_TEXT_FIELD];
+    char findStr1[TASK_TEXT_FIELD], findStr2[TASK_TEXT_FIELD];
+    char crFile[TASK_TEXT_FIELD];
+    char path[TASK_TEXT_FIELD];
+    char dir[TASK_TEXT_FIELD];
+    char name[TASK_TEXT_FIELD];
+    char ext[TASK_TEXT_FIELD];
+};
+
+// Session, profile, file state.
 SessionRec *TaskGetSession(const TaskRec *task);
+FileProf *TaskGetProfile(const TaskRec *task);
+void TaskSetProfile(TaskRec *task, FileProf *prof);
+FileState *TaskGetFileState(const TaskRec *task);
+void TaskSetFileState(TaskRec *task, FileState *fs);
+
+// Lines (top and bottom of data included).
+LineRec *TaskGetFirstLine(const TaskRec *task);
+LineRec *TaskGetLastLine(const TaskRec *task);
+int32_t TaskGetLineCount(const TaskRec *task);
+
+const char *TaskGetPath(const TaskRec *task);
+const char *TaskGetDir(const TaskRec *task);
+const char *TaskGetFileName(const TaskRec *task);
+const char *TaskGetExt(const TaskRec *task);
+
+FindParms *TaskGetFindBlock(TaskRec *task);
+void TaskSetFindBlock(TaskRec *task, FindParms *fp);
+char *TaskGetPrevFindText(TaskRec *task);
+char *TaskGetPrevChangeText(TaskRec *task);
+// Saved string 1 (n = 1) or 2 (n = 2).
+char *TaskGetFindStr(TaskRec *task, int n);
+int32_t TaskGetFindLineCount(const TaskRec *task);
+void TaskSetFindLineCount(TaskRec *task, int32_t n);
+int32_t TaskGetFindStrCount(const TaskRec *task);
+void TaskSetFindStrCount(TaskRec *task, int32_t n);
+
+// Cursor, left column, prefix width, TE bound.
+int32_t TaskGetCursorCol(const TaskRec *task);
+void TaskSetCursorCol(TaskRec *task, int32_t col);
+int32_t TaskGetCursorRow(const TaskRec *task);
+int32_t TaskGetLeftCol(const TaskRec *task);
+void TaskSetLeftCol(TaskRec *task, int32_t col);
+int32_t TaskGetLcmdCols(const TaskRec *task);
+// Prefix width; also requests a repaint.
+void TaskSetLcmdCols(TaskRec *task, int32_t width);
+int32_t TaskGetTeBound(const TaskRec *task);
+void TaskSetTeBound(TaskRec *task, int32_t col);
+
+int32_t TaskGetEditCount(const TaskRec *task);
+void TaskSetEditCount(TaskRec *task, int32_t n);
+void TaskBumpEditCount(TaskRec *task);
+int32_t TaskGetChangeNo(const TaskRec *task);
+// Ends one completed change: later journal entries form a new group.
+void TaskBumpChangeNo(TaskRec *task);
+
+LineRec *TaskGetBndsLine(const TaskRec *task);
+void TaskSetBndsLine(TaskRec *task, LineRec *line);
+LineRec *TaskGetMaskLine(const TaskRec *task);
+void TaskSetMaskLine(TaskRec *task, LineRec *line);
+LineRec *TaskGetTabsLine(const TaskRec *task);
+void TaskSetTabsLine(TaskRec *task, LineRec *line);
+int TaskIsBndsChanged(const TaskRec *task);
+void TaskSetBndsChanged(TaskRec *task, int on);
+int TaskIsMaskChanged(const TaskRec *task);
+void TaskSetMaskChanged(TaskRec *task, int on);
+int TaskIsTabsChanged(const TaskRec *task);
+void TaskSetTabsChanged(TaskRec *task, int on);
+
+int TaskIsBrowse(const TaskRec *task);
+void TaskSetBrowse(TaskRec *task, int on);
+int TaskIsModified(const TaskRec *task);
+void TaskSetModified(TaskRec *task, int on);
+int TaskIsSaveable(const TaskRec *task);
+void TaskSetSaveable(TaskRec *task, int on);
+int TaskIsQuietSave(const TaskRec *task);
+void TaskSetQuietSave(TaskRec *task, int on);
+int TaskIsWriteLock(const TaskRec *task);
+int TaskIsCursorHScroll(const TaskRec *task);
+
+// Screen update requests: repaint = redraw; refresh = rebuild and redraw.
+// The edit view honours and clears them.
+int TaskNeedsRepaint(const TaskRec *task);
+void TaskSetRepaint(TaskRec *task, int on);
+int TaskNeedsRefresh(const TaskRec *task);
+void TaskSetRefresh(TaskRec *task, int on);
+
+int TaskIsHexView(const TaskRec *task);
+void TaskSetHexView(TaskRec *task, int on);
+int TaskIsHexPainted(const TaskRec *task);
+void TaskSetHexPainted(TaskRec *task, int on);
+int TaskHidesMarkers(const TaskRec *task);
+void TaskSetHideMarkers(TaskRec *task, int on);
+int TaskIsRulerOn(const TaskRec *task);
+void TaskSetRulerOn(TaskRec *task, int on);
+int TaskShowsFieldbar(const TaskRec *task);
+int TaskIsFindHk(const TaskRec *task);
+void TaskSetFindHk(TaskRec *task, int on);
+int TaskIsShiftWarned(const TaskRec *task);
+void TaskSetShiftWarned(TaskRec *task, int on);
+int TaskIsNulColorWarned(const TaskRec *task);
+void TaskSetNulColorWarned(TaskRec *task, int on);
+int TaskNeedsRenumber(const TaskRec *task);
+void TaskSetNeedsRenumber(TaskRec *task, int on);
+void TaskSetFoundFlag(TaskRec *task, int on);
+int TaskIsNewFile(const TaskRec *task);
+void TaskSetNewFile(TaskRec *task, int on);
+// The file did not exist and this task's load created it (END removes it
+// again while it is still empty).
+int TaskIsNewFileCreated(const TaskRec *task);
+void TaskSetNewFileCreated(TaskRec *task, int on);
+int TaskIsNewFileSaved(const TaskRec *task);
+void TaskSetNewFileSaved(TaskRec *task, int on);
+int TaskIsEndAllowed(const TaskRec *task);
+void TaskSetEndAllowed(TaskRec *task, int on);
+int32_t TaskGetFocusMode(const TaskRec *task);
+void TaskSetFocusMode(TaskRec *task, int32_t mode);
+
+// Selection (first line not null = selection present).
+int TaskHasSelection(const TaskRec *task);
+LineRec *TaskGetSelFirstLine(const TaskRec *task);
+LineRec *TaskGetSelEndLine(const TaskRec *task);
+int32_t TaskGetSelMode(const TaskRec *task);
+int32_t TaskGetSelStartCol(const TaskRec *task);
+int32_t TaskGetSelEndCol(const TaskRec *task);
+
+// Window handles; each gives null for a null task.
+PlatWnd *TaskGetClientWnd(const TaskRec *task);
+PlatWnd *TaskGetToolbarWnd(const TaskRec *task);
+PlatWnd *TaskGetCmdPanelWnd(const TaskRec *task);
+PlatWnd *TaskGetCmdLabelWnd(const TaskRec *task);
+PlatWnd *TaskGetCmdWnd(const TaskRec *task);
+PlatWnd *TaskGetRetrieveBtn(const TaskRec *task);
+PlatWnd *TaskGetEnterBtn(const TaskRec *task);
+PlatWnd *TaskGetEndBtn(const TaskRec *task);
+PlatWnd *TaskGetFieldbarWnd(const TaskRec *task);
+PlatWnd *TaskGetEditWnd(const TaskRec *task);
+PlatWnd *TaskGetHScrollWnd(const TaskRec *task);
+PlatWnd *TaskGetVScrollWnd(const TaskRec *task);
+PlatWnd *TaskGetCornerWnd(const TaskRec *task);
+PlatWnd *TaskGetMsgWnd(const TaskRec *task);
+PlatWnd *TaskGetStatusWnd(const TaskRec *task);
+// Copies the shared edit-view window handles (TW_COUNT of them) into the task.
+void TaskSetWindows(TaskRec *task, PlatWnd *const wnds[TW_COUNT]);
+
+// Profile settings; without a profile: bounds 1 and 255, record length 128, format 'V'.
+int32_t TaskGetBoundLeft(const TaskRec *task);
+int32_t TaskGetBoundRight(const TaskRec *task);
+int32_t TaskGetCharsetDisplay(const TaskRec *task);
+int32_t TaskGetCharsetFile(const TaskRec *task);
+ClrSpec *TaskGetColorSpec(const TaskRec *task);
+int32_t TaskGetMaxRecLen(const TaskRec *task);
+int32_t TaskGetNumberType(const TaskRec *task);
+int32_t TaskGetNumberColStart(const TaskRec *task);
+int32_t TaskGetProfOffset(const TaskRec *task);
+char TaskGetRecfm(const TaskRec *task);
+const char *TaskGetLongRecOption(const TaskRec *task);
+const char *TaskGetTrailBlanksOption(const TaskRec *task);
+int32_t *TaskGetTabStops(const TaskRec *task);
+// Adds a tab stop to the profile (column 0 clears all).
+int TaskSetTabStop(TaskRec *task, int32_t column);
+
+// Character constants of the task's file character set (EBCDIC or ASCII).
+char TaskBlankChar(const TaskRec *task);
+char TaskTabChar(const TaskRec *task);
+char TaskCrChar(const TaskRec *task);
+char TaskLfChar(const TaskRec *task);
+char TaskDigit0Char(const TaskRec *task);
+char TaskDigit9Char(const TaskRec *task);
+char TaskLowerAChar(const TaskRec *task);
+char TaskLowerZChar(const TaskRec *task);
+char TaskUpperAChar(const TaskRec *task);
+char TaskUpperZChar(const TaskRec *task);
+// The blank used to pad a line of this type: charset blank for text and
+// mask lines, x'20' for every other (special) line.
+char TaskPadCharFor(const TaskRec *task, const LineRec *line);
+
+// Lifecycle.
+// Creates, loads and shows a task for the file; null when loading failed
+// (the loader has shown why) or the open macro ended the task.
+TaskRec *TaskNew(SessionRec *sess, const char *path, int browse);
+// Creates an empty task (record, pools, path fields) without loading a file.
+// The building block of TaskNew, and what tests and batch work start from.
+TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse);
+// Appends the top-of-data line and loads the file; 0 or the loader's error.
+int TaskLoad(TaskRec *task);
+// Frees everything the task owns; the task must be the session's current task.
+void TaskFree(TaskRec *task);
+// END: 1 when the task ended (and is freed), 0 when it stays open.
+int TaskEnd(TaskRec *task);
+
+// Scratch record buffers of at least MaxRecLen + 8 bytes; null on failure.
+char *TaskGetWorkRec(TaskRec *task);
+void TaskFreeWorkRec(TaskRec *task, char *buf);
+
+void TaskSaveLastFind(TaskRec *task, const char *text);
+void TaskSaveLastChange(TaskRec *task, const char *text);
+// The one-time warning ("TASK5") about an edit font that does not show the
+// profile's display character set.
+void TaskCheckFontCharset(TaskRec *task);
+// Sends the session's edit font to the task's command-area and status windows.
+void TaskSetChildFonts(TaskRec *task);
+
+// Task-owned allocation of lines, small text buffers and journal entries.
+// Records come zero-filled from the task's pools and die with them.
+LineRec *TaskAllocLineRec(TaskRec *task);
+void TaskFreeLineRec(TaskRec *task, LineRec *line);
+// A text buffer of 1..64000 bytes ("TEXTBUF5" otherwise); null on failure.
+char *TaskAllocText(TaskRec *task, int32_t size);
+void TaskFreeText(TaskRec *task, char *buf, int32_t size);
+
+#include "core/Frame.h"
+#include "core/TaskLine.h"

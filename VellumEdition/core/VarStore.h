@@ -31,3 +31,6 @@ VarNode *VarStoreSetPersist(SessionRec *sess, const char *name, int32_t flag);
 void VarStoreClear(SessionRec *sess, const char *name);
 // Most-recent-first list NAME.1..NAME.SIZE with the count in NAME.0 ("VAR10").
 void VarPushValue(SessionRec *sess, const char *name, const char *value, int exact);
+// Frees the session's table with every variable and value (the program keeps
+// its one table to the end; a test that drops its session calls this first).
+void VarStoreFree(SessionRec *sess);

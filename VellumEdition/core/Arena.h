@@ -1,0 +1,21 @@
+// Arenas: small records carved from large blocks of a named pool, without a header per record.
+#pragma once
+
+#include <cstdint>
+
+struct MemPool;
+struct Arena;
+
+// An arena whose blocks come from the pool (the arena record too). Null on failure.
+Arena *ArenaNew(MemPool *pool);
+// A zero-filled piece of size bytes (1..65000). Pieces up to 1024 bytes are
+// carved from shared blocks and recycled by size; larger ones are pool blocks
+// of their own. Null when memory runs out.
+void *ArenaAlloc(Arena *arena, int32_t size);
+// Returns a piece; size must be the size it was allocated with. Null is ignored.
+void ArenaFree(Arena *arena, void *p, int32_t size);
+// Makes the arena's memory ordinary pool memory again before the pool is
+// deleted (the arena record itself dies with the pool).
+void ArenaRelease(Arena *arena);
+// Bytes the arena holds from its pool (blocks and their allocator overhead).
+int64_t ArenaBytesHeld(const Arena *arena);

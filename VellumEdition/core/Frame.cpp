@@ -1,0 +1,296 @@
+// Frame of a task: the lines shown on the screen rows, row/line lookups, hex view and scroll helpers.
+#include "core/Frame.h"
+
+#include <algorithm>
+
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "files/FileLoad.h"
+
+namespace {
+
+bool IsHexRowType(int32_t type) { return type == LINE_HEX1 || type == LINE_HEX2 || type == LINE_HEXSEP; }
+
+// Past a hidden line and the hex rows that belong to it.
+LineRec *SkipHidden(LineRec *line)
+{
+    line = ListNextAs(line);
+    while (line && IsHexRowType(line->type))
+        line = ListNextAs(line);
+    return line;
+}
+
+void ClearRows(TaskRec *task, int32_t from)
+{
+    for (int32_t row = std::max(from, 1); row <= TASK_MAX_ROWS; row++)
+        task->frame[row] = nullptr;
+}
+
+LineRec *NewHexRow(TaskRec *task, int32_t type, int visible)
+{
+    LineRec *row = LineNew(task, nullptr, 0);
+    if (row) {
+        row->type = static_cast<uint8_t>(type);
+        LineSetVisible(row, visible);
+    }
+    return row;
+}
+
+} // namespace
+
+int32_t TaskFrameRows(const TaskRec *task)
+{
+    int32_t rows = std::min<int32_t>(SessGetScreenRows(task->session), TASK_MAX_ROWS);
+    if (task->hexView) {
+        int32_t per = task->hexRows + 1;
+        rows = rows / per * per;
+    }
+    return rows;
+}
+
+void TaskBuildFrame(TaskRec *task)
+{
+    int32_t rows = TaskFrameRows(task);
+    task->frameHeight = 0;
+    if (rows < 1) {
+        ClearRows(task, 1);
+        return;
+    }
+    int32_t rowHeight = SessGetRowHeight(task->session);
+    LineRec *line = task->frame[1];
+    for (int32_t row = 1; row <= rows; row++) {
+        while (line && !LineIsVisible(line))
+            line = SkipHidden(line);
+        task->frame[row] = line;
+        if (line) {
+            task->frameHeight += rowHeight;
+            line = ListNextAs(line);
+        }
+    }
+    ClearRows(task, rows + 1);
+}
+
+void TaskSetTopLine(TaskRec *task, LineRec *line)
+{
+    task->frame[1] = line;
+    TaskBuildFrame(task);
+}
+
+LineRec *TaskGetTopLine(const TaskRec *task) { return task->frame[1]; }
+
+LineRec *TaskGetRowLine(const TaskRec *task, int32_t row)
+{
+    return row >= 1 && row <= TASK_MAX_ROWS ? task->frame[row] : nullptr;
+}
+
+void TaskSetRowLine(TaskRec *task, LineRec *line, int32_t row)
+{
+    if (row >= 1 && row <= TASK_MAX_ROWS)
+        task->frame[row] = line;
+}
+
+LineRec *TaskGetCursorLine(const TaskRec *task) { return TaskGetRowLine(task, task->cursorRow); }
+
+LineRec *TaskGetBottomLine(const TaskRec *task)
+{
+    int32_t rows = std::min<int32_t>(TaskFrameRows(task), TASK_MAX_ROWS);
+    if (rows < 1 || !task->frame[1])
+        return nullptr;
+    if (task->frame[rows])
+        return task->frame[rows];
+    LineRec *last = nullptr;
+    for (int32_t row = 1; row <= rows && task->frame[row]; row++)
+        last = task->frame[row];
+    return last;
+}
+
+int TaskLineInFrame(const TaskRec *task, const LineRec *line) { return TaskRowOfLine(task, line) > 0; }
+
+int32_t TaskRowOfLine(const TaskRec *task, const LineRec *line)
+{
+    if (!line)
+        return 0;
+    int32_t rows = std::min<int32_t>(TaskFrameRows(task), TASK_MAX_ROWS);
+    for (int32_t row = 1; row <= rows; row++)
+        if (task->frame[row] == line)
+            return row;
+    return 0;
+}
+
+LineRec *TaskGetDataLine(const TaskRec *task, int32_t n)
+{
+    if (n < 1)
+        return nullptr;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (l->type == LINE_TEXT && --n == 0)
+            return l;
+    return nullptr;
+}
+
+void TaskFrameShiftUp(TaskRec *task)
+{
+    int32_t rows = TaskFrameRows(task);
+    for (int32_t row = 1; row < rows; row++)
+        task->frame[row] = task->frame[row + 1];
+    if (rows >= 1)
+        task->frame[rows] = nullptr;
+}
+
+void TaskFrameShiftDown(TaskRec *task)
+{
+    int32_t rows = TaskFrameRows(task);
+    for (int32_t row = rows; row >= 2; row--)
+        task->frame[row] = task->frame[row - 1];
+    task->frame[1] = nullptr;
+}
+
+int32_t TaskGetHexRows(const TaskRec *task) { return task->hexRows; }
+
+void TaskCheckCursorLine(TaskRec *task, LineRec *line)
+{
+    int32_t row = TaskRowOfLine(task, line);
+    if (row == 0) {
+        SessMsg(task->session, "TASK110", "Cursor line not in frame buffer.");
+        return;
+    }
+    TaskSetCursorRow(task, row);
+    task->refresh = 1;
+}
+
+int32_t TaskGetCursorDataCol(const TaskRec *task)
+{
+    int32_t col = task->cursorCol == 0 ? 1 : task->cursorCol;
+    return task->leftCol - task->lcmdCols + col;
+}
+
+int32_t TaskPixelToCol(const TaskRec *task, int32_t pixel) { return SessPixelToCol(task->session, pixel); }
+int32_t TaskPixelToRow(const TaskRec *task, int32_t pixel) { return SessPixelToRow(task->session, pixel); }
+
+int TaskInsertHexRows(TaskRec *task, LineRec *before, int visible)
+{
+    static const int32_t kTypes[] = {LINE_HEX1, LINE_HEX2, LINE_HEXSEP};
+    for (int32_t type : kTypes) {
+        LineRec *row = NewHexRow(task, type, visible);
+        if (!row)
+            return -1;
+        ListInsertBefore(&task->lines, AsListNode(before), AsListNode(row));
+    }
+    return 0;
+}
+
+void TaskRemoveHexRows(TaskRec *task)
+{
+    // A top line that is a hex row moves up to the line the rows belong to.
+    LineRec *top = task->frame[1];
+    while (top && IsHexRowType(top->type))
+        top = ListPrevAs(top);
+    if (top != task->frame[1])
+        task->frame[1] = top;
+    LineRec *line = TaskGetFirstLine(task);
+    while (line) {
+        LineRec *next = ListNextAs(line);
+        if (IsHexRowType(line->type)) {
+            ListRemove(&task->lines, AsListNode(line));
+            for (int32_t row = 2; row <= TASK_MAX_ROWS; row++)
+                if (task->frame[row] == line)
+                    task->frame[row] = nullptr;
+            LineFree(task, line);
+        }
+        line = next;
+    }
+}
+
+void TaskHexAllOn(TaskRec *task)
+{
+    task->hexRows = 3;
+    for (LineRec *line = TaskGetFirstLine(task); line;) {
+        LineRec *next = ListNextAs(line);
+        if (!next)
+            break;
+        TaskInsertHexRows(task, next, LineIsVisible(line));
+        line = next;
+    }
+}
+
+void TaskFreeOffscreenHexText(TaskRec *task)
+{
+    if (!task->hexPainted)
+        return;
+    task->hexPainted = 0;
+    LineRec *top = TaskGetTopLine(task);
+    LineRec *bottom = TaskGetBottomLine(task);
+    bool inside = false;
+    for (LineRec *line = TaskGetFirstLine(task); line; line = ListNextAs(line)) {
+        if (line == top)
+            inside = true;
+        if (!inside && IsHexRowType(line->type))
+            LineFreeBuffers(task, line);
+        if (line == bottom)
+            inside = false;
+    }
+}
+
+void HexByteText(unsigned char byte, char *out)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    out[0] = kDigits[byte >> 4];
+    out[1] = kDigits[byte & 15];
+}
+
+int32_t TaskMaxLineLen(const TaskRec *task)
+{
+    int32_t most = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        most = std::max<int32_t>(most, l->length);
+    return most;
+}
+
+int32_t TaskMaxDataLineLen(const TaskRec *task)
+{
+    int32_t most = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (l->type == LINE_TEXT)
+            most = std::max<int32_t>(most, l->length);
+    return most;
+}
+
+void LineGotoVisibleNum(TaskRec *task, int32_t n)
+{
+    FileLoadRest(task);
+    LineRec *target = TaskGetFirstLine(task);
+    if (n > 0) {
+        int32_t seen = 0;
+        LineRec *line = target;
+        for (; line; line = ListNextAs(line)) {
+            target = line;
+            if (LineIsVisible(line) && ++seen == n)
+                break;
+        }
+    }
+    TaskSetCursorRow(task, 1);
+    task->refresh = 1;
+    TaskSetTopLine(task, target);
+    task->repaint = 1;
+}
+
+int32_t TaskPercentToLines(TaskRec *task, int32_t p)
+{
+    FileLoadRest(task);
+    if (p == 1)
+        return 0;
+    if (p == 100)
+        return 999999;
+    int64_t visible = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (LineIsVisible(l))
+            visible++;
+    return static_cast<int32_t>(visible * p / 100);
+}
+
+int32_t TaskPercentOfLrecl(const TaskRec *task, int32_t p)
+{
+    int32_t lrecl = TaskGetMaxRecLen(task);
+    if (lrecl < 1 || p < 1)
+        return 1;
+    return std::max<int32_t>(1, static_cast<int32_t>(int64_t{lrecl} * p / 100));
+}

@@ -1,0 +1,164 @@
+// Line record: one line of a task (data or special) and the small operations on it.
+#pragma once
+
+#include <cstdint>
+#include "core/List.h"
+
+struct TaskRec;
+
+// Kind of a line. Only LINE_TEXT lines are file data; a new line has type 0
+// until its creator sets one.
+enum LineType : uint8_t {
+    LINE_NONE = 0,
+    LINE_TOF = 1,      // top of data, "*** Top of File ***"
+    LINE_BOF = 2,      // bottom of data
+    LINE_BNDS = 3,
+    LINE_COLS = 4,
+    LINE_EXCLUDED = 5, // excluded-lines marker
+    LINE_HEX1 = 6,     // hex view: high digits
+    LINE_HEX2 = 7,     // hex view: low digits
+    LINE_HEXSEP = 8,   // hex view: separator
+    LINE_MASK = 9,
+    LINE_NOTE = 10,
+    LINE_TABS = 11,
+    LINE_TEXT = 12,
+};
+
+// Colour attributes and the display copy of EBCDIC text; most lines have
+// neither, so both live in one side record that is made on first need.
+struct LineExtra {
+    char *colorBuf;   // one attribute byte per text position, capacity bytes
+    char *displayBuf; // ASCII copy of EBCDIC text, capacity bytes
+    int32_t colorSize;   // bytes of colorBuf (the text capacity)
+    int32_t displaySize; // bytes of displayBuf
+};
+
+// Flag bits of LineRec::flags.
+enum LineFlag : uint16_t {
+    LF_EBCDIC = 1 << 0,
+    LF_FINDHIT = 1 << 1,
+    LF_VISIBLE = 1 << 2,
+    LF_SEQNUMERIC = 1 << 3,
+    LF_ERROR = 1 << 4,
+    LF_HEXROW1 = 1 << 5,
+    LF_HEXROW2 = 1 << 6,
+    LF_INSPENDING = 1 << 7,
+    LF_CHANGED = 1 << 8,
+    LF_JOURNALED = 1 << 9,
+    LF_FROMCOLS = 1 << 10,
+    LF_FROMNOTE = 1 << 11,
+    LF_HELDBYUNDO = 1 << 12, // referenced by an undo entry: never freed while the journal lives
+};
+
+// One line, from the task's line pool. Kept compact (72 bytes) because a
+// large file holds a million of them. Invariants: length <= capacity; text is
+// null exactly when capacity is 0; a colour buffer, when present, has the
+// text buffer's capacity. Reach the fields through the accessors below.
+struct LineRec {
+    ListNode links;
+    char *text;          // not NUL-terminated
+    LineExtra *extra;    // null while the line has no colours and no display copy
+    int32_t recNum;
+    int32_t excludedCount;
+    uint16_t capacity;   // 0..64000
+    uint16_t length;     // 0..capacity
+    uint16_t selStart;   // 1-based first selected column; 0 none
+    uint16_t selEnd;     // column after the last selected one; 64000 = to end
+    uint8_t type;        // LineType
+    uint8_t pad;
+    uint16_t flags;      // LineFlag bits
+    char command[10];    // nine characters, blank-padded, NUL
+    char label[10];      // nine characters, blank-padded, NUL; blank first = none
+};
+
+enum { LINE_MAX_TEXT = 64000, LINE_SEL_TO_END = 64000 };
+enum LineCaseMode { LineToUpper = 1, LineToLower = 2 };
+
+// Plain accessors.
+int32_t LineGetRecNum(const LineRec *line);
+void LineSetRecNum(LineRec *line, int32_t n);
+int32_t LineGetExcludedCount(const LineRec *line);
+int32_t LineGetCapacity(const LineRec *line);
+int32_t LineGetLength(const LineRec *line);
+// Sets the length, clamped to 0..capacity.
+void LineSetLength(LineRec *line, int32_t n);
+int32_t LineGetType(const LineRec *line);
+void LineSetType(LineRec *line, int32_t type);
+int32_t LineGetSelStart(const LineRec *line);
+int32_t LineGetSelEnd(const LineRec *line);
+// Sets the start and clears the end; a null line is ignored.
+void LineSetSelStart(LineRec *line, int32_t col);
+// Sets the end when a start is set and col >= start, otherwise clears both.
+void LineSetSelEnd(LineRec *line, int32_t col);
+char *LineGetText(const LineRec *line);
+char *LineGetColorBuf(const LineRec *line);
+char *LineGetCommand(LineRec *line);
+char *LineGetLabel(LineRec *line);
+
+// The visible flag; an excluded-lines marker also counts as hidden while the
+// session's current task hides markers.
+int LineIsVisible(const LineRec *line);
+int LineIsError(const LineRec *line);
+int LineIsFindHit(const LineRec *line);
+int LineIsHexRow1(const LineRec *line);
+int LineIsHexRow2(const LineRec *line);
+int LineIsInsertPending(const LineRec *line);
+int LineIsChanged(const LineRec *line);
+int LineIsSeqChecked(const LineRec *line);
+int LineIsJournaled(const LineRec *line);
+int LineIsEbcdic(const LineRec *line);
+int LineIsFromCols(const LineRec *line);
+int LineIsFromNote(const LineRec *line);
+void LineSetVisible(LineRec *line, int on);
+void LineSetError(LineRec *line, int on);
+void LineSetFindHit(LineRec *line, int on);
+void LineSetHexRow1(LineRec *line, int on);
+void LineSetHexRow2(LineRec *line, int on);
+void LineSetInsertPending(LineRec *line, int on);
+void LineSetChanged(LineRec *line, int on);
+void LineSetSeqChecked(LineRec *line, int on);
+void LineSetJournaled(LineRec *line, int on);
+void LineSetEbcdic(LineRec *line, int on);
+void LineSetFromCols(LineRec *line, int on);
+void LineSetFromNote(LineRec *line, int on);
+
+// A zero-filled line from the task's line pool: both fixed fields nine
+// blanks, visible, type 0; with len > 0 the text is copied in. Null on failure.
+LineRec *LineNew(TaskRec *task, const char *text, int32_t len);
+// For a line without buffers: len < 1 leaves it empty; otherwise a buffer of
+// len bytes, filled from text (or length 0 when text is null). 0 or -1.
+int LineInitText(TaskRec *task, LineRec *line, const char *text, int32_t len);
+// Frees the line's three buffers; capacity and length become 0.
+void LineFreeBuffers(TaskRec *task, LineRec *line);
+// Frees the buffers and returns the record to the pool; null is ignored.
+void LineFree(TaskRec *task, LineRec *line);
+// A new line with the same text, type, EBCDIC flag, excluded count, find hit
+// and colours. Visibility and fixed fields are left to the caller.
+LineRec *LineCopy(TaskRec *task, const LineRec *line);
+// Grows the text (and colour) buffer to at least n bytes, keeping the text.
+// The old text stays untouched when the new buffer cannot be had: -1.
+int LineIncreaseLength(TaskRec *task, LineRec *line, int32_t n);
+void LineAllocColorBuf(TaskRec *task, LineRec *line);
+void LineFreeColorBuf(TaskRec *task, LineRec *line);
+// Extends the line to n characters with the charset blank (text and mask
+// lines) or " ". 0, or -1 when the buffer cannot grow.
+int LinePadToLength(TaskRec *task, LineRec *line, int32_t n);
+// Pads a LINE_TEXT line to the profile's MaxRecLen; other types: "LINE72".
+void LinePadToMaxRecLen(TaskRec *task, LineRec *line);
+// RECFM V text lines only: drops trailing charset blanks.
+void LineStripTrailingPad(TaskRec *task, LineRec *line);
+// Copies a line command into the prefix field, cut to the prefix width ("LINE135").
+void LineSetCommand(TaskRec *task, LineRec *line, const char *command);
+void LineSetLabel(LineRec *line, const char *label);
+int LineHasCommand(const LineRec *line);
+int LineHasLabel(const LineRec *line);
+int LineLabelEquals(const LineRec *line, const char *label);
+// Makes the text of an excluded-lines marker for count lines in width columns.
+void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t count);
+// The text to show: for EBCDIC text and mask lines a fresh ASCII copy
+// (reallocated on every call), otherwise the text itself.
+char *LineGetDisplayText(TaskRec *task, LineRec *line);
+// Upper- or lower-cases the text within the bounds (mode LineToUpper/LineToLower).
+void LineCaseConvert(TaskRec *task, LineRec *line, int mode);
+// The line carrying a label (".ZF", ".ZL", ".ZC" reserved); null when none.
+LineRec *LineFindLabel(TaskRec *task, const char *label);

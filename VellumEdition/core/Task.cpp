@@ -1,0 +1,415 @@
+// Task record: accessors, character constants and the task-owned allocation of lines.
+#include "core/Task.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Arena.h"
+#include "core/Charset.h"
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/Undo.h"
+#include "core/VarStore.h"
+#include "files/FileLoad.h"
+#include "files/FileProf.h"
+
+SessionRec *TaskGetSession(const TaskRec *task) { return task ? task->session : nullptr; }
+FileProf *TaskGetProfile(const TaskRec *task) { return task ? task->profile : nullptr; }
+void TaskSetProfile(TaskRec *task, FileProf *prof) { task->profile = prof; }
+FileState *TaskGetFileState(const TaskRec *task) { return task ? task->fileState : nullptr; }
+void TaskSetFileState(TaskRec *task, FileState *fs) { task->fileState = fs; }
+
+LineRec *TaskGetFirstLine(const TaskRec *task) { return ListFirstAs<LineRec>(&task->lines); }
+LineRec *TaskGetLastLine(const TaskRec *task) { return ListLastAs<LineRec>(&task->lines); }
+int32_t TaskGetLineCount(const TaskRec *task) { return task->lines.count; }
+
+const char *TaskGetPath(const TaskRec *task) { return task->path; }
+const char *TaskGetDir(const TaskRec *task) { return task->dir; }
+const char *TaskGetFileName(const TaskRec *task) { return task->name; }
+const char *TaskGetExt(const TaskRec *task) { return task->ext; }
+
+FindParms *TaskGetFindBlock(TaskRec *task) { return task->findParms; }
+void TaskSetFindBlock(TaskRec *task, FindParms *fp) { task->findParms = fp; }
+char *TaskGetPrevFindText(TaskRec *task) { return task->prevFind; }
+char *TaskGetPrevChangeText(TaskRec *task) { return task->prevChange; }
+char *TaskGetFindStr(TaskRec *task, int n) { return n == 2 ? task->findStr2 : task->findStr1; }
+int32_t TaskGetFindLineCount(const TaskRec *task) { return task->foundLines; }
+void TaskSetFindLineCount(TaskRec *task, int32_t n) { task->foundLines = n; }
+int32_t TaskGetFindStrCount(const TaskRec *task) { return task->foundStrs; }
+void TaskSetFindStrCount(TaskRec *task, int32_t n) { task->foundStrs = n; }
+
+int32_t TaskGetCursorCol(const TaskRec *task) { return task->cursorCol; }
+void TaskSetCursorCol(TaskRec *task, int32_t col) { task->cursorCol = col; }
+int32_t TaskGetCursorRow(const TaskRec *task) { return task->cursorRow; }
+int32_t TaskGetLeftCol(const TaskRec *task) { return task->leftCol; }
+void TaskSetLeftCol(TaskRec *task, int32_t col) { task->leftCol = col; }
+int32_t TaskGetLcmdCols(const TaskRec *task) { return task->lcmdCols; }
+void TaskSetLcmdCols(TaskRec *task, int32_t width)
+{
+    task->lcmdCols = width;
+    task->repaint = 1;
+}
+int32_t TaskGetTeBound(const TaskRec *task) { return task->teBound; }
+void TaskSetTeBound(TaskRec *task, int32_t col) { task->teBound = col; }
+
+int32_t TaskGetEditCount(const TaskRec *task) { return task->editCount; }
+void TaskSetEditCount(TaskRec *task, int32_t n) { task->editCount = n; }
+void TaskBumpEditCount(TaskRec *task) { task->editCount++; }
+int32_t TaskGetChangeNo(const TaskRec *task) { return task->changeNo; }
+void TaskBumpChangeNo(TaskRec *task)
+{
+    // Inside an open undo group the group's end moves the number on, once.
+    if (task->undoGroupDepth > 0)
+        task->undoGroupBump = 1;
+    else
+        task->changeNo++;
+}
+
+LineRec *TaskGetBndsLine(const TaskRec *task) { return task->bndsLine; }
+void TaskSetBndsLine(TaskRec *task, LineRec *line) { task->bndsLine = line; }
+LineRec *TaskGetMaskLine(const TaskRec *task) { return task->maskLine; }
+void TaskSetMaskLine(TaskRec *task, LineRec *line) { task->maskLine = line; }
+LineRec *TaskGetTabsLine(const TaskRec *task) { return task->tabsLine; }
+void TaskSetTabsLine(TaskRec *task, LineRec *line) { task->tabsLine = line; }
+int TaskIsBndsChanged(const TaskRec *task) { return task->bndsChanged; }
+void TaskSetBndsChanged(TaskRec *task, int on) { task->bndsChanged = on; }
+int TaskIsMaskChanged(const TaskRec *task) { return task->maskChanged; }
+void TaskSetMaskChanged(TaskRec *task, int on) { task->maskChanged = on; }
+int TaskIsTabsChanged(const TaskRec *task) { return task->tabsChanged; }
+void TaskSetTabsChanged(TaskRec *task, int on) { task->tabsChanged = on; }
+
+int TaskIsBrowse(const TaskRec *task) { return task->browse; }
+void TaskSetBrowse(TaskRec *task, int on) { task->browse = on; }
+int TaskIsModified(const TaskRec *task) { return task->modified; }
+void TaskSetModified(TaskRec *task, int on) { task->modified = on; }
+int TaskIsSaveable(const TaskRec *task) { return task->saveable; }
+void TaskSetSaveable(TaskRec *task, int on) { task->saveable = on; }
+int TaskIsQuietSave(const TaskRec *task) { return task->quietSave; }
+void TaskSetQuietSave(TaskRec *task, int on) { task->quietSave = on; }
+int TaskIsWriteLock(const TaskRec *task) { return task->writeLock; }
+int TaskIsCursorHScroll(const TaskRec *task) { return task->cursorHScroll; }
+
+int TaskNeedsRepaint(const TaskRec *task) { return task->repaint; }
+void TaskSetRepaint(TaskRec *task, int on) { task->repaint = on; }
+int TaskNeedsRefresh(const TaskRec *task) { return task->refresh; }
+void TaskSetRefresh(TaskRec *task, int on) { task->refresh = on; }
+
+int TaskIsHexView(const TaskRec *task) { return task->hexView; }
+void TaskSetHexView(TaskRec *task, int on) { task->hexView = on; }
+int TaskIsHexPainted(const TaskRec *task) { return task->hexPainted; }
+void TaskSetHexPainted(TaskRec *task, int on) { task->hexPainted = on; }
+int TaskHidesMarkers(const TaskRec *task) { return task->hideMarkers; }
+void TaskSetHideMarkers(TaskRec *task, int on) { task->hideMarkers = on; }
+int TaskIsRulerOn(const TaskRec *task) { return task->ruler; }
+void TaskSetRulerOn(TaskRec *task, int on) { task->ruler = on; }
+int TaskShowsFieldbar(const TaskRec *task) { return task->fieldbarShown; }
+int TaskIsFindHk(const TaskRec *task) { return task->findHk; }
+void TaskSetFindHk(TaskRec *task, int on) { task->findHk = on; }
+int TaskIsShiftWarned(const TaskRec *task) { return task->shiftWarned; }
+void TaskSetShiftWarned(TaskRec *task, int on) { task->shiftWarned = on; }
+int TaskIsNulColorWarned(const TaskRec *task) { return task->nulColorWarned; }
+void TaskSetNulColorWarned(TaskRec *task, int on) { task->nulColorWarned = on; }
+int TaskNeedsRenumber(const TaskRec *task) { return task->renumberNeeded; }
+void TaskSetNeedsRenumber(TaskRec *task, int on) { task->renumberNeeded = on; }
+void TaskSetFoundFlag(TaskRec *task, int on) { task->found = on; }
+int TaskIsNewFile(const TaskRec *task) { return task->newFile; }
+void TaskSetNewFile(TaskRec *task, int on) { task->newFile = on; }
+int TaskIsNewFileCreated(const TaskRec *task) { return task->newFileCreated; }
+void TaskSetNewFileCreated(TaskRec *task, int on) { task->newFileCreated = on; }
+int TaskIsNewFileSaved(const TaskRec *task) { return task->newFileSaved; }
+void TaskSetNewFileSaved(TaskRec *task, int on) { task->newFileSaved = on; }
+int TaskIsEndAllowed(const TaskRec *task) { return task->endAllowed; }
+void TaskSetEndAllowed(TaskRec *task, int on) { task->endAllowed = on; }
+int32_t TaskGetFocusMode(const TaskRec *task) { return task->focusMode; }
+void TaskSetFocusMode(TaskRec *task, int32_t mode) { task->focusMode = mode; }
+
+int TaskHasSelection(const TaskRec *task) { return task->selFirst != nullptr; }
+LineRec *TaskGetSelFirstLine(const TaskRec *task) { return task->selFirst; }
+LineRec *TaskGetSelEndLine(const TaskRec *task) { return task->selEnd; }
+int32_t TaskGetSelMode(const TaskRec *task) { return task->selMode; }
+int32_t TaskGetSelStartCol(const TaskRec *task) { return task->selStartCol; }
+int32_t TaskGetSelEndCol(const TaskRec *task) { return task->selEndCol; }
+
+namespace {
+PlatWnd *WndOf(const TaskRec *task, TaskWindow which) { return task ? task->wnd[which] : nullptr; }
+} // namespace
+
+PlatWnd *TaskGetClientWnd(const TaskRec *task) { return WndOf(task, TW_CLIENT); }
+PlatWnd *TaskGetToolbarWnd(const TaskRec *task) { return WndOf(task, TW_TOOLBAR); }
+PlatWnd *TaskGetCmdPanelWnd(const TaskRec *task) { return WndOf(task, TW_CMDPANEL); }
+PlatWnd *TaskGetCmdLabelWnd(const TaskRec *task) { return WndOf(task, TW_CMDLABEL); }
+PlatWnd *TaskGetCmdWnd(const TaskRec *task) { return WndOf(task, TW_CMD); }
+PlatWnd *TaskGetRetrieveBtn(const TaskRec *task) { return WndOf(task, TW_RETRIEVE); }
+PlatWnd *TaskGetEnterBtn(const TaskRec *task) { return WndOf(task, TW_ENTER); }
+PlatWnd *TaskGetEndBtn(const TaskRec *task) { return WndOf(task, TW_END); }
+PlatWnd *TaskGetFieldbarWnd(const TaskRec *task) { return WndOf(task, TW_FIELDBAR); }
+PlatWnd *TaskGetEditWnd(const TaskRec *task) { return WndOf(task, TW_EDIT); }
+PlatWnd *TaskGetHScrollWnd(const TaskRec *task) { return WndOf(task, TW_HSCROLL); }
+PlatWnd *TaskGetVScrollWnd(const TaskRec *task) { return WndOf(task, TW_VSCROLL); }
+PlatWnd *TaskGetCornerWnd(const TaskRec *task) { return WndOf(task, TW_CORNER); }
+PlatWnd *TaskGetMsgWnd(const TaskRec *task) { return WndOf(task, TW_MSG); }
+PlatWnd *TaskGetStatusWnd(const TaskRec *task) { return WndOf(task, TW_STATUS); }
+void TaskSetWindows(TaskRec *task, PlatWnd *const wnds[TW_COUNT])
+{
+    for (int i = 0; i < TW_COUNT; i++)
+        task->wnd[i] = wnds[i];
+}
+
+// ---- Profile settings -------------------------------------------------------
+
+int32_t TaskGetBoundLeft(const TaskRec *task) { return task && task->profile ? FileProfGetBoundLeft(task->profile) : 1; }
+int32_t TaskGetBoundRight(const TaskRec *task) { return task && task->profile ? FileProfGetBoundRight(task->profile) : 255; }
+int32_t TaskGetCharsetDisplay(const TaskRec *task) { return task && task->profile ? FileProfGetCharsetDisplay(task->profile) : 0; }
+int32_t TaskGetCharsetFile(const TaskRec *task) { return task && task->profile ? FileProfGetCharsetFile(task->profile) : 0; }
+ClrSpec *TaskGetColorSpec(const TaskRec *task) { return task && task->profile ? FileProfGetColorSpec(task->profile) : nullptr; }
+int32_t TaskGetMaxRecLen(const TaskRec *task) { return task && task->profile ? FileProfGetMaxRecLen(task->profile) : 128; }
+int32_t TaskGetNumberType(const TaskRec *task) { return task && task->profile ? FileProfGetNumberType(task->profile) : 0; }
+int32_t TaskGetNumberColStart(const TaskRec *task) { return task && task->profile ? task->profile->NumberColStart : 0; }
+int32_t TaskGetProfOffset(const TaskRec *task) { return task && task->profile ? FileProfGetOffset(task->profile) : 0; }
+char TaskGetRecfm(const TaskRec *task) { return task && task->profile ? FileProfGetRecfm(task->profile) : 'V'; }
+const char *TaskGetLongRecOption(const TaskRec *task) { return task && task->profile ? task->profile->LongRecordOption : ""; }
+const char *TaskGetTrailBlanksOption(const TaskRec *task) { return task && task->profile ? task->profile->TrailingBlanksOption : ""; }
+int32_t *TaskGetTabStops(const TaskRec *task) { return task && task->profile ? FileProfGetTabStops(task->profile) : nullptr; }
+int TaskSetTabStop(TaskRec *task, int32_t column) { return task && task->profile ? FileProfAddTabStop(task->profile, column) : 0; }
+
+// ---- Character constants ----------------------------------------------------
+
+namespace {
+
+struct CharPair {
+    char ebcdic, ascii;
+};
+
+char PickChar(const TaskRec *task, CharPair pair)
+{
+    return TaskGetCharsetFile(task) == CHARSET_EBCDIC ? pair.ebcdic : pair.ascii;
+}
+
+} // namespace
+
+char TaskBlankChar(const TaskRec *task) { return PickChar(task, {'\x40', '\x20'}); }
+char TaskTabChar(const TaskRec *task) { return PickChar(task, {'\x05', '\x09'}); }
+char TaskCrChar(const TaskRec *task) { return PickChar(task, {'\x0D', '\x0D'}); }
+char TaskLfChar(const TaskRec *task) { return PickChar(task, {'\x25', '\x0A'}); }
+char TaskDigit0Char(const TaskRec *task) { return PickChar(task, {'\xF0', '\x30'}); }
+char TaskDigit9Char(const TaskRec *task) { return PickChar(task, {'\xF9', '\x39'}); }
+char TaskLowerAChar(const TaskRec *task) { return PickChar(task, {'\x81', '\x61'}); }
+char TaskLowerZChar(const TaskRec *task) { return PickChar(task, {'\xA9', '\x7A'}); }
+char TaskUpperAChar(const TaskRec *task) { return PickChar(task, {'\xC1', '\x41'}); }
+char TaskUpperZChar(const TaskRec *task) { return PickChar(task, {'\xE9', '\x5A'}); }
+
+char TaskPadCharFor(const TaskRec *task, const LineRec *line)
+{
+    int32_t type = line ? line->type : int32_t{LINE_NONE};
+    return type == LINE_TEXT || type == LINE_MASK ? TaskBlankChar(task) : ' ';
+}
+
+// ---- Task-owned allocation --------------------------------------------------
+
+LineRec *TaskAllocLineRec(TaskRec *task)
+{
+    return static_cast<LineRec *>(ArenaAlloc(task->lineArena, sizeof(LineRec)));
+}
+
+void TaskFreeLineRec(TaskRec *task, LineRec *line)
+{
+    ArenaFree(task->lineArena, line, sizeof(LineRec));
+}
+
+char *TaskAllocText(TaskRec *task, int32_t size)
+{
+    if (size < 1 || size > LINE_MAX_TEXT) {
+        SessMsgf(TaskGetSession(task), "TEXTBUF5",
+                 "TextBufAlloc length requested %d, must be between 1 and %d, can not continue.",
+                 size, LINE_MAX_TEXT);
+        return nullptr;
+    }
+    return static_cast<char *>(ArenaAlloc(task->lineArena, size));
+}
+
+void TaskFreeText(TaskRec *task, char *buf, int32_t size)
+{
+    ArenaFree(task->lineArena, buf, size);
+}
+
+// ---- Creation and freeing ---------------------------------------------------
+
+namespace {
+
+void CopyField(char *field, const char *text)
+{
+    std::snprintf(field, TASK_TEXT_FIELD, "%s", text ? text : "");
+}
+
+bool VarIsTrue(SessionRec *sess, const char *name) { return !std::strcmp(VarStoreGet(sess, name), "TRUE"); }
+
+// Directory (up to and including the last separator), name and extension
+// (after the name's first dot; none for a name that begins with a dot).
+void SplitPath(TaskRec *task, const char *path)
+{
+    CopyField(task->path, path);
+    const char *slash = std::strrchr(task->path, '/');
+    if (!slash)
+        return;
+    size_t dirLen = static_cast<size_t>(slash - task->path) + 1;
+    std::memcpy(task->dir, task->path, dirLen);
+    task->dir[dirLen] = '\0';
+    CopyField(task->name, slash + 1);
+    const char *dot = std::strchr(task->name, '.');
+    if (dot && dot != task->name)
+        CopyField(task->ext, dot + 1);
+}
+
+void TakeGlobalFindTexts(TaskRec *task)
+{
+    SessionRec *sess = task->session;
+    if (!VarIsTrue(sess, "ZFIND.GLOBAL"))
+        return;
+    CopyField(task->prevFind, VarStoreGet(sess, "ZFIND.LAST.FIND.PARMS"));
+    CopyField(task->prevChange, VarStoreGet(sess, "ZFIND.LAST.CHANGE.PARMS"));
+    CopyField(task->findStr1, VarStoreGet(sess, "ZFIND.LAST.STR1"));
+    CopyField(task->findStr2, VarStoreGet(sess, "ZFIND.LAST.STR2"));
+}
+
+// Work record header; the data follows it.
+struct WorkRec {
+    ListNode links;
+    int32_t marker;   // -1 while intact
+    int32_t capacity;
+    int32_t inUse;
+    int32_t pad;
+};
+
+WorkRec *WorkRecOf(char *data) { return reinterpret_cast<WorkRec *>(data - sizeof(WorkRec)); }
+char *WorkRecData(WorkRec *rec) { return reinterpret_cast<char *>(rec) + sizeof(WorkRec); }
+
+void FreeWorkRecs(TaskRec *task)
+{
+    while (ListNode *n = ListPopFirst(&task->workRecs))
+        MemFree(n);
+}
+
+void FreeLineCmds(TaskRec *task)
+{
+    while (ListNode *n = ListPopFirst(&task->lineCmds))
+        MemFree(n);
+}
+
+void FreeLines(TaskRec *task)
+{
+    while (ListNode *n = ListPopFirst(&task->lines))
+        LineFree(task, reinterpret_cast<LineRec *>(n));
+}
+
+void FreeFileState(TaskRec *task)
+{
+    if (!task->fileState)
+        return;
+    MemFree(task->fileState->readBuf);
+    MemFree(task->fileState);
+    task->fileState = nullptr;
+}
+
+} // namespace
+
+TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
+{
+    TaskRec *task = static_cast<TaskRec *>(MemAlloc(sizeof(TaskRec)));
+    if (!task)
+        return nullptr;
+    task->session = sess;
+    task->cursorHScroll = VarIsTrue(sess, "ZCURSOR.HSCROLL");
+    task->writeLock = VarIsTrue(sess, "ZEDITWRITELOCK");
+    SplitPath(task, path);
+    TakeGlobalFindTexts(task);
+    task->linePool = MemPoolNew("TaskNew()");
+    task->lineArena = ArenaNew(task->linePool);
+    if (!task->lineArena) {
+        MemPoolDelete(task->linePool);
+        MemFree(task);
+        return nullptr;
+    }
+    SessAddTask(sess, task);
+    task->browse = browse ? 1 : 0;
+    task->lcmdCols = std::atoi(VarStoreGet(sess, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+    if (!SessIsNoWindowMode(sess) && SessIsUndoOn(sess))
+        UndoNew(task);
+    return task;
+}
+
+void TaskFree(TaskRec *task)
+{
+    if (!task)
+        return;
+    SessionRec *sess = task->session;
+    FileProfFree(sess, task->profile);
+    task->profile = nullptr;
+    UndoFree(task);
+    FreeLineCmds(task);
+    FreeWorkRecs(task);
+    FreeLines(task);
+    ArenaRelease(task->lineArena);
+    MemPoolDelete(task->linePool);
+    FreeFileState(task);
+    // Only the current task can leave the session's list, so a task freed
+    // while another one is shown is made current first.
+    if (SessGetCurTask(sess) != task && SessHasTask(sess, task))
+        sess->curTask = task;
+    if (SessGetCurTask(sess) == task)
+        SessRemoveCurTask(sess);
+    SessSetTitle(sess, nullptr);
+    MemFree(task);
+}
+
+char *TaskGetWorkRec(TaskRec *task)
+{
+    int32_t need = TaskGetMaxRecLen(task) + 8;
+    for (WorkRec *rec = ListFirstAs<WorkRec>(&task->workRecs); rec; rec = ListNextAs(rec)) {
+        if (rec->inUse)
+            continue;
+        if (rec->capacity >= need) {
+            rec->inUse = 1;
+            return WorkRecData(rec);
+        }
+        ListRemove(&task->workRecs, AsListNode(rec));
+        MemFree(rec);
+        break;
+    }
+    WorkRec *rec = static_cast<WorkRec *>(MemAlloc(static_cast<int32_t>(sizeof(WorkRec)) + need));
+    if (!rec)
+        return nullptr;
+    rec->marker = -1;
+    rec->capacity = need;
+    rec->inUse = 1;
+    ListAppend(&task->workRecs, AsListNode(rec));
+    return WorkRecData(rec);
+}
+
+void TaskFreeWorkRec(TaskRec *task, char *buf)
+{
+    if (!buf)
+        return;
+    WorkRec *rec = WorkRecOf(buf);
+    if (rec->marker != -1) {
+        SessMsg(task->session, "TASK105", "Tried to free corrupted record buffer, can't continue");
+        return;
+    }
+    rec->inUse = 0;
+}
+
+void TaskSaveLastFind(TaskRec *task, const char *text)
+{
+    CopyField(task->prevFind, text);
+    if (VarIsTrue(task->session, "ZFIND.GLOBAL"))
+        VarStorePut(task->session, "ZFIND.LAST.FIND.PARMS", task->prevFind);
+}
+
+void TaskSaveLastChange(TaskRec *task, const char *text)
+{
+    CopyField(task->prevChange, text);
+    if (VarIsTrue(task->session, "ZFIND.GLOBAL")) {
+        VarStorePut(task->session, "ZFIND.LAST.FIND.PARMS", task->prevChange);
+        VarStorePut(task->session, "ZFIND.LAST.CHANGE.PARMS", task->prevChange);
+    }
+}

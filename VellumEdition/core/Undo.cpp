@@ -1,0 +1,333 @@
+// Undo journal of a task: entries grouped by change number, reverted newest group first.
+#include "core/Undo.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Arena.h"
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+
+namespace {
+
+UndoEntry *Newest(const TaskRec *task) { return reinterpret_cast<UndoEntry *>(SListFirst(&task->undo)); }
+
+void HoldLine(LineRec *line)
+{
+    if (line)
+        line->flags = static_cast<uint16_t>(line->flags | LF_HELDBYUNDO);
+}
+
+void Push(TaskRec *task, LineRec *line, LineRec *saved, int32_t kind, int32_t dataCol)
+{
+    UndoEntry *entry = static_cast<UndoEntry *>(ArenaAlloc(task->undoArena, sizeof(UndoEntry)));
+    if (!entry)
+        return;
+    entry->line = line;
+    entry->saved = saved;
+    entry->kind = kind;
+    entry->changeNo = task->changeNo;
+    entry->dataCol = dataCol;
+    HoldLine(line);
+    SListInsertFront(&task->undo, AsSListNode(entry));
+}
+
+// RECFM V lines are journaled in the form the file gets: padded or stripped
+// as the profile's trailing-blanks option says.
+void NormaliseTrailing(TaskRec *task, LineRec *line)
+{
+    if (TaskGetRecfm(task) != 'V')
+        return;
+    char option = static_cast<char>(std::toupper(static_cast<unsigned char>(TaskGetTrailBlanksOption(task)[0])));
+    if (option == 'P')
+        LinePadToLength(task, line, TaskGetMaxRecLen(task));
+    else if (option == 'S')
+        LineStripTrailingPad(task, line);
+}
+
+
+// Every hidden line becomes visible and the excluded-lines markers go.
+void ResetExcluded(TaskRec *task)
+{
+    if (task->hexView)
+        TaskRemoveHexRows(task);
+    for (LineRec *line = TaskGetFirstLine(task); line;) {
+        LineRec *next = ListNextAs(line);
+        if (line->type == LINE_EXCLUDED)
+            TaskDeleteLine(task, line, 1, 1, 1);
+        else
+            LineSetVisible(line, 1);
+        line = next;
+    }
+    if (task->hexView)
+        TaskHexAllOn(task);
+    TaskBuildFrame(task);
+    task->refresh = 1;
+    task->repaint = 1;
+}
+
+void RevertChanged(TaskRec *task, UndoEntry *entry)
+{
+    LineRec *line = entry->line;
+    LineRec *saved = entry->saved;
+    LineFreeBuffers(task, line);
+    line->text = saved->text;
+    line->capacity = saved->capacity;
+    line->length = saved->length;
+    saved->text = nullptr;
+    saved->capacity = saved->length = 0;
+    LineFree(task, saved);
+    entry->saved = nullptr;
+    LineSetSeqChecked(line, 0);
+    LineSetJournaled(line, 0);
+    LineSetVisible(line, 1);
+    if (line == TaskGetCursorLine(task)) {
+        int32_t col = entry->dataCol;
+        if (task->leftCol >= col)
+            task->leftCol = col - 1;
+        task->cursorCol = col + task->lcmdCols - task->leftCol;
+        task->refresh = 1;
+    }
+}
+
+void RevertDeleted(TaskRec *task, UndoEntry *entry)
+{
+    LineRec *line = entry->line;
+    LineRec *follower = entry->saved;
+    task->modified = 1;
+    task->renumberNeeded = 1;
+    if (follower && !LineIsVisible(follower)) {
+        SessMsg(task->session, "UNDO07", "Excluded lines reset by UNDO");
+        ResetExcluded(task);
+    }
+    if (follower)
+        ListInsertBefore(&task->lines, AsListNode(follower), AsListNode(line));
+    else
+        ListAppend(&task->lines, AsListNode(line));
+    LineSetSeqChecked(line, 0);
+    if (follower && follower == TaskGetTopLine(task))
+        task->frame[1] = line;
+}
+
+void RevertInserted(TaskRec *task, UndoEntry *entry, bool &cursorFix)
+{
+    LineRec *line = entry->line;
+    task->modified = 1;
+    task->renumberNeeded = 1;
+    if (LineIsFromCols(line)) {
+        line->type = LINE_COLS;
+        LineSetFromCols(line, 0);
+        LineFreeColorBuf(task, line);
+        task->repaint = 1;
+        return;
+    }
+    if (LineIsFromNote(line)) {
+        line->type = LINE_NOTE;
+        LineSetFromNote(line, 0);
+    } else {
+        // The line leaves the task but stays in its pool: older entries may
+        // still name it, and the pool dies with the task.
+        TaskForgetLine(task, line);
+        if (line == TaskGetTopLine(task))
+            task->frame[1] = ListNextAs(line);
+        ListRemove(&task->lines, AsListNode(line));
+        cursorFix = true;
+    }
+    task->refresh = 1;
+}
+
+// After lines went away: a cursor in the command field moves to row 1, then
+// up to the nearest row that shows a line.
+void FixCursorRow(TaskRec *task)
+{
+    int32_t row = task->cursorRow == 0 ? 1 : task->cursorRow;
+    while (row > 1 && !TaskGetRowLine(task, row))
+        row--;
+    TaskSetCursorRow(task, row);
+}
+
+void FreeEntryLines(TaskRec *task, UndoEntry *entry)
+{
+    if (entry->kind == UNDO_CHANGED) {
+        LineFree(task, entry->saved);
+    } else if (entry->kind == UNDO_DELETED) {
+        TaskDropLineRefs(task, entry->line);
+        LineFree(task, entry->line);
+    }
+}
+
+// Lines that stay in the task no longer need to outlive the journal.
+void ReleaseHolds(TaskRec *task)
+{
+    for (LineRec *line = TaskGetFirstLine(task); line; line = ListNextAs(line))
+        line->flags = static_cast<uint16_t>(line->flags & ~LF_HELDBYUNDO);
+}
+
+bool AllDigits(const std::string &s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+void SetUndoSetting(SessionRec *sess, TaskRec *task, bool on)
+{
+    SessSetUndoOn(sess, on ? 1 : 0);
+    VarStorePut(sess, "ZUNDO", on ? "TRUE" : "FALSE");
+    if (!task)
+        return;
+    if (on)
+        UndoNew(task);
+    else
+        UndoFree(task);
+}
+
+} // namespace
+
+int UndoIsOn(const TaskRec *task) { return task && task->undoPool ? 1 : 0; }
+
+void UndoNew(TaskRec *task)
+{
+    if (task->undoPool)
+        return;
+    task->undoPool = MemPoolNew("UndoNew()");
+    task->undoArena = ArenaNew(task->undoPool);
+    if (!task->undoArena) {
+        MemPoolDelete(task->undoPool);
+        task->undoPool = nullptr;
+    }
+}
+
+void UndoFree(TaskRec *task)
+{
+    if (!task->undoPool)
+        return;
+    while (UndoEntry *entry = reinterpret_cast<UndoEntry *>(SListRemoveFront(&task->undo)))
+        FreeEntryLines(task, entry);
+    task->undo.head = task->undo.tail = nullptr;
+    ReleaseHolds(task);
+    ArenaRelease(task->undoArena);
+    MemPoolDelete(task->undoPool);
+    task->undoPool = nullptr;
+    task->undoArena = nullptr;
+}
+
+void UndoReset(TaskRec *task)
+{
+    UndoFree(task);
+    UndoNew(task);
+}
+
+void UndoSaveLine(TaskRec *task, LineRec *line)
+{
+    if (!task->undoPool || !line)
+        return;
+    LineRec *saved = LineNew(task, line->text, line->length);
+    if (!saved)
+        return;
+    saved->type = line->type;
+    NormaliseTrailing(task, saved);
+    int32_t col = task->cursorCol > task->lcmdCols ? task->cursorCol - task->lcmdCols : 1;
+    Push(task, line, saved, UNDO_CHANGED, task->leftCol + col);
+}
+
+void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
+{
+    if (!task->undoPool || !line)
+        return;
+    NormaliseTrailing(task, line);
+    LineSetCommand(task, line, "");
+    LineSetLabel(line, "");
+    LineSetSelStart(line, 0);
+    static const uint16_t kCleared = LF_ERROR | LF_FINDHIT | LF_INSPENDING | LF_JOURNALED;
+    line->flags = static_cast<uint16_t>((line->flags & ~kCleared) | LF_VISIBLE);
+    HoldLine(follower);
+    Push(task, line, follower, UNDO_DELETED, 0);
+}
+
+void UndoSaveInsert(TaskRec *task, LineRec *line)
+{
+    if (task->undoPool && line)
+        Push(task, line, nullptr, UNDO_INSERTED, 0);
+}
+
+int UndoRun(TaskRec *task)
+{
+    UndoEntry *entry = Newest(task);
+    if (!entry) {
+        SessMsg(task->session, "UNDO10", "Journal empty or UNDO is disabled.");
+        return -1;
+    }
+    int32_t group = entry->changeNo;
+    bool rebuild = false, cursorFix = false;
+    while ((entry = Newest(task)) && entry->changeNo == group) {
+        switch (entry->kind) {
+        case UNDO_CHANGED: RevertChanged(task, entry); break;
+        case UNDO_DELETED: RevertDeleted(task, entry); rebuild = true; break;
+        case UNDO_INSERTED: RevertInserted(task, entry, cursorFix); rebuild = true; break;
+        default: break;
+        }
+        SListRemoveFront(&task->undo);
+        ArenaFree(task->undoArena, entry, sizeof(UndoEntry));
+    }
+    if (rebuild)
+        TaskBuildFrame(task);
+    if (cursorFix)
+        FixCursorRow(task);
+    task->repaint = 1;
+    return 0;
+}
+
+int UndoCommand(SessionRec *sess, const char *operand)
+{
+    TaskRec *task = SessGetCurTask(sess);
+    std::string op = operand ? operand : "";
+    for (char &c : op)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (op.empty()) {
+        if (task)
+            UndoRun(task);
+    } else if (AllDigits(op)) {
+        for (long n = std::strtol(op.c_str(), nullptr, 10); task && n > 0 && Newest(task); n--)
+            UndoRun(task);
+    } else if (op == "ALL") {
+        while (task && Newest(task))
+            UndoRun(task);
+    } else if (op == "CLEAR") {
+        if (task)
+            UndoReset(task);
+    } else if (op == "ON" || op == "OFF" || op == "TOGGLE") {
+        bool on = op == "ON" || (op == "TOGGLE" && !SessIsUndoOn(sess));
+        SetUndoSetting(sess, task, on);
+    } else {
+        SessMsg(sess, "UNDO5", "Invalid parameter");
+        return -1;
+    }
+    return 0;
+}
+
+UndoGroupGuard::UndoGroupGuard(TaskRec *task) : task_(task)
+{
+    if (task_)
+        task_->undoGroupDepth++;
+}
+
+UndoGroupGuard::~UndoGroupGuard()
+{
+    if (!task_)
+        return;
+    task_->undoGroupDepth--;
+    if (!cancelled_)
+        task_->undoGroupBump = 1;
+    if (task_->undoGroupDepth == 0 && task_->undoGroupBump) {
+        task_->undoGroupBump = 0;
+        task_->changeNo++;
+    }
+}

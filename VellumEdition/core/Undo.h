@@ -1,0 +1,52 @@
+// Undo journal of a task: entries grouped by change number, reverted newest group first.
+#pragma once
+
+#include <cstdint>
+#include "core/List.h"
+
+struct TaskRec;
+struct LineRec;
+struct SessionRec;
+
+enum UndoKind { UNDO_CHANGED = 1, UNDO_DELETED = 2, UNDO_INSERTED = 3 };
+
+// One journal entry, from the task's undo pool, first in the task's undo list.
+// Kind 1 owns `saved` (the text before the change); kind 2 owns `line` (the
+// deleted line) and `saved` is its follower.
+struct UndoEntry {
+    SListNode next;
+    LineRec *line;
+    LineRec *saved;
+    int32_t kind;
+    int32_t changeNo;
+    int32_t dataCol;
+};
+
+void UndoNew(TaskRec *task);
+void UndoFree(TaskRec *task);
+void UndoReset(TaskRec *task);
+void UndoSaveLine(TaskRec *task, LineRec *line);
+void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower);
+void UndoSaveInsert(TaskRec *task, LineRec *line);
+// Reverts the newest group; "UNDO10" when the journal is empty. 0 or -1.
+int UndoRun(TaskRec *task);
+// The UNDO primary command on the current task.
+int UndoCommand(SessionRec *sess, const char *operand);
+// 1 while the task keeps a journal.
+int UndoIsOn(const TaskRec *task);
+
+// Groups everything one command changes into one undo step: the change
+// number moves on when the guard goes out of scope, on every way out.
+class UndoGroupGuard {
+public:
+    explicit UndoGroupGuard(TaskRec *task);
+    ~UndoGroupGuard();
+    UndoGroupGuard(const UndoGroupGuard &) = delete;
+    UndoGroupGuard &operator=(const UndoGroupGuard &) = delete;
+    // Nothing was changed: this scope does not move the change number on.
+    void Cancel() { cancelled_ = true; }
+
+private:
+    TaskRec *task_;
+    bool cancelled_ = false;
+};

@@ -1,0 +1,168 @@
+// Running a dialog: parse, lay out, push the dialog activity, show it modally (or answer it unattended).
+#include <cstring>
+#include <string>
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "dialogs/Dlg.h"
+#include "dialogs/DlgDef.h"
+#include "dialogs/DlgLayout.h"
+#include "dialogs/DlgProc.h"
+#include "platform/PlatControls.h"
+#include "platform/PlatDialog.h"
+#include "platform/PlatTest.h"
+
+namespace {
+
+constexpr size_t NAME_MAX_CHARS = 31;
+
+// Dialogs whose F4 must not post RETURN: the property sheet and its editors.
+const char *const SHEET_DIALOGS[] = {"PROPSHEET", "PSBOOL", "PSCHOICE", "PSNUMBER", "PSSTRING"};
+
+std::string Upper(const char *s)
+{
+    std::string out(s ? s : "");
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// Pushes the "dialog" activity unless the top one already is this dialog's.
+void PushDialogActivity(SessionRec *sess, const std::string &name)
+{
+    ActivityRec *top = SessGetTopActivity(sess);
+    if (top && strcmp(top->kind, "dialog") == 0 && name == top->name)
+        return;
+    SessPushActivity(sess, "dialog", name.c_str());
+}
+
+// The windows died with the dialog; nothing may reach them through the definition.
+void ForgetWindows(DlgDef *def)
+{
+    def->window = nullptr;
+    for (DlgObj *o = ListFirstAs<DlgObj>(&def->objects); o; o = ListNextAs(o))
+        o->window = nullptr;
+}
+
+DlgObj *FindButton(DlgDef *def, const std::string &answer)
+{
+    for (DlgObj *o = ListFirstAs<DlgObj>(&def->objects); o; o = ListNextAs(o)) {
+        if (o->type != DLGOBJ_BUTTON)
+            continue;
+        std::string caption = PlatGetWindowTextString(o->window);
+        if (!caption.empty() && caption[0] == '&')
+            caption.erase(0, 1);
+        if (answer.empty() ? o->isDefault != 0 : Upper(caption.c_str()) == Upper(answer.c_str()))
+            return o;
+    }
+    return nullptr;
+}
+
+void Click(HWND dlg, DlgObj *button)
+{
+    PlatSendMessage(dlg, WM_COMMAND, PlatMakeWParam((uint32_t)button->ctlId, BN_CLICKED), (intptr_t)button->window);
+}
+
+// Applies one scripted answer to the dialog, built but never shown: OK pushes
+// the default push button (or stores the fields when there is none), CANCEL
+// closes it, HELP asks for help, any other answer pushes the button of that caption.
+void ApplyAnswer(DlgDef *def, HWND dlg, const std::string &answer)
+{
+    std::string up = Upper(answer.c_str());
+    if (up == "CANCEL") {
+        PlatSendMessage(dlg, WM_CLOSE, 0, 0);
+    } else if (up == "HELP") {
+        def->help = 1;
+        DlgEndCurrent();
+    } else if (DlgObj *b = FindButton(def, up == "OK" ? std::string() : answer)) {
+        Click(dlg, b);
+    } else if (up == "OK") {
+        DlgStoreAndEnd(dlg);
+    } else {
+        PlatTestLog(def->name, "dialog", ("no push button '" + answer + "': cancelled").c_str());
+        PlatSendMessage(dlg, WM_CLOSE, 0, 0);
+    }
+}
+
+// The unattended run: the next scripted answer (OK when none is left), logged
+// with the dialog's name. Returns 0, or -1 when the dialog could not be made.
+int RunUnattended(SessionRec *sess, DlgDef *def)
+{
+    std::string answer;
+    bool scripted = PlatTestAnswerTake(&answer);
+    if (!scripted)
+        answer = "OK";
+    PlatTestLog(def->name, "dialog", (answer + (scripted ? "" : " default")).c_str());
+    HWND dlg = PlatDialogCreate(def->tmpl, (size_t)def->tmplSize, SessGetMainWnd(sess), DlgProc, 0);
+    if (!dlg)
+        return -1;
+    ApplyAnswer(def, dlg, answer);
+    for (int round = 0; round < 10 && !PlatDialogIsEnded(dlg); round++)
+        PlatProcessEvents(); // a cancel button posts its WM_CLOSE
+    if (!PlatDialogIsEnded(dlg))
+        def->cancelled = 1;
+    PlatDestroyWindow(dlg);
+    return 0;
+}
+
+int ShowDialog(SessionRec *sess, DlgDef *def)
+{
+    if (PlatIsUnattendedDialogs())
+        return RunUnattended(sess, def);
+    int r = PlatDialogBoxIndirect(def->tmpl, (size_t)def->tmplSize, SessGetMainWnd(sess), DlgProc, 0);
+    if (r == -2)
+        def->cancelled = 1; // a quit request ended the dialog's loop
+    return r == -1 ? -1 : 0;
+}
+
+int Failed(SessionRec *sess, const std::string &name)
+{
+    PushDialogActivity(sess, name);
+    return DLG_FAILED;
+}
+
+} // namespace
+
+int DlgRun(SessionRec *sess, const char *name)
+{
+    std::string upper = Upper(name);
+    if (upper.size() > NAME_MAX_CHARS) {
+        SessMsgf(sess, "DLG370", "Dialog name '%s' is longer than 31 characters.", upper.c_str());
+        return Failed(sess, upper.substr(0, NAME_MAX_CHARS));
+    }
+    DlgCache *cache = DlgCacheGet(sess, 1);
+    if (!cache) {
+        SessMsgf(sess, "DLG25", "Unable to allocate global memory for dialog %s", upper.c_str());
+        return Failed(sess, upper);
+    }
+    DlgCacheRemove(sess, upper.c_str());
+    cache->shown = nullptr;
+    DlgDef *def = DlgDefParse(sess, upper.c_str());
+    if (!def)
+        return Failed(sess, upper);
+    cache->shown = def;
+    if (DlgPrepare(sess, def))
+        return Failed(sess, upper);
+    PushDialogActivity(sess, upper);
+    def->help = def->ret = def->cancelled = 0;
+    int shown = ShowDialog(sess, def);
+    ForgetWindows(def);
+    if (shown) {
+        SessMsgf(sess, "DLG30", "DialogBoxIndirect failed for dialog %s", upper.c_str());
+        ListRemove(&cache->definitions, AsListNode(def));
+        DlgFree(sess, def);
+        return DLG_FAILED;
+    }
+    if (def->help)
+        return DLG_HELP;
+    if (!def->ret)
+        return def->cancelled ? DLG_CANCELLED : DLG_DONE;
+    for (const char *sheet : SHEET_DIALOGS) {
+        if (upper == sheet) {
+            SessMsg(sess, "DLG35", "Apply RETURN again after this dialog terminates.");
+            return DLG_RETURN;
+        }
+    }
+    PlatPostCommandText(SessGetMainWnd(sess), "RETURN");
+    return DLG_RETURN;
+}

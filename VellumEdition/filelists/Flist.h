@@ -1,0 +1,95 @@
+// File lists: the records and operations the editor core, the file services and the commands use.
+#pragma once
+
+#include <cstdint>
+#include "core/List.h"
+
+struct SessionRec;
+struct PlatWnd;
+struct DirListHeader;
+
+struct DirEntry;
+// Action codes of a file-list entry, shown in the list's action column.
+enum DirAction : int32_t {
+    DIRACT_NONE = 0,
+    DIRACT_BROWSE = 1, DIRACT_CHANGE = 2, DIRACT_COPY = 3, DIRACT_CREATE = 4, DIRACT_DELETE = 5,
+    DIRACT_EDIT = 6, DIRACT_FIND = 7, DIRACT_INFO = 8, DIRACT_MOVE = 9, DIRACT_OPEN = 10,
+    DIRACT_PRINT = 11, DIRACT_RENAME = 12, DIRACT_SEARCH = 13, DIRACT_SETEOR = 14,
+    DIRACT_TOUCH = 15, DIRACT_USERCMD = 16, DIRACT_WITH = 17,
+};
+
+// The state of one file-list window, kept in the session's list of open file lists.
+struct FlistContext {
+    ListNode link;
+    DirListHeader *list;
+    PlatWnd *frameWnd;      // sized to 0 x 0 while another activity covers it
+    PlatWnd *listWnd;       // focus target
+    PlatWnd *cmdWnd;        // the file list's command field
+    PlatWnd *cursorWnd;     // the window that held the cursor when covered
+    int32_t frameWidth, frameHeight; // stored size of the frame window
+    int32_t changed;        // contents changed while covered
+    int32_t noRefresh;      // suppresses the refresh on return
+    int32_t cursorRow, cursorCol;
+    int32_t locked, redraw, reread, layoutPending, mouseRows;
+};
+
+// Runs a ';'-separated text of file-list primary commands in the current file list.
+void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds);
+// Runs the pending line commands of the current file list and opens what they selected.
+void FlistExecLineCmds(SessionRec *sess);
+// EDIT and BROWSE (browse 0 or 1) of a path, a wildcard, a directory or nothing.
+void FlistEditBrowsePath(SessionRec *sess, const char *path, int browse);
+// Opens a file list from ZOPEN.PATH and ZOPEN.TYPE.
+void FlistOpenFromVars(SessionRec *sess);
+void FlistComputeLayout(SessionRec *sess);
+void FlistComputeFieldWidths(SessionRec *sess);
+void FlistMoveChildWindows(SessionRec *sess);
+void FlistMoveHeaderWindows(SessionRec *sess);
+void FlistFocusCommandField(SessionRec *sess);
+void FlistPostRepaint(SessionRec *sess);
+void FlistPaint(SessionRec *sess, int all);
+void FlistUnhideDirs(SessionRec *sess);
+// END with a file list on top.
+void FlistDismissLevelPop(SessionRec *sess);
+// The file list's base directory, or null.
+const char *FlistGetFirstPath(FlistContext *flist);
+// Frees a file list's windows and records (already off the session's list).
+void FlistDestroyWindows(FlistContext *flist);
+// Repaints the current file list and resets its vertical scroll position.
+void FlistRefresh(SessionRec *sess);
+// Re-reads, re-sorts and redraws the current file list; 0 or -1.
+int FlistCmdRefresh(SessionRec *sess);
+// The parent directory of path, with a trailing "/", into parent (260 bytes);
+// at the root "" and "PCMDFLIST280". 0 or -1.
+int FlistParentDir(SessionRec *sess, const char *path, char *parent);
+// The current file list's entry for a full path, or null (always null without
+// a current file list).
+DirEntry *FlistFindEntryByPath(SessionRec *sess, const char *path);
+// Unlinks the entry from the current file list and shows the list again.
+void FlistRemoveEntry(SessionRec *sess, DirEntry *entry);
+// Marks the current file list for re-reading when the new path belongs in it;
+// nothing without a current file list. Returns 0.
+int FlistNoteNewPath(SessionRec *sess, const char *path, int isDir);
+// Lists a folder's entries matching the masks (into a new list when list is null).
+DirListHeader *DirList(SessionRec *sess, DirListHeader *list, const char *folder, const char *fileMask,
+                       const char *dirMask, int wantDirs, int wantFiles, int recursive);
+void DirListSort(SessionRec *sess, DirListHeader *list, const char *key);
+// 1 when other holds an entry whose upper-cased name equals entry's; 0 when
+// other is null, the same list, or has none.
+int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *entry);
+// Frees the list and its entries; null is ignored.
+void DirListFree(DirListHeader *list);
+// Sets the entry's size and the width of its size text (with commas).
+void DirEntrySetSize(DirEntry *entry, uint32_t size);
+// Sets the entry's date and time from a file time (seconds since 1970, local
+// time); null gives all zero.
+void DirEntrySetDateTime(DirEntry *entry, const int64_t *fileTime);
+// The number in decimal with "," between groups of three digits into out
+// (at least 14 bytes); "OVERFLOW" when it does not fit.
+void FmtNumberWithCommas(char *out, uint32_t number);
+// 1 for the right-hand Ctrl key (vk 17, scan code 29 in bits 16..23, extended bit 24).
+int KeyIsRightCtrl(uint32_t vk, intptr_t data);
+// 1 for the keypad Enter key (vk 13, bits 24..31 of data 0x01 or 0x41).
+int KeyIsKeypadEnter(uint32_t vk, intptr_t data);
+// The window procedure of the classes LYMFlistGlobal and LYMFlistList.
+intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);

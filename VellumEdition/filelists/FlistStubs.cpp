@@ -1,0 +1,142 @@
+// Stand-ins for the file lists until they are built: each operation says so and does nothing.
+#include "filelists/Flist.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/Sess.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+void NotAvailable(SessionRec *sess, const char *what)
+{
+    SessMsgf(sess, "FLIST999", "File lists are not available in this build (%s)", what);
+}
+
+} // namespace
+
+void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds)
+{
+    NotAvailable(sess, cmds ? cmds : "");
+}
+
+void FlistEditBrowsePath(SessionRec *sess, const char *, int browse)
+{
+    NotAvailable(sess, browse ? "BROWSE" : "EDIT");
+}
+
+#define FLIST_PLACEHOLDER(Fn) \
+    void Fn(SessionRec *sess) { NotAvailable(sess, #Fn); }
+FLIST_PLACEHOLDER(FlistExecLineCmds)
+FLIST_PLACEHOLDER(FlistOpenFromVars)
+FLIST_PLACEHOLDER(FlistComputeLayout)
+FLIST_PLACEHOLDER(FlistComputeFieldWidths)
+FLIST_PLACEHOLDER(FlistMoveChildWindows)
+FLIST_PLACEHOLDER(FlistMoveHeaderWindows)
+FLIST_PLACEHOLDER(FlistFocusCommandField)
+FLIST_PLACEHOLDER(FlistPostRepaint)
+FLIST_PLACEHOLDER(FlistUnhideDirs)
+FLIST_PLACEHOLDER(FlistDismissLevelPop)
+FLIST_PLACEHOLDER(FlistRefresh)
+#undef FLIST_PLACEHOLDER
+
+void FlistPaint(SessionRec *sess, int) { NotAvailable(sess, "FlistPaint"); }
+
+const char *FlistGetFirstPath(FlistContext *)
+{
+    NotAvailable(SessGetCurrent(), "FlistGetFirstPath");
+    return nullptr;
+}
+
+void FlistDestroyWindows(FlistContext *) { NotAvailable(SessGetCurrent(), "FlistDestroyWindows"); }
+
+int FlistCmdRefresh(SessionRec *sess)
+{
+    NotAvailable(sess, "REFRESH");
+    return -1;
+}
+
+int FlistParentDir(SessionRec *sess, const char *, char *parent)
+{
+    if (parent)
+        parent[0] = '\0';
+    NotAvailable(sess, "FlistParentDir");
+    return -1;
+}
+
+DirEntry *FlistFindEntryByPath(SessionRec *sess, const char *)
+{
+    // Without a current file list there is no entry, and nothing to say.
+    if (SessGetCurFlist(sess))
+        NotAvailable(sess, "FlistFindEntryByPath");
+    return nullptr;
+}
+
+void FlistRemoveEntry(SessionRec *sess, DirEntry *) { NotAvailable(sess, "FlistRemoveEntry"); }
+
+int FlistNoteNewPath(SessionRec *sess, const char *, int)
+{
+    if (SessGetCurFlist(sess))
+        NotAvailable(sess, "FlistNoteNewPath");
+    return 0;
+}
+
+DirListHeader *DirList(SessionRec *sess, DirListHeader *, const char *, const char *, const char *, int, int,
+                       int)
+{
+    NotAvailable(sess, "DirList");
+    return nullptr;
+}
+
+void DirListSort(SessionRec *sess, DirListHeader *, const char *) { NotAvailable(sess, "DirListSort"); }
+
+int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *)
+{
+    if (!other || other == list)
+        return 0;
+    NotAvailable(SessGetCurrent(), "DirListHasName");
+    return 0;
+}
+
+void DirListFree(DirListHeader *list)
+{
+    if (list)
+        NotAvailable(SessGetCurrent(), "DirListFree");
+}
+
+void DirEntrySetSize(DirEntry *, uint32_t) { NotAvailable(SessGetCurrent(), "DirEntrySetSize"); }
+void DirEntrySetDateTime(DirEntry *, const int64_t *) { NotAvailable(SessGetCurrent(), "DirEntrySetDateTime"); }
+
+void FmtNumberWithCommas(char *out, uint32_t number)
+{
+    char digits[16];
+    snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(number));
+    std::string text;
+    size_t n = strlen(digits);
+    for (size_t i = 0; i < n; i++) {
+        if (i > 0 && (n - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    // The output holds 14 bytes: the largest 32-bit number with commas fits.
+    snprintf(out, 14, "%s", text.size() < 14 ? text.c_str() : "OVERFLOW");
+}
+
+int KeyIsRightCtrl(uint32_t vk, intptr_t data)
+{
+    uint32_t bits = static_cast<uint32_t>(data);
+    return vk == 17 && ((bits >> 16) & 0xFF) == 29 && (bits & (1u << 24)) != 0;
+}
+
+int KeyIsKeypadEnter(uint32_t vk, intptr_t data)
+{
+    uint32_t top = (static_cast<uint32_t>(data) >> 24) & 0xFF;
+    return vk == 13 && (top == 0x01 || top == 0x41);
+}
+
+intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    return PlatDefWindowProc(wnd, msg, wParam, lParam);
+}

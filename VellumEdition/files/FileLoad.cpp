@@ -1,0 +1,772 @@
+// Loading a task's file into lines: RECFM F, R and V readers, virtual load, TOP and BOTTOM.
+#include "files/FileLoad.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Charset.h"
+#include "core/Line.h"
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileProf.h"
+#include "platform/OS.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+const int32_t REC_MAX = 64000;       // longest record and line
+const int32_t READ_BLOCK = 64000;    // block size of the R and V readers
+const int32_t BATCH_RECORDS = 200;   // records of one virtual-load batch
+const int32_t TITLE_STEP = 5000;     // records between progress titles
+const uint8_t EOF_BYTE = 0x1A;
+const uint8_t FORM_FEED = 0x0C;
+
+// Shared buffers, kept for the whole run (one thread): the record being
+// collected, its tab-expanded copy, and a line being padded or folded.
+uint8_t g_record[REC_MAX];
+uint8_t g_expanded[REC_MAX];
+uint8_t g_piece[REC_MAX + 8];
+
+// How a RECFM V record ended.
+enum VEnd {
+    V_NONE,          // end of file, nothing collected: no record
+    V_RECORD,        // a record
+    V_RECORD_AHEAD,  // a record ended by a lone CR; the byte after it was read ahead
+};
+
+bool IsEbcdic(const FileProf *prof) { return FileProfGetCharsetFile(prof) == CHARSET_EBCDIC; }
+
+bool VarIs(SessionRec *sess, const char *name, const char *value) {
+    return std::strcmp(VarStoreGet(sess, name), value) == 0;
+}
+
+// Ends loading early: the lines are not the whole file, so the task must
+// not be saved over it.
+void StopLoading(TaskRec *task, FileState *fs) {
+    fs->endOfFile = 1;
+    fs->loadStopped = 1;
+    TaskSetSaveable(task, 0);
+}
+
+// Records the file's identity as it is on disk now.
+void RecordDiskStamp(SessionRec *sess, const char *path, FileState *fs) {
+    OsFileStat st;
+    if (OS_file_stat(sess, path, &st) != 0) {
+        fs->diskKnown = 0;
+        return;
+    }
+    fs->diskKnown = 1;
+    fs->diskTime = st.mtime;
+    fs->diskSize = st.size;
+    fs->diskDevice = st.device;
+    fs->diskInode = st.inode;
+}
+
+// ---- Byte reader ----------------------------------------------------------
+
+bool EnsureReadBuffer(FileState *fs, int32_t size) {
+    if (fs->readBuf) return true;
+    fs->readBuf = static_cast<uint8_t *>(MemAlloc(size));
+    fs->bufSize = fs->readBuf ? size : 0;
+    return fs->readBuf != nullptr;
+}
+
+// Reads the next block; false at the end of the file or after a read error.
+bool Refill(FileState *fs) {
+    if (!fs->held || !EnsureReadBuffer(fs, READ_BLOCK)) return false;
+    long n = OS_read_full(fs->fd, fs->readBuf, (size_t)fs->bufSize);
+    if (n < 0) fs->errorSeen = 1;
+    if (n <= 0) {
+        fs->bytesInBuf = fs->position = 0;
+        return false;
+    }
+    fs->bytesInBuf = (int32_t)n;
+    fs->position = 0;
+    fs->cursor = fs->readBuf;
+    return true;
+}
+
+// The next byte, or -1 at the end of the file.
+int NextByte(FileState *fs) {
+    if (fs->pushed) return fs->pushedBytes[--fs->pushed];
+    if (fs->position >= fs->bytesInBuf && !Refill(fs)) return -1;
+    fs->cursor = fs->readBuf + fs->position + 1;
+    return fs->readBuf[fs->position++];
+}
+
+void PushBack(FileState *fs, int byte) {
+    if (byte >= 0 && fs->pushed < 4) fs->pushedBytes[fs->pushed++] = (uint8_t)byte;
+}
+
+// Reads exactly n bytes (fewer at the end of the file); the count read.
+int32_t ReadBytes(FileState *fs, uint8_t *out, int32_t n) {
+    int32_t got = 0;
+    while (got < n) {
+        int c = NextByte(fs);
+        if (c < 0) break;
+        out[got++] = (uint8_t)c;
+    }
+    return got;
+}
+
+// ---- Lines ----------------------------------------------------------------
+
+// Appends a TEXT line of the bytes with the current record number; padded to
+// MaxRecLen when asked. False when no memory was left (loading stops).
+bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
+    FileProf *prof = TaskGetProfile(task);
+    int32_t max = FileProfGetMaxRecLen(prof);
+    if (pad && len < max && max <= REC_MAX) {
+        if (bytes != g_piece) std::memmove(g_piece, bytes, (size_t)len);
+        std::memset(g_piece + len, FileCharsOf(task).blank, (size_t)(max - len));
+        bytes = g_piece;
+        len = max;
+    }
+    LineRec *line = LineNew(task, reinterpret_cast<const char *>(bytes), len);
+    if (!line) return false;
+    LineSetType(line, LINE_TEXT);
+    if (IsEbcdic(prof)) LineSetEbcdic(line, 1);
+    LineSetRecNum(line, TaskGetFileState(task)->recordsRead);
+    ListAppend(&task->lines, AsListNode(line));
+    return true;
+}
+
+void AppendBottomLine(TaskRec *task) {
+    static const char text[] = "*** Bottom of File ***";
+    LineRec *line = LineNew(task, text, (int32_t)sizeof text - 1);
+    if (!line) return;
+    LineSetType(line, LINE_BOF);
+    ListAppend(&task->lines, AsListNode(line));
+}
+
+void CountBytes(TaskRec *task, int32_t n) {
+    int64_t total = (int64_t)task->bytesLoaded + n;
+    task->bytesLoaded = total > 2147483647 ? 2147483647 : (int32_t)total;
+}
+
+// Appends a record's line, or stops loading when memory ran out.
+bool AddLineOrStop(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
+    if (AppendTextLine(task, bytes, len, pad)) return true;
+    StopLoading(task, TaskGetFileState(task));
+    return false;
+}
+
+// ---- RECFM F --------------------------------------------------------------
+
+// The block size for fixed records: 200 records, kept between the largest
+// multiples of the record length not above 4096 and 64000.
+int32_t FixedBlockSize(int32_t reclen) {
+    int32_t size = reclen * BATCH_RECORDS;
+    if (reclen > 64000 / BATCH_RECORDS) size = (64000 / reclen) * reclen;
+    if (size < 4096) size = (4096 / reclen) * reclen;
+    return size;
+}
+
+// Reads one block and cuts it into records; the records made.
+int32_t LoadFixedBlock(TaskRec *task, FileState *fs) {
+    int32_t reclen = FileProfGetMaxRecLen(TaskGetProfile(task));
+    if (reclen < 1 || reclen > REC_MAX || !EnsureReadBuffer(fs, FixedBlockSize(reclen))) {
+        StopLoading(task, fs);
+        return 0;
+    }
+    long n = fs->held ? OS_read_full(fs->fd, fs->readBuf, (size_t)fs->bufSize) : 0;
+    if (n < 0) fs->errorSeen = 1;
+    if (n <= 0) {
+        fs->endOfFile = 1;
+        return 0;
+    }
+    int32_t made = 0;
+    for (long at = 0; at < n; at += reclen) {
+        int32_t len = (int32_t)((n - at) < reclen ? (n - at) : reclen);
+        fs->recordsRead++;
+        CountBytes(task, len);
+        if (!AddLineOrStop(task, fs->readBuf + at, len, len < reclen)) return made;
+        ++made;
+    }
+    return made;
+}
+
+// ---- RECFM R --------------------------------------------------------------
+
+struct RdpLayout {
+    uint8_t before[8], after[8];
+    int32_t beforeLen, afterLen;
+    bool intel;
+};
+
+RdpLayout RdpLayoutOf(const FileProf *prof) {
+    RdpLayout l;
+    l.beforeLen = FileHexToBytes(prof->RDPStaticBefore, l.before, 8);
+    l.afterLen = FileHexToBytes(prof->RDPStaticAfter, l.after, 8);
+    l.intel = std::strcmp(prof->RDPReclenByteOrder, "Intel") == 0;
+    return l;
+}
+
+// Reads static bytes and compares them; 1 match, 0 end of file, -1 mismatch.
+int ReadStatic(FileState *fs, const uint8_t *expect, int32_t n) {
+    uint8_t got[8];
+    int32_t read = ReadBytes(fs, got, n);
+    if (read < n) return 0;
+    return std::memcmp(got, expect, (size_t)n) == 0 ? 1 : -1;
+}
+
+void RdpMismatch(TaskRec *task, FileState *fs, const char *where) {
+    SessMsgf(TaskGetSession(task), "FILE36",
+             "Record %d, static data expected %s Record Length field was not found.\n\nFile load "
+             "aborted.",
+             (int)TaskGetLineCount(task), where);
+    StopLoading(task, fs);
+}
+
+// Reads one length-prefixed record; false when loading ends.
+bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l) {
+    FileProf *prof = TaskGetProfile(task);
+    int st = ReadStatic(fs, l.before, l.beforeLen);
+    if (st < 0) RdpMismatch(task, fs, "before");
+    uint8_t lenBytes[2];
+    if (st > 0 && ReadBytes(fs, lenBytes, 2) < 2) st = 0;
+    if (st > 0) st = ReadStatic(fs, l.after, l.afterLen);
+    if (st < 0 && !fs->endOfFile) RdpMismatch(task, fs, "after");
+    if (st <= 0) {
+        fs->endOfFile = 1;
+        return false;
+    }
+    int32_t stored = l.intel ? (lenBytes[0] | lenBytes[1] << 8) : (lenBytes[0] << 8 | lenBytes[1]);
+    int32_t n = (int32_t)((uint32_t)(stored - prof->RDPAddToReclen) & 0xFFFF);
+    if (n > REC_MAX) {
+        // A line holds at most 64000 bytes; cutting the record would lose data.
+        SessMsgf(TaskGetSession(task), "FILE38",
+                 "Record %d has length %d, more than %d.\n\nFile load aborted.",
+                 (int)TaskGetLineCount(task), (int)n, (int)REC_MAX);
+        StopLoading(task, fs);
+        return false;
+    }
+    int32_t got = ReadBytes(fs, g_record, n);
+    fs->recordsRead++;
+    CountBytes(task, got);
+    if (got > prof->MaxRecLen) prof->MaxRecLen = got;
+    return AddLineOrStop(task, g_record, got, false);
+}
+
+// ---- RECFM V --------------------------------------------------------------
+
+struct VScan {
+    bool special[256];   // bytes the fast copy loop must stop at
+    FileChars ch;
+    bool eofRead;
+    bool tabsIn;
+};
+
+VScan VScanOf(TaskRec *task) {
+    VScan v;
+    const FileProf *prof = TaskGetProfile(task);
+    v.ch = FileCharsOf(task);
+    v.eofRead = prof->BOOLeofread != 0;
+    v.tabsIn = prof->TabsIn != 0;
+    std::memset(v.special, 0, sizeof v.special);
+    v.special[v.ch.cr] = v.special[v.ch.lf] = true;
+    if (v.eofRead) v.special[EOF_BYTE] = true;
+    if (v.tabsIn) v.special[v.ch.tab] = true;
+    return v;
+}
+
+// Copies ordinary bytes straight from the block while room remains.
+void CopyOrdinaryRun(FileState *fs, const VScan &v, int32_t *len) {
+    if (fs->pushed || fs->position >= fs->bytesInBuf) return;
+    const uint8_t *p = fs->readBuf + fs->position;
+    int32_t avail = fs->bytesInBuf - fs->position;
+    int32_t room = REC_MAX - *len;
+    const uint8_t *end = p + (avail < room ? avail : room);
+    const uint8_t *q = p;
+    while (q < end && !v.special[*q]) ++q;
+    int32_t n = (int32_t)(q - p);
+    std::memcpy(g_record + *len, p, (size_t)n);
+    *len += n;
+    fs->position += n;
+}
+
+void SetTerminator(FileState *fs, const char *t) {
+    if (!fs->terminator[0]) std::snprintf(fs->terminator, sizeof fs->terminator, "%s", t);
+}
+
+// Non-strict terminator test for byte c; V_NONE when c is not a terminator.
+VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
+    if (c == v.ch.lf) {
+        SetTerminator(fs, "LF");
+        return V_RECORD;
+    }
+    if (c != v.ch.cr) return V_NONE;
+    int d = NextByte(fs);
+    if (d == v.ch.lf) {
+        SetTerminator(fs, "CR+LF");
+        return V_RECORD;
+    }
+    if (d < 0) {
+        SetTerminator(fs, "CR");
+        return V_RECORD;
+    }
+    PushBack(fs, d);
+    if (d != FORM_FEED) SetTerminator(fs, "CR");
+    return V_RECORD_AHEAD;
+}
+
+// Strict terminator test: only the known terminator ends a record. For
+// "CR+LF" a CR not followed by LF is data (*crIsData) and the byte after it
+// is read next.
+VEnd StrictTerminator(FileState *fs, const VScan &v, int c, bool *crIsData) {
+    *crIsData = false;
+    if (std::strcmp(fs->terminator, "CR") == 0) return c == v.ch.cr ? V_RECORD : V_NONE;
+    if (std::strcmp(fs->terminator, "LF") == 0) return c == v.ch.lf ? V_RECORD : V_NONE;
+    if (c != v.ch.cr) return V_NONE;
+    int d = NextByte(fs);
+    if (d == v.ch.lf) return V_RECORD;
+    PushBack(fs, d);
+    *crIsData = true;
+    return V_NONE;
+}
+
+// Collects one RECFM V record into g_record.
+VEnd ReadVRecord(TaskRec *task, FileState *fs, const VScan &v, int32_t *len) {
+    *len = 0;
+    fs->tabSeen = 0;
+    const FileProf *prof = TaskGetProfile(task);
+    for (;;) {
+        CopyOrdinaryRun(fs, v, len);
+        int c = NextByte(fs);
+        if (c < 0) {
+            fs->endOfFile = 1;
+            return *len > 0 ? V_RECORD : V_NONE;
+        }
+        bool strict = prof->BOOLreadeorstrict && fs->terminator[0];
+        bool crIsData = false;
+        VEnd end = strict ? StrictTerminator(fs, v, c, &crIsData) : LooseTerminator(fs, v, c);
+        if (end != V_NONE) return end;
+        if (v.eofRead && c == EOF_BYTE && !crIsData) {
+            fs->endOfFile = 1;
+            return *len > 0 ? V_RECORD : V_NONE;
+        }
+        if (*len == REC_MAX) {
+            // A record ends after 64000 bytes; this byte begins the next one.
+            PushBack(fs, c);
+            return V_RECORD;
+        }
+        if (v.tabsIn && c == v.ch.tab) fs->tabSeen = 1;
+        g_record[(*len)++] = (uint8_t)c;
+    }
+}
+
+// Reads one RECFM V record into lines; the batch count it adds (0 or 1),
+// -1 when no record was left.
+int32_t LoadVariableRecord(TaskRec *task, FileState *fs, const VScan &v, int seqArea) {
+    int32_t len = 0;
+    VEnd end = ReadVRecord(task, fs, v, &len);
+    if (end == V_NONE) return -1;
+    fs->recordsRead++;
+    CountBytes(task, len);
+    if (FileAddRecord(task, g_record, len, seqArea) != 0) fs->endOfFile = 1;
+    return end == V_RECORD_AHEAD ? 0 : 1;
+}
+
+// ---- FileAddRecord helpers -------------------------------------------------
+
+// Expands tabs to the next multiple of width; false when the result would not
+// fit in a line (the record is then kept with its tabs, losing nothing).
+bool ExpandTabs(const uint8_t *in, int32_t len, uint8_t tab, uint8_t blank, int32_t width,
+                int32_t *outLen) {
+    int32_t col = 0;
+    for (int32_t i = 0; i < len; ++i) {
+        if (in[i] != tab) {
+            if (col >= REC_MAX) return false;
+            g_expanded[col++] = in[i];
+            continue;
+        }
+        int32_t n = width - col % width;
+        if (col + n > REC_MAX) return false;
+        std::memset(g_expanded + col, blank, (size_t)n);
+        col += n;
+    }
+    *outLen = col;
+    return true;
+}
+
+int32_t StripTrailing(const uint8_t *bytes, int32_t len, uint8_t blank) {
+    while (len > 0 && bytes[len - 1] == blank) --len;
+    return len;
+}
+
+void NotifyLongRecord(TaskRec *task, int32_t length) {
+    SessionRec *sess = TaskGetSession(task);
+    FileProf *prof = TaskGetProfile(task);
+    SessMsgf(sess, "FILE55",
+             "File  '%s'\n\nRecord %d has length %d.\n\nActive File Profile is  '%s'.  Field  "
+             "'MaxRecordLength'  has value %d.\n\nBROWSE mode set.  File load terminated.\n\nFor "
+             "remedy, see next message.",
+             TaskGetPath(task), (int)TaskGetFileState(task)->recordsRead, (int)length, prof->Name,
+             (int)prof->MaxRecLen);
+    SessMsgf(sess, "FILE56",
+             "To remedy this situation, invoke OPTIONS, item FILE PROFILES, double-click on list "
+             "entry  '%s'.\n\nSet field  'MaxRecordLength'  to a value greater than %d.\n\nAlso "
+             "see field  'LongRecordOption'.",
+             prof->Name, (int)length);
+    TaskSetBrowse(task, 1);
+    TaskSetLcmdCols(task, std::atoi(VarStoreGet(sess, "ZLCMDCOLS.BROWSE")));
+}
+
+void AutoIncrease(TaskRec *task, int32_t length) {
+    SessionRec *sess = TaskGetSession(task);
+    FileProf *prof = TaskGetProfile(task);
+    SessMsgf(sess, "FILE50",
+             "File  '%s'\n\nRecord %d has length %d.\n\nActive File Profile is '%s'.  Field  "
+             "'MaxRecordLength'  increased from %d to %d.",
+             TaskGetPath(task), (int)TaskGetFileState(task)->recordsRead, (int)length, prof->Name,
+             (int)prof->MaxRecLen, (int)length);
+    if (prof->BoundRight == prof->MaxRecLen) prof->BoundRight = length;
+    prof->MaxRecLen = length;
+    FileProfWrite(sess, prof, 1);
+}
+
+// ---- End of loading ---------------------------------------------------------
+
+// The value of the sequence field, or -1 when the line is too short or the
+// field holds anything but digits.
+int64_t SeqFieldValue(const LineRec *line, int32_t colStart, int32_t colEnd, uint8_t d0) {
+    if (colStart < 1 || colEnd < colStart || LineGetLength(line) < colEnd) return -1;
+    const uint8_t *t = reinterpret_cast<const uint8_t *>(LineGetText(line));
+    int64_t v = 0;
+    for (int32_t c = colStart - 1; c < colEnd; ++c) {
+        if (t[c] < d0 || t[c] > d0 + 9) return -1;
+        if (v < 100000000000000LL) v = v * 10 + (t[c] - d0);
+    }
+    return v;
+}
+
+void CheckSequenceNumbers(TaskRec *task) {
+    FileProf *prof = TaskGetProfile(task);
+    if (!prof->NumberType || !prof->NumberAuto) return;
+    uint8_t d0 = IsEbcdic(prof) ? 0xF0 : '0';
+    int64_t prev = -1;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        if (LineGetType(l) != LINE_TEXT) continue;
+        int64_t v = SeqFieldValue(l, prof->NumberColStart, prof->NumberColEnd, d0);
+        if (v >= 0 && v > prev) {
+            prev = v;
+            continue;
+        }
+        if (!TaskIsBrowse(task))
+            SessMsgf(TaskGetSession(task), "FILE40",
+                     "Line numbers not valid, total lines = %d, check File Profile '%s',\nfields "
+                     "'NumberType', 'NumberAuto', 'NumberStart', and 'NumberIncrement'.\n\n"
+                     "Recommend full renumber.",
+                     (int)TaskGetLineCount(task), prof->Name);
+        return;
+    }
+}
+
+void ReportSpecialTreatment(TaskRec *task) {
+    if (SessIsQuietLoad(TaskGetSession(task))) return;
+    if (task->recsFolded <= 0 && task->recsTruncated <= 0 && task->recsPadded <= 0) return;
+    SessMsgf(TaskGetSession(task), "FILE45",
+             "Some records received special treatment during file load:\n\n%d records "
+             "folded,\n\n%d records truncated,\n\n%d records padded.",
+             (int)task->recsFolded, (int)task->recsTruncated, (int)task->recsPadded);
+}
+
+void FinishLoading(TaskRec *task, FileState *fs) {
+    if (fs->errorSeen) {
+        SessMsgf(TaskGetSession(task), "FILE39",
+                 "Read error in '%s' after record %d.\n\nFile load stopped, SAVE disabled.",
+                 TaskGetPath(task), (int)fs->recordsRead);
+        StopLoading(task, fs);
+    }
+    FileClose(task);
+    AppendBottomLine(task);
+    CheckSequenceNumbers(task);
+    ReportSpecialTreatment(task);
+}
+
+// ---- Opening ----------------------------------------------------------------
+
+bool TasksHaveWindows(TaskRec *task) { return !SessIsNoWindowMode(TaskGetSession(task)); }
+
+bool IsAsciiLower(uint8_t c) { return c >= 'a' && c <= 'z'; }
+bool IsAsciiAlpha(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// AUTO caps: on when the file has letters and none of them is lower case.
+bool AllLettersUpper(TaskRec *task) {
+    bool ebcdic = IsEbcdic(TaskGetProfile(task));
+    bool seen = false;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        if (LineGetType(l) != LINE_TEXT) continue;
+        const uint8_t *t = reinterpret_cast<const uint8_t *>(LineGetText(l));
+        for (int32_t i = 0; i < LineGetLength(l); ++i) {
+            bool alpha = ebcdic ? EbcIsAlpha(t[i]) : IsAsciiAlpha(t[i]);
+            if (!alpha) continue;
+            if (ebcdic ? EbcIsLower(t[i]) : IsAsciiLower(t[i])) return false;
+            seen = true;
+        }
+    }
+    return seen;
+}
+
+void SetCaps(TaskRec *task) {
+    FileProf *prof = TaskGetProfile(task);
+    if (!prof) return;
+    prof->CapsInEffect = prof->CapsMode == 1 ? 1 : 0;
+    if (prof->CapsMode != 2 || TaskIsBrowse(task) || !TasksHaveWindows(task)) return;
+    FileLoadRest(task);
+    if (!AllLettersUpper(task)) return;
+    prof->CapsInEffect = 1;
+    SessMsg(TaskGetSession(task), "FILE35", "All alpha characters are upcase, CAPS set ON.");
+}
+
+// Creates an empty file that must not exist yet; false when it cannot.
+bool CreateEmptyFile(const char *path) {
+    std::FILE *f = OS_fopen(path, "wbx");
+    if (!f) return false;
+    return std::fclose(f) == 0;
+}
+
+// A file that does not exist or is empty: created at once for an edit.
+int OpenNewFile(TaskRec *task, FileState *fs, bool exists) {
+    SessionRec *sess = TaskGetSession(task);
+    const char *path = TaskGetPath(task);
+    if (TaskIsBrowse(task)) {
+        SessMsgf(sess, "FILE25", "Unable to BROWSE, '%s' does not exist or has length 0.", path);
+        return -1;
+    }
+    if (exists ? !OS_file_is_writable(sess, path) : !CreateEmptyFile(path)) {
+        SessMsgf(sess, "FILE30", "Unable to open new file '%s'.", path);
+        return -1;
+    }
+    TaskSetNewFile(task, 1);
+    TaskSetNewFileCreated(task, exists ? 0 : 1);
+    TaskSetSaveable(task, 1);
+    fs->endOfFile = 1;
+    RecordDiskStamp(sess, path, fs);
+    AppendBottomLine(task);
+    return 0;
+}
+
+// An existing file with data: opened for reading; saveable when writable.
+int OpenExistingFile(TaskRec *task, FileState *fs) {
+    SessionRec *sess = TaskGetSession(task);
+    const char *path = TaskGetPath(task);
+    bool browse = TaskIsBrowse(task);
+    bool writable = !browse && OS_file_is_writable(sess, path);
+    RecordDiskStamp(sess, path, fs);
+    fs->fd = OS_file_is_dir(sess, path) ? -1 : OS_read_open(path);
+    if (fs->fd < 0) {
+        if (browse)
+            SessMsgf(sess, "FILE10", "'%s' exists but unable to open for BROWSE.", path);
+        else
+            SessMsgf(sess, "FILE20", "'%s' exists but unable to open.", path);
+        return -1;
+    }
+    fs->held = 1;
+    TaskSetSaveable(task, writable ? 1 : 0);
+    if (!browse && !writable)
+        SessMsgf(sess, "FILE15", "'%s' WRITE access denied, SAVE disabled", TaskGetFileName(task));
+    bool virtualLoad = writable && VarIs(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    if (virtualLoad)
+        FileLoadBatch(task);
+    else
+        while (FileLoadBatch(task)) {
+        }
+    return 0;
+}
+
+// Opens and reads; the open-file steps before the caps check.
+int OpenAndRead(TaskRec *task, FileState *fs) {
+    SessionRec *sess = TaskGetSession(task);
+    const char *path = TaskGetPath(task);
+    OsFileStat st;
+    if (OS_file_stat(sess, path, &st) != 0) {
+        if (OS_last_errno() == ENOENT) return OpenNewFile(task, fs, false);
+        SessMsgf(sess, "FILE5", "'%s' access denied.", path);
+        return -1;
+    }
+    bool readable = OS_file_is_readable(sess, path) != 0;
+    if (!readable) {
+        SessMsgf(sess, "FILE5", "'%s' access denied.", path);
+        return -1;
+    }
+    if (!st.isDir && st.size == 0) return OpenNewFile(task, fs, true);
+    return OpenExistingFile(task, fs);
+}
+
+} // namespace
+
+FileChars FileCharsOf(const TaskRec *task) {
+    if (IsEbcdic(TaskGetProfile(task))) return FileChars{0x40, 0x0D, 0x25, 0x05};
+    return FileChars{0x20, 0x0D, 0x0A, 0x09};
+}
+
+int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max) {
+    if (!hex || !hex[0] || hex[0] == 'N' || hex[0] == 'n') return 0;
+    int32_t n = 0;
+    for (const char *p = hex; p[0] && p[1] && n < max; p += 2) {
+        char pair[3] = {p[0], p[1], 0};
+        out[n++] = (uint8_t)std::strtoul(pair, nullptr, 16);
+    }
+    return n;
+}
+
+void PathMapNetworkDrive(SessionRec *, const char *path, char *out) {
+    std::snprintf(out, 256, "%s", path ? path : "");
+}
+
+int FileOpenAndLoad(TaskRec *task) {
+    SessionRec *sess = TaskGetSession(task);
+    FileProf *prof = TaskGetProfile(task);
+    const char *forced = VarStoreGet(sess, "ZMAXRECLEN");
+    long forcedLen = std::atol(forced);
+    if (prof && *forced && forcedLen >= 1 && forcedLen <= REC_MAX) prof->MaxRecLen = (int32_t)forcedLen;
+    TaskSetLeftCol(task, FileProfGetOffset(prof));
+    FileState *fs = static_cast<FileState *>(MemAlloc((int32_t)sizeof(FileState)));
+    if (!fs) return -1;
+    fs->fd = -1;
+    TaskSetFileState(task, fs);
+    if (OpenAndRead(task, fs) != 0) {
+        FileClose(task);
+        return -1;
+    }
+    SetCaps(task);
+    return 0;
+}
+
+int FileLoadBatch(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    FileProf *prof = TaskGetProfile(task);
+    if (!prof || !fs || !fs->held || fs->endOfFile) return 0;
+    int seqArea = prof->Offset == 6 && (!std::strcmp(prof->Name, "COB") || !std::strcmp(prof->Name, "CBL"));
+    if (IsEbcdic(prof)) {
+        prof->BOOLreadeorstrict = 1;
+        std::snprintf(fs->terminator, sizeof fs->terminator, "%s", prof->NewFileRecordTerminator);
+    }
+    int32_t batch = 0;
+    if (prof->Recfm == 'F') {
+        while (!fs->endOfFile && batch < BATCH_RECORDS) batch += LoadFixedBlock(task, fs);
+    } else if (prof->Recfm == 'R') {
+        RdpLayout layout = RdpLayoutOf(prof);
+        while (!fs->endOfFile && batch < BATCH_RECORDS)
+            if (LoadRdpRecord(task, fs, layout)) ++batch;
+    } else if (prof->Recfm == 'V') {
+        VScan scan = VScanOf(task);
+        while (!fs->endOfFile && batch < BATCH_RECORDS) {
+            int32_t n = LoadVariableRecord(task, fs, scan, seqArea);
+            if (n > 0) batch += n;
+        }
+    } else {
+        SessMsgf(TaskGetSession(task), "FILE37", "RECFM=%c unknown.", prof->Recfm);
+        StopLoading(task, fs);
+    }
+    if (!fs->endOfFile) return 1;
+    FinishLoading(task, fs);
+    return 0;
+}
+
+void FileLoadRest(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    if (!fs || fs->endOfFile) return;
+    SessionRec *sess = TaskGetSession(task);
+    bool titles = TasksHaveWindows(task);
+    int32_t shown = fs->recordsRead;
+    while (FileLoadBatch(task)) {
+        if (!titles || fs->recordsRead - shown < TITLE_STEP) continue;
+        shown = fs->recordsRead;
+        char title[512];
+        std::snprintf(title, sizeof title, "Loading:  %s    Records read:  %d", TaskGetFileName(task),
+                      (int)shown);
+        SessSetTitle(sess, title);
+    }
+    if (titles) SessSetTitle(sess, nullptr);
+}
+
+int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
+    FileState *fs = TaskGetFileState(task);
+    FileProf *prof = TaskGetProfile(task);
+    FileChars ch = FileCharsOf(task);
+    int32_t len = length;
+    if (len && fs->tabSeen && prof->TabsIn > 0 &&
+        ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, &len))
+        bytes = g_expanded;
+    else
+        len = length;
+    if (prof->TrailingBlanksOption[0] == 'S') len = StripTrailing(bytes, len, ch.blank);
+    bool pad = prof->TrailingBlanksOption[0] == 'P';
+    if (len == 0) return AddLineOrStop(task, bytes, 0, pad) ? 0 : -1;
+    char option = prof->LongRecordOption[0];
+    while (len > 0) {
+        int32_t max = prof->MaxRecLen;
+        if (len <= max) return AddLineOrStop(task, bytes, len, pad) ? 0 : -1;
+        if (option == 'A') {
+            AutoIncrease(task, len);
+            return AddLineOrStop(task, bytes, len, pad) ? 0 : -1;
+        }
+        if (option == 'F' || option == 'T') {
+            if (!AddLineOrStop(task, bytes, max, pad)) return -1;
+            if (option == 'T') {
+                task->recsTruncated++;
+                return 0;
+            }
+            task->recsFolded++;
+            fs->recordsRead++;
+            int32_t rest = len - max;
+            int32_t lead = seqArea ? 6 : 0;
+            std::memmove(g_piece + lead, bytes + max, (size_t)rest);
+            std::memset(g_piece, ch.blank, (size_t)lead);
+            bytes = g_piece;
+            len = rest + lead;
+            continue;
+        }
+        // Notify, and any option letter that names no treatment: loading
+        // stops rather than changing the record.
+        NotifyLongRecord(task, len);
+        AddLineOrStop(task, bytes, max, pad);
+        fs->loadStopped = 1;
+        return -1;
+    }
+    return 0;
+}
+
+uint8_t FileGetByte(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    int c = fs ? NextByte(fs) : -1;
+    if (c >= 0) return (uint8_t)c;
+    if (fs) fs->endOfFile = 1;
+    return 0;
+}
+
+void FileClose(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    if (!fs || !fs->held) return;
+    OS_read_close(fs->fd);
+    fs->held = 0;
+    fs->fd = -1;
+}
+
+void EditTop(TaskRec *task) {
+    TaskSetTopLine(task, TaskGetFirstLine(task));
+    if (TaskGetCmdWnd(task)) PlatSetFocus(TaskGetCmdWnd(task));
+    TaskSetRepaint(task, 1);
+}
+
+void EditBottom(TaskRec *task) {
+    FileLoadRest(task);
+    LineRec *top = TaskGetLastLine(task);
+    int32_t rows = SessGetScreenRows(TaskGetSession(task));
+    if (TaskIsHexView(task)) rows /= TaskGetHexRows(task) + 1;
+    // One screen up from the bottom line: rows - 1 visible lines above it.
+    for (int32_t steps = rows - 1; steps > 0 && top && ListPrevAs(top);) {
+        top = ListPrevAs(top);
+        if (LineIsVisible(top)) --steps;
+    }
+    TaskSetTopLine(task, top);
+    TaskSetCursorRow(task, 1);
+    if (TaskGetCmdWnd(task)) PlatSetFocus(TaskGetCmdWnd(task));
+    TaskSetRepaint(task, 1);
+}

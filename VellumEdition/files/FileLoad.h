@@ -1,0 +1,70 @@
+// Loading a task's file into lines by record format, and the open-file state.
+#pragma once
+
+#include <cstdint>
+
+struct SessionRec;
+struct TaskRec;
+
+// The open-file state of a task: allocated zero-filled by FileOpenAndLoad and
+// kept by the task until it ends (TaskFree frees readBuf, then the record).
+// Invariant: endOfFile never returns to 0 once set.
+struct FileState {
+    int32_t fd;               // descriptor of the file while held is 1
+    int32_t held;             // 1 while the file is open
+    uint8_t *readBuf;         // block buffer of the readers (MemAlloc), first use
+    uint8_t *cursor;          // next byte of the read buffer
+    int32_t bytesInBuf;       // bytes of the last block; 0: a new block is needed
+    int32_t position;         // index of the next byte in the block
+    int32_t bufSize;          // size of readBuf
+    int64_t savedFileTime;    // modification time after the last successful save
+    int32_t recordsRead;      // records read so far; the number of each line
+    int32_t endOfFile;        // 1 once the file is read to its end or loading stopped
+    int32_t tabSeen;          // the current RECFM V record holds a tab (TabsIn > 0)
+    char terminator[8];       // "CR+LF", "CR" or "LF" found in the file; "" until found
+    // The file as it was when loaded or last saved: saving refuses to write
+    // over a file whose time or size differs (another program changed it).
+    int32_t diskKnown;        // 1 once the four values below were recorded
+    int64_t diskTime;         // modification time, seconds since 1970
+    int64_t diskSize;         // size in bytes
+    uint64_t diskDevice;      // device and inode: a file renamed over ours differs
+    uint64_t diskInode;
+    int32_t pushed;           // bytes read ahead, read again next (last first)
+    uint8_t pushedBytes[4];
+    int32_t loadStopped;      // 1: loading ended early, the lines are not the whole file
+    int32_t errorSeen;        // 1: a read error ended the file
+};
+
+// Opens the task's file and reads it (or, under virtual load, its first
+// batch). 0 on success; -1 after a message (FILE5, FILE10, FILE20, FILE25,
+// FILE30), leaving the task without data lines. FILE15 opens read-only.
+int FileOpenAndLoad(TaskRec *task);
+// Reads the next batch of up to 200 records. 1 while more remain, 0 at the
+// end (also without profile, without open file, or when already at the end).
+int FileLoadBatch(TaskRec *task);
+// Reads every remaining batch; nothing when the file is fully read.
+void FileLoadRest(TaskRec *task);
+// Turns one RECFM V record into lines at the end of the task's lines.
+// 0, or -1 when loading must stop (Notify).
+int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea);
+// The next byte of the file; at the end sets the end-of-file flag and gives 0.
+uint8_t FileGetByte(TaskRec *task);
+// Closes the held file and clears the handle; nothing when none is held.
+void FileClose(TaskRec *task);
+// Drive-letter mapping has no meaning on this system: out (256 bytes)
+// receives the path unchanged.
+void PathMapNetworkDrive(SessionRec *sess, const char *path, char *out);
+
+// TOP and BOTTOM.
+void EditTop(TaskRec *task);
+void EditBottom(TaskRec *task);
+
+// Shared helpers of loading and saving.
+// The character-set bytes of a task's file.
+struct FileChars {
+    uint8_t blank, cr, lf, tab;
+};
+FileChars FileCharsOf(const TaskRec *task);
+// Converts a hex-digit text ("C1C2") into bytes; empty or beginning with "N"
+// gives none. Returns the byte count (at most max).
+int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max);

@@ -1,0 +1,389 @@
+// Saving a task's lines: record writers, tab compression, backups and the safe replace of the file.
+#include "files/FileSave.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Line.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileLoad.h"
+#include "files/FileProf.h"
+#include "files/SeqNum.h"
+#include "macro/Xmac.h"
+#include "platform/OS.h"
+
+// The open output of one save: bytes are gathered in a block and appended to
+// a new file beside the old one, which replaces it only when all went well.
+struct FileWriter {
+    OsReplace *rep;
+    uint8_t *buf;
+    int32_t used;
+    int32_t cap;
+    int32_t failed;
+};
+
+namespace {
+
+const int32_t REC_MAX = 64000;
+const int32_t OUT_BLOCK = 1 << 20;
+const int32_t PATH_MAX_LEN = 260;
+const uint8_t EOF_BYTE = 0x1A;
+
+uint8_t g_outBlock[OUT_BLOCK];       // the writer's block (one save at a time)
+uint8_t g_tabbed[REC_MAX + 256];     // a record after tab compression (never longer)
+
+bool VarIs(SessionRec *sess, const char *name, const char *value) {
+    return std::strcmp(VarStoreGet(sess, name), value) == 0;
+}
+
+bool Flush(FileWriter *w) {
+    if (w->failed) return false;
+    if (w->used > 0 && OS_replace_write(w->rep, w->buf, (size_t)w->used) != 0) w->failed = 1;
+    w->used = 0;
+    return !w->failed;
+}
+
+// Refuses the save: the task may not end, its changes stay.
+int SaveRefused(TaskRec *task, const char *id, const char *text) {
+    TaskSetEndAllowed(task, 0);
+    SessMsg(TaskGetSession(task), id, text);
+    return -1;
+}
+
+int BackupFailed(TaskRec *task, const char *fmt, const char *arg) {
+    char text[3 * PATH_MAX_LEN];
+    std::snprintf(text, sizeof text, fmt, arg);
+    return SaveRefused(task, "FILE75", text);
+}
+
+void AddSlash(char *path, size_t size) {
+    size_t n = std::strlen(path);
+    if ((n == 0 || path[n - 1] != '/') && n + 1 < size) {
+        path[n] = '/';
+        path[n + 1] = 0;
+    }
+}
+
+// ---- Backup folders of the options file -------------------------------------
+
+// Reads one line (at most 599 characters kept) without its line end.
+bool ReadOptionLine(std::FILE *f, char *buf, int max) {
+    int c, n = 0;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (n < max) buf[n++] = (char)c;
+    }
+    if (n > 0 && buf[n - 1] == '\r') --n;
+    buf[n] = 0;
+    return any;
+}
+
+// Copies the text up to the next double quote (or the end); returns the rest.
+const char *TakeQuoted(const char *p, char *out, size_t size) {
+    if (*p == '"') ++p;
+    size_t n = std::strcspn(p, "\"");
+    std::snprintf(out, size, "%.*s", (int)n, p);
+    p += n;
+    return *p == '"' ? p + 1 : p;
+}
+
+// The options file along the user, shared and installation folders.
+std::FILE *OpenBackupPathsFile(SessionRec *sess) {
+    char folders[3][PATH_MAX_LEN];
+    std::snprintf(folders[0], PATH_MAX_LEN, "%s/System/%s", SessGetRwDir(sess), SessGetUserName(sess));
+    std::snprintf(folders[1], PATH_MAX_LEN, "%s/System/AllUsers", SessGetRwDir(sess));
+    std::snprintf(folders[2], PATH_MAX_LEN, "%s/Profiles", SessGetInstallDir(sess));
+    for (const char *folder : folders) {
+        char path[PATH_MAX_LEN];
+        if (OS_find_name_nocase(folder, "OptionsBackupPaths.txt", path, sizeof path) != 0) continue;
+        std::FILE *f = OS_fopen(path, "r");
+        if (f) return f;
+    }
+    return nullptr;
+}
+
+// The backup folder that the options file names for the file's folder, or "".
+void FindListedBackupFolder(SessionRec *sess, const char *fileDir, char *out) {
+    out[0] = 0;
+    std::FILE *f = OpenBackupPathsFile(sess);
+    if (!f) return;
+    char line[600], folder[PATH_MAX_LEN], backup[PATH_MAX_LEN];
+    while (ReadOptionLine(f, line, 599)) {
+        const char *p = TakeQuoted(line, folder, sizeof folder);
+        while (*p == ' ') ++p;
+        TakeQuoted(p, backup, sizeof backup);
+        AddSlash(folder, sizeof folder);
+        // Whether two folders are the same is decided by the folders themselves.
+        if (folder[1] && (std::strcmp(folder, fileDir) == 0 || OS_same_file(folder, fileDir))) {
+            std::snprintf(out, PATH_MAX_LEN, "%s", backup);
+            break;
+        }
+    }
+    std::fclose(f);
+}
+
+// ".bak" beside the file: a copy of the original, which stays in place until
+// the new version replaces it.
+int BackupBesideFile(TaskRec *task, const char *path) {
+    SessionRec *sess = TaskGetSession(task);
+    char bak[PATH_MAX_LEN + 8];
+    std::snprintf(bak, sizeof bak, "%s.bak", path);
+    if (OS_file_exists(sess, bak) && OS_file_delete(sess, bak) != 0)
+        return BackupFailed(task, "Unable to delete old backup file '%s.bak', use SAVEAS to save.", path);
+    if (OS_file_copy(sess, path, bak, 0) != 0)
+        return BackupFailed(task, "Unable to rename original file to '%s.bak' for backup, use SAVEAS to save.",
+                            path);
+    return 0;
+}
+
+int BackupIntoFolder(TaskRec *task, const char *path, const char *folderIn) {
+    SessionRec *sess = TaskGetSession(task);
+    char folder[PATH_MAX_LEN];
+    std::snprintf(folder, sizeof folder, "%s", folderIn);
+    if (!OS_file_is_dir(sess, folder))
+        return BackupFailed(task,
+                            "Specified backup path does not exist:\n\n        %s\n\nCreate this path then "
+                            "SAVE your file again.",
+                            folder);
+    AddSlash(folder, sizeof folder);
+    if (std::strcmp(folder, TaskGetDir(task)) == 0 || OS_same_file(folder, TaskGetDir(task)))
+        return SaveRefused(task, "FILE75",
+                           "Can not backup modified file, backup path is same as current path, use "
+                           "SAVEAS to save.");
+    char mapped[256], target[PATH_MAX_LEN * 2];
+    PathMapNetworkDrive(sess, folder, mapped);
+    std::snprintf(target, sizeof target, "%s%s", mapped, TaskGetFileName(task));
+    if (OS_file_copy(sess, path, target, 1) != 0)
+        return BackupFailed(task, "Unable to copy modified file '%s' for backup, use SAVEAS to save.", path);
+    return 0;
+}
+
+bool BackupWanted(TaskRec *task) {
+    SessionRec *sess = TaskGetSession(task);
+    if (VarIs(sess, "ZBACKUP", "ALWAYS")) return true;
+    return VarIs(sess, "ZBACKUP", "FILEPROF") && FileProfGetBackup(TaskGetProfile(task)) == 1;
+}
+
+int MakeBackup(TaskRec *task, const char *path) {
+    SessionRec *sess = TaskGetSession(task);
+    if (!BackupWanted(task) || !OS_file_exists(sess, path) || OS_file_size(sess, path) == 0) return 0;
+    char folder[PATH_MAX_LEN];
+    FindListedBackupFolder(sess, TaskGetDir(task), folder);
+    const FileProf *prof = TaskGetProfile(task);
+    if (!folder[0] && prof && prof->BackupPath[0])
+        std::snprintf(folder, sizeof folder, "%s", prof->BackupPath);
+    return folder[0] ? BackupIntoFolder(task, path, folder) : BackupBesideFile(task, path);
+}
+
+// ---- Checks before writing ---------------------------------------------------
+
+void RunExitMacro(TaskRec *task) {
+    SessionRec *sess = TaskGetSession(task);
+    const char *macro = VarStoreGet(sess, "ZXMACRO");
+    const FileProf *prof = TaskGetProfile(task);
+    if (!*macro && prof) macro = prof->Xmacro;
+    if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE")) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s", macro);
+    XmacRun(sess, text);
+}
+
+// True when the file on disk is no longer the one this task loaded or last
+// saved (another program wrote or replaced it).
+bool ChangedOnDisk(TaskRec *task, const char *path) {
+    const FileState *fs = TaskGetFileState(task);
+    if (!fs || !fs->diskKnown) return false;
+    OsFileStat st;
+    if (OS_file_stat(TaskGetSession(task), path, &st) != 0) return false;
+    return st.mtime != fs->diskTime || st.size != fs->diskSize || st.device != fs->diskDevice ||
+           st.inode != fs->diskInode;
+}
+
+void RecordSavedStamp(TaskRec *task, const char *path) {
+    FileState *fs = TaskGetFileState(task);
+    OsFileStat st;
+    if (!fs) return;
+    if (OS_file_stat(TaskGetSession(task), path, &st) != 0) {
+        fs->diskKnown = 0;
+        return;
+    }
+    fs->diskKnown = 1;
+    fs->diskTime = fs->savedFileTime = st.mtime;
+    fs->diskSize = st.size;
+    fs->diskDevice = st.device;
+    fs->diskInode = st.inode;
+}
+
+// ---- Writing the lines -------------------------------------------------------
+
+// Pads or strips the line as the record format asks; false when it cannot grow.
+bool ShapeLine(TaskRec *task, LineRec *line) {
+    FileProf *prof = TaskGetProfile(task);
+    char recfm = FileProfGetRecfm(prof);
+    int32_t max = FileProfGetMaxRecLen(prof);
+    const char *trail = prof ? prof->TrailingBlanksOption : "";
+    bool pad = recfm == 'F' || (recfm == 'V' && trail[0] == 'P');
+    if (pad && LineGetLength(line) < max) {
+        if (LinePadToLength(task, line, max) != 0) return false;
+        if (recfm == 'F') task->recsPadded = 1;
+    } else if (recfm == 'V' && trail[0] == 'S') {
+        LineStripTrailingPad(task, line);
+    }
+    return true;
+}
+
+int WriteLine(TaskRec *task, FileWriter *out, LineRec *line) {
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(LineGetText(line));
+    int32_t len = LineGetLength(line);
+    const FileProf *prof = TaskGetProfile(task);
+    if (len > 0 && FileProfGetRecfm(prof) == 'V' && FileProfGetTabsOut(prof) >= 1) {
+        int32_t tabbed = 0;
+        FileEntabRecord(task, g_tabbed, bytes, &tabbed, len, FileProfGetTabsOut(prof));
+        return FileWriteRecord(task, out, g_tabbed, tabbed);
+    }
+    return FileWriteRecord(task, out, bytes, len);
+}
+
+// Writes every TEXT line and the end-of-file byte; false after a failure.
+bool WriteAllLines(TaskRec *task, FileWriter *out) {
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        if (LineGetType(l) != LINE_TEXT) continue;
+        if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return false;
+    }
+    const FileProf *prof = TaskGetProfile(task);
+    if (FileProfGetRecfm(prof) == 'V' && prof && prof->BOOLeofwrite) {
+        const uint8_t eof = EOF_BYTE;
+        if (FileWriteBytes(out, &eof, 1) != 0) return false;
+    }
+    return Flush(out);
+}
+
+// Writes the new version beside the file and puts it in place; -1 after a
+// message, the old file then unchanged.
+int WriteNewVersion(TaskRec *task, const char *path) {
+    SessionRec *sess = TaskGetSession(task);
+    FileWriter out = {OS_replace_begin(sess, path), g_outBlock, 0, OUT_BLOCK, 0};
+    if (!out.rep) {
+        char text[PATH_MAX_LEN + 64];
+        std::snprintf(text, sizeof text, "Unable to re-open '%s' for write, use SAVEAS to save.", path);
+        return SaveRefused(task, "FILE80", text);
+    }
+    const FileProf *prof = TaskGetProfile(task);
+    if (prof && prof->NumberAuto == 1 && prof->NumberType != 0) FileRenumber(task);
+    if (!WriteAllLines(task, &out)) {
+        OS_replace_abort(out.rep);
+        SessMsgf(sess, "FILE85", "File %s, write error.", path);
+        return -1;
+    }
+    if (OS_replace_commit(out.rep) != 0) {
+        SessMsgf(sess, "FILE85", "File %s, write error.", path);
+        return -1;
+    }
+    return 0;
+}
+
+bool SaveDisabled(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    return TaskIsBrowse(task) || !TaskIsSaveable(task) || (fs && fs->loadStopped);
+}
+
+int RefuseDisabled(TaskRec *task) {
+    TaskSetModified(task, 0);
+    SessMsg(TaskGetSession(task), "FILE65", "SAVE is disabled, file not written");
+    return -1;
+}
+
+} // namespace
+
+int FileSave(TaskRec *task, int /*ending*/) {
+    if (SaveDisabled(task)) return RefuseDisabled(task);
+    SessionRec *sess = TaskGetSession(task);
+    char path[256];
+    PathMapNetworkDrive(sess, TaskGetPath(task), path);
+    FileLoadRest(task);
+    if (SaveDisabled(task)) return RefuseDisabled(task);
+    RunExitMacro(task);
+    if (ChangedOnDisk(task, path)) {
+        char text[PATH_MAX_LEN + 128];
+        std::snprintf(text, sizeof text,
+                      "%s modified by other program, can not write under this name, use SAVEAS to "
+                      "save contents.",
+                      path);
+        return SaveRefused(task, "FILE70", text);
+    }
+    FileClose(task);
+    if (MakeBackup(task, path) != 0 || WriteNewVersion(task, path) != 0) return -1;
+    if (!TaskIsQuietSave(task)) SessMsg(sess, "FILE90", "File saved");
+    RecordSavedStamp(task, path);
+    TaskSetModified(task, 0);
+    if (TaskIsNewFile(task)) TaskSetNewFileSaved(task, 1);
+    return 0;
+}
+
+int FileWriteBytes(FileWriter *out, const uint8_t *bytes, int32_t length) {
+    if (!out || out->failed) return -1;
+    while (length > 0) {
+        if (out->used == out->cap && !Flush(out)) return -1;
+        int32_t n = out->cap - out->used < length ? out->cap - out->used : length;
+        std::memcpy(out->buf + out->used, bytes, (size_t)n);
+        out->used += n;
+        bytes += n;
+        length -= n;
+    }
+    return 0;
+}
+
+int FileWriteRecord(TaskRec *task, FileWriter *out, const uint8_t *bytes, int32_t length) {
+    const FileProf *prof = TaskGetProfile(task);
+    char recfm = FileProfGetRecfm(prof);
+    if (recfm == 'F') return FileWriteBytes(out, bytes, length);
+    if (recfm == 'R') {
+        uint8_t head[20];
+        int32_t n = FileHexToBytes(prof->RDPStaticBefore, head, 8);
+        uint32_t stored = (uint32_t)(length + prof->RDPAddToReclen) & 0xFFFF;
+        bool intel = std::strcmp(prof->RDPReclenByteOrder, "Intel") == 0;
+        head[n++] = (uint8_t)(intel ? stored & 0xFF : stored >> 8);
+        head[n++] = (uint8_t)(intel ? stored >> 8 : stored & 0xFF);
+        n += FileHexToBytes(prof->RDPStaticAfter, head + n, 8);
+        if (FileWriteBytes(out, head, n) != 0) return -1;
+        return FileWriteBytes(out, bytes, length);
+    }
+    if (recfm != 'V') return 0;
+    const FileState *fs = TaskGetFileState(task);
+    const char *term = fs && fs->terminator[0] ? fs->terminator : prof ? prof->NewFileRecordTerminator : "";
+    FileChars ch = FileCharsOf(task);
+    uint8_t end[2] = {ch.cr, ch.lf};
+    int32_t endLen = 2;
+    if (std::strcmp(term, "LF") == 0) {
+        end[0] = ch.lf;
+        endLen = 1;
+    } else if (std::strcmp(term, "CR") == 0) {
+        endLen = 1;
+    }
+    if (FileWriteBytes(out, bytes, length) != 0) return -1;
+    return FileWriteBytes(out, end, endLen);
+}
+
+void FileEntabRecord(TaskRec *task, uint8_t *out, const uint8_t *in, int32_t *outLength,
+                     int32_t length, int32_t width) {
+    FileChars ch = FileCharsOf(task);
+    int32_t i = 0, o = 0;
+    while (i < length) {
+        if (in[i] == ch.blank && width > 0) {
+            int32_t run = 0;
+            while (run < width && i + run < length && in[i + run] == ch.blank) ++run;
+            int32_t stop = (i + run) / width * width;
+            if (run >= 2 && stop >= i + 2) {
+                out[o++] = ch.tab;
+                i = stop;
+                continue;
+            }
+        }
+        out[o++] = in[i++];
+    }
+    *outLength = o;
+}

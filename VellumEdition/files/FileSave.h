@@ -1,0 +1,22 @@
+// Saving a task's lines to its file in the profile's record format, with backups.
+#pragma once
+
+#include <cstdint>
+
+struct TaskRec;
+struct FileState;
+struct FileWriter;
+
+// Writes every TEXT line of the task to its file (exit macro, changed-on-disk
+// check, backup, then a new file beside the old one renamed over it).
+// ending 1: the task is about to end. 0 written; -1 after a message.
+int FileSave(TaskRec *task, int ending);
+// Writes one record in the profile's format to the writer; 0, or -1 when a
+// write was incomplete.
+int FileWriteRecord(TaskRec *task, FileWriter *out, const uint8_t *bytes, int32_t length);
+// Writes bytes to the writer; 0, or -1 when fewer were written.
+int FileWriteBytes(FileWriter *out, const uint8_t *bytes, int32_t length);
+// The tabbed copy of a record: runs of blanks reaching a multiple of width
+// become one tab of the file's character set. out needs length bytes.
+void FileEntabRecord(TaskRec *task, uint8_t *out, const uint8_t *in, int32_t *outLength,
+                     int32_t length, int32_t width);

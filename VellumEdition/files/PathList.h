@@ -1,0 +1,23 @@
+// Finding and opening files along ";"-separated folder lists held in ZPATH variables.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+struct SessionRec;
+
+// Size of PathListFind's output buffer.
+constexpr size_t PATHLIST_OUT = 256;
+
+// Looks the file up in the folders of the list held in variable listVar, then
+// in the installation directory (its "Dialogs" folder for ZPATH.DIALOGS,
+// "Macros" for ZPATH.MACROS). In each folder the exact name is tried first,
+// then a case-insensitive match. output (PATHLIST_OUT bytes) gets the full
+// path of the first hit, or "" when none has the file. No message.
+void PathListFind(SessionRec *sess, const char *listVar, const char *fileName, char *output);
+
+// Mode "r..." opens the file PathListFind finds; "w..." creates or replaces it
+// in the first folder of the list. The mode is passed to the open unchanged.
+// Null when not found or not opened (no message); any other mode shows
+// "FILESERV155" and gives null. The caller closes the stream with fclose.
+FILE *FileOpenByPath(SessionRec *sess, const char *listVar, const char *fileName, const char *mode);

@@ -1,0 +1,626 @@
+// Macro executor: runs statement lists through PSWs and evaluates expressions and conditions.
+#include "macro/XmacExec.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include "core/Mem.h"
+#include "macro/CompBlk.h"
+#include "macro/MacroVar.h"
+#include "macro/XmacCall.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+constexpr int kEscPollEvery = 4096; // statements between two looks at the Esc key
+constexpr int kCompareMax = XMAC_LITERAL_MAX;
+
+PSW *g_pswPool = nullptr; // the process's PSW records, made at the first request
+
+// A value being evaluated: its text and where its cached number lives.
+struct Val {
+    const char *text;
+    MacroVar *var;   // the variable holding the text, or null
+    MacroNode *lit;  // the literal node holding it, or null
+};
+
+int32_t LiteralNumber(MacroNode *lit, const char *text)
+{
+    if (lit->numState != NUM_KNOWN) {
+        lit->num = XmacTextToInt(text);
+        lit->intForm = static_cast<uint8_t>(XmacIsIntText(text));
+        lit->numState = NUM_KNOWN;
+    }
+    return lit->num;
+}
+
+int32_t ValNumber(const Val &v)
+{
+    if (v.var)
+        return VarNumber(v.var);
+    if (v.lit)
+        return LiteralNumber(v.lit, v.text);
+    return XmacTextToInt(v.text);
+}
+
+bool ValIsIntForm(const Val &v)
+{
+    if (v.var)
+        return VarIsIntForm(v.var);
+    if (v.lit) {
+        LiteralNumber(v.lit, v.text);
+        return v.lit->intForm;
+    }
+    return XmacIsIntText(v.text);
+}
+
+Val EvalValue(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    switch (node ? node->kind : 0) {
+    case NK_CALL:
+        node->flag = 1;
+        XmacCallFunction(blk, func, node);
+        return {VarText(blk->result), blk->result, nullptr};
+    case NK_ADD:
+    case NK_SUB:
+    case NK_MUL:
+    case NK_DIV:
+    case NK_MOD:
+        XmacExecArith(blk, func, node);
+        return {VarText(blk->result), blk->result, nullptr};
+    case NK_VARREF: {
+        MacroVar *var = XmacResolveVarRef(blk, func, node);
+        return {VarText(var), var, nullptr};
+    }
+    case NK_LITERAL:
+        return {node->first ? static_cast<const char *>(node->first) : "", nullptr, node};
+    default:
+        return {"", nullptr, nullptr};
+    }
+}
+
+// RESULT takes the value (with its number when known); v then refers to RESULT.
+void SetResult(CompBlk *blk, Val &v)
+{
+    MacroVar *res = blk->result;
+    if (v.var == res)
+        return;
+    if (v.var) {
+        VarSetValueNum(blk, res, v.var->value, v.var->length, v.var->numState, v.var->num, v.var->intForm);
+    } else {
+        int32_t num = v.lit ? LiteralNumber(v.lit, v.text) : 0;
+        VarSetValueNum(blk, res, v.text, static_cast<int32_t>(strlen(v.text)), v.lit ? NUM_KNOWN : NUM_UNKNOWN, num,
+                       v.lit ? v.lit->intForm : 0);
+    }
+    v = {VarText(res), res, nullptr};
+}
+
+MacroVar *NthVar(const ListHead *list, int32_t n)
+{
+    auto *v = ListFirstAs<MacroVar>(list);
+    while (v && n-- > 0)
+        v = ListNextAs(v);
+    return v;
+}
+
+int32_t IndexOfVar(const ListHead *list, const char *name)
+{
+    int32_t i = 0;
+    for (auto *v = ListFirstAs<MacroVar>(list); v; v = ListNextAs(v), i++)
+        if (strcmp(v->name, name) == 0)
+            return i;
+    return -1;
+}
+
+// The variable a declarator names: globals first (kept once found), then the
+// function's current set (by position, which every fresh set repeats).
+MacroVar *LookupDeclared(CompBlk *blk, MacroFunc *func, Declarator *d)
+{
+    if (d->global)
+        return d->global;
+    MacroVar *g = VarFind(blk, &blk->globals, d->name);
+    if (g) {
+        d->global = g;
+        return g;
+    }
+    if (!func)
+        return nullptr;
+    if (d->localIndex < 0)
+        d->localIndex = IndexOfVar(&func->vars, d->name);
+    MacroVar *v = d->localIndex < 0 ? nullptr : NthVar(&func->vars, d->localIndex);
+    return v && strcmp(v->name, d->name) == 0 ? v : VarFind(blk, &func->vars, d->name);
+}
+
+// The element a subscript selects, growing the array up to it.
+MacroVar *SelectElement(CompBlk *blk, MacroFunc *func, MacroNode *ref, MacroVar *array, MacroNode *subscript)
+{
+    Val v = EvalValue(blk, func, subscript);
+    if (blk->errorCode)
+        return nullptr;
+    SetResult(blk, v);
+    const char *text = v.text;
+    if (*text < '0' || *text > '9') {
+        XmacErrorAtNode(blk, ref, "RUNTIME: array subscript '%s' is not a number of 0 or more", text);
+        return nullptr;
+    }
+    int64_t n = 0;
+    for (; *text >= '0' && *text <= '9' && n < XMAC_ARRAY_MAX; text++)
+        n = n * 10 + (*text - '0');
+    if (n >= XMAC_ARRAY_MAX) {
+        XmacErrorAtNode(blk, ref, "RUNTIME: array subscript %s exceeds the limit of %d elements", v.text,
+                        XMAC_ARRAY_MAX);
+        return nullptr;
+    }
+    while (array->count <= n) {
+        if (!VarAddElement(blk, array)) {
+            XmacErrorAtNode(blk, ref, "RUNTIME: out of memory for array '%s'", array->name);
+            return nullptr;
+        }
+    }
+    return VarGetElement(blk, array, static_cast<int32_t>(n));
+}
+
+bool IsBoolText(const char *t)
+{
+    return strcmp(t, "TRUE") == 0 || strcmp(t, "FALSE") == 0;
+}
+
+bool PassesTypeRule(CompBlk *blk, MacroNode *node, MacroVar *target, MacroVar *res)
+{
+    const char *text = VarText(res);
+    if (target->type == VT_BOOL && !IsBoolText(text)) {
+        XmacErrorAtNode(blk, node, "RUNTIME: BOOL can only be set to TRUE or FALSE\n\n'%s' is not allowed", text);
+        return false;
+    }
+    if (target->type == VT_INT && !VarIsIntForm(res) && strcmp(text, "") != 0 && strcmp(text, "-") != 0) {
+        XmacErrorAtNode(blk, node, "RUNTIME: type INT may only be set to an integer number");
+        return false;
+    }
+    return true;
+}
+
+// Operand of arithmetic: into RESULT, refused when empty before RESULT ever held a text.
+bool ArithOperand(CompBlk *blk, MacroFunc *func, MacroNode *node, MacroNode *operand, int32_t &out)
+{
+    Val v = EvalValue(blk, func, operand);
+    if (blk->errorCode)
+        return false;
+    SetResult(blk, v);
+    if (!*v.text && !blk->result->value) {
+        XmacErrorAtNode(blk, node, "RUNTIME: can not do arithmetic on null value");
+        return false;
+    }
+    out = ValNumber(v);
+    return true;
+}
+
+// 32-bit signed arithmetic that wraps instead of overflowing.
+bool Compute(int32_t kind, int32_t a, int32_t b, int32_t &out)
+{
+    auto ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+    switch (kind) {
+    case NK_ADD: out = static_cast<int32_t>(ua + ub); return true;
+    case NK_SUB: out = static_cast<int32_t>(ua - ub); return true;
+    case NK_MUL: out = static_cast<int32_t>(ua * ub); return true;
+    default: break;
+    }
+    if (b == 0)
+        return false;
+    if (a == INT_MIN && b == -1)
+        out = kind == NK_DIV ? INT_MIN : 0;
+    else
+        out = kind == NK_DIV ? a / b : a % b;
+    return true;
+}
+
+// Equality of a case value and the switch value: numeric for digit-only texts.
+bool DigitsOnly(const char *t)
+{
+    for (; *t; t++)
+        if (*t < '0' || *t > '9')
+            return false;
+    return true;
+}
+
+bool CaseValueEquals(const char *a, const char *b)
+{
+    if (DigitsOnly(a) && DigitsOnly(b)) {
+        while (*a == '0')
+            a++;
+        while (*b == '0')
+            b++;
+    }
+    return strcmp(a, b) == 0;
+}
+
+void RunList(CompBlk *blk, MacroFunc *func, MacroNode *first)
+{
+    if (first && PswNew(blk, func, first))
+        XmacExecute(blk);
+}
+
+// The comparison's type (bool, string, int) before the values are known, or -1.
+int32_t DeclaredCompareType(MacroVar *leftVar, MacroVar *rightVar)
+{
+    if (leftVar)
+        return leftVar->type;
+    return rightVar ? rightVar->type : -1;
+}
+
+int CompareBool(CompBlk *blk, MacroNode *cmp, bool left, bool hasRight, bool right)
+{
+    static const char *const kSigns[] = {"==", "!=", ">", "<", ">=", "<="};
+    switch (cmp->kind) {
+    case NK_CMP_EQ: return hasRight ? left == right : left;
+    case NK_CMP_NE: return hasRight ? left != right : !left;
+    default:
+        XmacErrorAtNode(blk, cmp, "RUNTIME: can not use '%s' to compare boolean values", kSigns[cmp->kind - NK_CMP_EQ]);
+        return 0;
+    }
+}
+
+int Relation(int32_t kind, int order)
+{
+    switch (kind) {
+    case NK_CMP_EQ: return order == 0;
+    case NK_CMP_NE: return order != 0;
+    case NK_CMP_GT: return order > 0;
+    case NK_CMP_LT: return order < 0;
+    case NK_CMP_GE: return order >= 0;
+    default: return order <= 0;
+    }
+}
+
+// One operand of a comparison: resolved once, its variable kept when it is one.
+Val CompareOperand(CompBlk *blk, MacroFunc *func, MacroNode *operand, MacroVar *&var)
+{
+    var = nullptr;
+    if (operand && operand->kind == NK_VARREF) {
+        var = XmacResolveVarRef(blk, func, operand);
+        return {VarText(var), var, nullptr};
+    }
+    return EvalValue(blk, func, operand);
+}
+
+int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
+{
+    MacroVar *leftVar = nullptr, *rightVar = nullptr;
+    Val left = CompareOperand(blk, func, static_cast<MacroNode *>(cmp->first), leftVar);
+    if (blk->errorCode)
+        return 0;
+    // Keep what the right operand's evaluation could change.
+    int32_t leftNum = ValNumber(left);
+    bool leftInt = ValIsIntForm(left);
+    bool leftTrue = strcmp(left.text, "TRUE") == 0;
+    bool leftBool = leftTrue || strcmp(left.text, "FALSE") == 0;
+    std::string leftText(left.text, strnlen(left.text, kCompareMax));
+    bool hasRight = cmp->second != nullptr;
+    Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+    if (blk->errorCode)
+        return 0;
+    int32_t type = DeclaredCompareType(leftVar, rightVar);
+    if (type < 0)
+        type = leftBool ? VT_BOOL : (leftInt && (!*right.text || ValIsIntForm(right))) ? VT_INT : VT_STRING;
+    if (type == VT_BOOL)
+        return CompareBool(blk, cmp, leftTrue, hasRight, strcmp(right.text, "TRUE") == 0);
+    if (type == VT_INT) {
+        if (!hasRight && cmp->kind == NK_CMP_EQ)
+            return leftNum != 0;
+        if (!hasRight && cmp->kind == NK_CMP_NE)
+            return leftNum == 0;
+        int32_t r = ValNumber(right);
+        return Relation(cmp->kind, leftNum < r ? -1 : leftNum > r ? 1 : 0);
+    }
+    if (!hasRight && cmp->kind == NK_CMP_EQ)
+        return !leftText.empty();
+    if (!hasRight && cmp->kind == NK_CMP_NE)
+        return leftText.empty();
+    std::string rightText(right.text, strnlen(right.text, kCompareMax));
+    int order = strcmp(leftText.c_str(), rightText.c_str());
+    return Relation(cmp->kind, order);
+}
+
+PSW *TopPsw(CompBlk *blk)
+{
+    return reinterpret_cast<PSW *>(SListFirst(&blk->psws));
+}
+
+void PopPsw(CompBlk *blk)
+{
+    PswDestroy(blk, reinterpret_cast<PSW *>(SListRemoveFront(&blk->psws)));
+}
+
+// A runaway loop can be stopped with Esc; the platform layer is asked every few thousand statements.
+void PollEsc(CompBlk *blk, MacroNode *stmt)
+{
+    if (--blk->escCountdown > 0)
+        return;
+    blk->escCountdown = kEscPollEvery;
+    if (PlatPollEsc())
+        XmacErrorAtNode(blk, stmt, "RUNTIME: macro ended by the Esc key");
+}
+
+void RunStatement(CompBlk *blk, MacroFunc *func, MacroNode *stmt)
+{
+    switch (stmt->kind) {
+    case NK_ASSIGN: XmacExecAssign(blk, func, stmt); break;
+    case NK_CALL: XmacCallFunction(blk, func, stmt); break;
+    case NK_ADD:
+    case NK_SUB:
+    case NK_MUL:
+    case NK_DIV:
+    case NK_MOD: XmacExecArith(blk, func, stmt); break;
+    case NK_IF: XmacExecIf(blk, func, stmt); break;
+    case NK_WHILE: XmacExecWhile(blk, func, stmt); break;
+    case NK_SWITCH: XmacExecSwitch(blk, func, stmt); break;
+    case NK_RETURN:
+        XmacExecReturn(blk, func, stmt);
+        XmacFramePop(blk, func);
+        break;
+    case NK_ENDFUNC: XmacFramePop(blk, func); break;
+    default: break;
+    }
+}
+
+// The outermost loop goes on with the first PSW further down that has work; null when none.
+PSW *ResumeBelow(CompBlk *blk, MacroNode *&cur)
+{
+    for (PSW *p = TopPsw(blk); p; p = TopPsw(blk)) {
+        if (p->next) {
+            cur = p->next;
+            return p;
+        }
+        MacroNode *cont = p->cont;
+        PopPsw(blk);
+        if (cont) {
+            cur = cont;
+            return TopPsw(blk);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PSW *PswNew(CompBlk *blk, MacroFunc *func, MacroNode *first)
+{
+    if (!g_pswPool)
+        g_pswPool = static_cast<PSW *>(MemAlloc(sizeof(PSW) * XMAC_PSW_COUNT));
+    for (int i = 0; g_pswPool && i < XMAC_PSW_COUNT; i++) {
+        PSW *p = &g_pswPool[i];
+        if (p->allocated)
+            continue;
+        p->allocated = 1;
+        p->func = func;
+        p->next = first;
+        p->cont = nullptr;
+        SListInsertFront(&blk->psws, &p->link);
+        return p;
+    }
+    XmacErrorAtNode(blk, first, "RUNTIME: out of PSWs, look for infinite recursion or circularity");
+    return nullptr;
+}
+
+void PswDestroy(CompBlk *blk, PSW *psw)
+{
+    if (!psw) {
+        XmacErrorOut(blk, blk->curLine ? blk->curLine->file : "", 0, 0, "RUNTIME: passed NULL to PswDestroy");
+        return;
+    }
+    if (!psw->allocated) {
+        XmacErrorOut(blk, blk->curLine ? blk->curLine->file : "", 0, 0,
+                     "RUNTIME: PSW passed to PswDestroy is not allocated");
+        return;
+    }
+    memset(psw, 0, sizeof *psw);
+}
+
+void XmacReleasePsws(CompBlk *blk, PSW *mark)
+{
+    while (TopPsw(blk) && TopPsw(blk) != mark)
+        PopPsw(blk);
+}
+
+int XmacFreePswCount()
+{
+    int n = 0;
+    for (int i = 0; i < XMAC_PSW_COUNT; i++)
+        n += !g_pswPool || !g_pswPool[i].allocated;
+    return n;
+}
+
+void XmacExecute(CompBlk *blk)
+{
+    blk->depth++;
+    PSW *psw = TopPsw(blk);
+    MacroNode *cur = psw ? psw->next : nullptr;
+    if (psw && !cur) {
+        psw->next = nullptr;
+        PopPsw(blk);
+        psw = nullptr;
+    }
+    while (psw && cur && blk->errorCode == 0) {
+        if (blk->endMacro) {
+            XmacReleasePsws(blk, nullptr);
+            blk->depth = 0;
+            return;
+        }
+        MacroFunc *func = psw->func;
+        psw->next = cur->next;
+        PollEsc(blk, cur);
+        if (blk->errorCode)
+            break;
+        RunStatement(blk, func, cur);
+        if (func && func->returnRequest)
+            psw->next = psw->cont = nullptr;
+        if (blk->errorCode != 0 || blk->endMacro || psw->next) {
+            cur = psw->next;
+            continue;
+        }
+        MacroNode *cont = psw->cont;
+        PopPsw(blk);
+        PSW *below = TopPsw(blk);
+        if (cont && below)
+            below->next = cont;
+        psw = blk->depth == 1 ? ResumeBelow(blk, cur) : nullptr;
+    }
+    if (blk->depth > 0)
+        blk->depth--;
+}
+
+void XmacRunMain(CompBlk *blk)
+{
+    // argv[0] is the source path; the argument words follow, quoted ones with their quotes.
+    std::string values[XMAC_ARG_MAX];
+    int count = 0;
+    values[count++] = blk->srcPath;
+    for (const char *p = blk->args; count < XMAC_ARG_MAX;) {
+        while (*p == ' ')
+            p++;
+        if (!*p)
+            break;
+        const char *end = nullptr;
+        if (*p == '"' || *p == '\'') {
+            end = strchr(p + 1, *p);
+            end = end ? end + 1 : p + strlen(p);
+        } else {
+            end = p + strcspn(p, " ");
+        }
+        values[count++].assign(p, static_cast<size_t>(end - p));
+        p = end;
+    }
+    MacroVar *argc = VarFind(blk, &blk->globals, "argc");
+    MacroVar *argv = VarFind(blk, &blk->globals, "argv");
+    VarSetInt(blk, argc, count);
+    for (int i = 0; argv && i < count; i++) {
+        while (argv->count <= i)
+            VarAddElement(blk, argv);
+        VarSetValue(blk, VarGetElement(blk, argv, i), values[i].c_str());
+    }
+    for (MacroNode *n = blk->initFirst; n && blk->errorCode == 0; n = n->next)
+        XmacExecAssign(blk, nullptr, n);
+    auto *entry = reinterpret_cast<MacroFunc *>(SListFirst(&blk->funcs));
+    for (MacroNode *n = entry ? entry->initFirst : nullptr; n && blk->errorCode == 0; n = n->next)
+        XmacExecAssign(blk, entry, n);
+    if (blk->errorCode == 0)
+        XmacExecute(blk);
+}
+
+const char *XmacEvaluate(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    return EvalValue(blk, func, node).text;
+}
+
+MacroVar *XmacResolveVarRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
+{
+    auto *d = static_cast<Declarator *>(ref->first);
+    MacroVar *var = LookupDeclared(blk, func, d);
+    if (!var || !d->subscript || !func)
+        return var;
+    return SelectElement(blk, func, ref, var, d->subscript);
+}
+
+void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    MacroVar *target = XmacResolveVarRef(blk, func, static_cast<MacroNode *>(node->first));
+    if (!target) {
+        if (blk->errorCode == 0)
+            XmacErrorAtNode(blk, node, "RUNTIME: unable to resolve left hand side var reference");
+        return;
+    }
+    Val v = EvalValue(blk, func, node->second);
+    if (blk->errorCode)
+        return;
+    SetResult(blk, v);
+    MacroVar *res = blk->result;
+    if (target != res && PassesTypeRule(blk, node, target, res))
+        VarSetValueNum(blk, target, res->value, res->length, res->numState, res->num, res->intForm);
+    else if (target == res)
+        PassesTypeRule(blk, node, target, res);
+}
+
+void XmacExecArith(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    int32_t a = 0, b = 0, out = 0;
+    if (!ArithOperand(blk, func, node, static_cast<MacroNode *>(node->first), a) ||
+        !ArithOperand(blk, func, node, node->second, b))
+        return;
+    if (!Compute(node->kind, a, b, out)) {
+        XmacErrorAtNode(blk, node, "RUNTIME: can not divide by zero");
+        return;
+    }
+    VarSetInt(blk, blk->result, out);
+}
+
+int XmacEvalCondition(CompBlk *blk, MacroFunc *func, MacroNode *chain)
+{
+    for (MacroNode *cmp = chain; cmp;) {
+        int result = EvalComparison(blk, func, cmp);
+        MacroNode *conn = cmp->next;
+        if (blk->errorCode || !conn)
+            return blk->errorCode ? 0 : result;
+        if (conn->kind == NK_AND && !result)
+            return 0;
+        if (conn->kind == NK_OR && result)
+            return 1;
+        if (conn->kind != NK_AND && conn->kind != NK_OR) {
+            XmacErrorAtNode(blk, conn, "RUNTIME: invalid compound expression connector");
+            return 0;
+        }
+        cmp = conn->next;
+    }
+    return 0;
+}
+
+void XmacExecIf(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    int holds = XmacEvalCondition(blk, func, static_cast<MacroNode *>(node->first));
+    if (blk->errorCode == 0)
+        RunList(blk, func, holds ? node->second : node->third);
+}
+
+void XmacExecWhile(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    int holds = XmacEvalCondition(blk, func, static_cast<MacroNode *>(node->first));
+    if (blk->errorCode || !holds || !node->second)
+        return;
+    PSW *body = PswNew(blk, func, node->second);
+    if (!body)
+        return;
+    body->cont = node;
+    XmacExecute(blk);
+}
+
+void XmacExecSwitch(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    Val v = EvalValue(blk, func, static_cast<MacroNode *>(node->first));
+    if (blk->errorCode)
+        return;
+    SetResult(blk, v);
+    std::string value = v.text;
+    bool neverHeld = value.empty() && !blk->result->value;
+    for (MacroNode *group = node->second; group; group = group->next) {
+        bool match = group->flag != 0;
+        auto **values = static_cast<char **>(group->first);
+        for (int i = 0; !match && !neverHeld && i < group->id; i++)
+            match = CaseValueEquals(values[i], value.c_str());
+        if (match) {
+            RunList(blk, func, group->second);
+            return;
+        }
+    }
+}
+
+void XmacExecReturn(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    if (node->first) {
+        Val v = EvalValue(blk, func, static_cast<MacroNode *>(node->first));
+        if (blk->errorCode)
+            return;
+        SetResult(blk, v);
+    } else {
+        VarSetValue(blk, blk->result, "");
+    }
+    if (func)
+        func->returnRequest = 1;
+}

@@ -1,0 +1,1 @@
+// Stand-ins for macro services not yet built (the macro runner itself lives in XmacRun.cpp).

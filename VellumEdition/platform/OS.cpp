@@ -1,0 +1,885 @@
+// Operating-system layer on POSIX: robust file calls, attributes, times, folders, environment and questions.
+#include "platform/OS.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <mntent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "platform/PlatMsgBox.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+int g_lastErrno = 0;
+
+// Remembers errno for OS_last_errno and gives -1, so failure paths read "return Fail();".
+int Fail()
+{
+    g_lastErrno = errno;
+    return -1;
+}
+
+// ---- The replaceable table of calls that write user data -------------------
+
+int RealOpen(const char *path, int flags, unsigned int mode)
+{
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long RealWrite(int fd, const void *buf, size_t count)
+{
+    return static_cast<long>(::write(fd, buf, count));
+}
+
+int RealFsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int RealRename(const char *from, const char *to)
+{
+    return ::rename(from, to);
+}
+
+// A rename that never replaces: the kernel's no-replace flag where the file
+// system has it, else a check just before the rename.
+int RealRenameNoReplace(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st;
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+int RealUnlink(const char *path)
+{
+    return ::unlink(path);
+}
+
+int RealClose(int fd)
+{
+    return ::close(fd);
+}
+
+constexpr OsWriteCalls kRealCalls = {RealOpen,   RealWrite,  RealFsync, RealRename,
+                                     RealRenameNoReplace, RealUnlink, RealClose};
+OsWriteCalls g_calls = kRealCalls;
+
+// ---- Robust wrappers ---------------------------------------------------------
+
+// Opens for writing through the table: close-on-exec, retried when interrupted.
+int RobustOpenWrite(const char *path, int flags, unsigned int mode)
+{
+    int fd;
+    do {
+        fd = g_calls.openFn(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all bytes through the table; a write that makes no progress is a
+// failure (ENOSPC when the call gave no reason).
+int RobustWriteAll(int fd, const void *data, size_t count)
+{
+    const char *p = static_cast<const char *>(data);
+    while (count > 0) {
+        long n = g_calls.writeFn(fd, p, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return -1;
+        }
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int RobustFsync(int fd)
+{
+    int rc;
+    do {
+        rc = g_calls.fsyncFn(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+int RobustOpenRead(const char *path, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool StatPath(const char *path, struct stat *st)
+{
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        return false;
+    }
+    return ::stat(path, st) == 0;
+}
+
+std::string FolderOf(const std::string &path)
+{
+    size_t sep = path.rfind('/');
+    if (sep == std::string::npos)
+        return ".";
+    return sep == 0 ? "/" : path.substr(0, sep);
+}
+
+std::string NameOf(const std::string &path)
+{
+    size_t sep = path.rfind('/');
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+bool OwnerMayWrite(const struct stat &st)
+{
+    return (st.st_mode & S_IWUSR) != 0;
+}
+
+uint32_t AttrsOf(const char *path, const struct stat &st)
+{
+    std::string name = NameOf(path);
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    uint32_t attrs = 0;
+    if (!OwnerMayWrite(st))
+        attrs |= OS_ATTR_READONLY;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..")
+        attrs |= OS_ATTR_HIDDEN;
+    return attrs;
+}
+
+// Creation time: the birth time where the file system keeps it, else the change time.
+int64_t CreationTime(const char *path, const struct stat &st)
+{
+    struct statx stx;
+    if (::statx(AT_FDCWD, path, 0, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME) != 0)
+        return stx.stx_btime.tv_sec;
+    return st.st_ctime;
+}
+
+void FillStat(const char *path, const struct stat &st, OsFileStat *out)
+{
+    out->isDir = S_ISDIR(st.st_mode) ? 1 : 0;
+    out->size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+    out->mtime = st.st_mtime;
+    out->atime = st.st_atime;
+    out->ctime = CreationTime(path, st);
+    out->attrs = AttrsOf(path, st);
+    out->device = st.st_dev;
+    out->inode = st.st_ino;
+}
+
+void CopyOut(const std::string &text, char *out, size_t outSize)
+{
+    if (out == nullptr || outSize == 0)
+        return;
+    size_t n = text.size() < outSize ? text.size() : outSize - 1;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// "(year month day hour minute second)" in local time.
+std::string LocalTimeText(int64_t when)
+{
+    time_t t = static_cast<time_t>(when);
+    struct tm tmv;
+    if (::localtime_r(&t, &tmv) == nullptr)
+        std::memset(&tmv, 0, sizeof tmv);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%d %d %d %d %d %d)", tmv.tm_year + 1900, tmv.tm_mon + 1,
+                  tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+    return buf;
+}
+
+// "AHRS" in that order, "." for each attribute that is clear.
+std::string AttrText(uint32_t attrs)
+{
+    std::string text = "....";
+    if (attrs & OS_ATTR_ARCHIVE)
+        text[0] = 'A';
+    if (attrs & OS_ATTR_HIDDEN)
+        text[1] = 'H';
+    if (attrs & OS_ATTR_READONLY)
+        text[2] = 'R';
+    if (attrs & OS_ATTR_SYSTEM)
+        text[3] = 'S';
+    return text;
+}
+
+// The real file behind a symbolic link, so that replacing it keeps the link.
+std::string RealTarget(const char *path)
+{
+    struct stat st;
+    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char *real = ::realpath(path, nullptr);
+    if (real == nullptr)
+        return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+// fsync of the folder makes a rename in it durable; a failure here cannot undo
+// the rename, so it is not reported.
+void SyncFolder(const std::string &folder)
+{
+    int fd = RobustOpenRead(folder.c_str(), O_DIRECTORY);
+    if (fd < 0)
+        return;
+    RobustFsync(fd);
+    g_calls.closeFn(fd);
+}
+
+// Pseudo file systems that hold no user storage.
+constexpr const char *kPseudoFs[] = {
+    "proc",   "sysfs",     "devtmpfs",   "devpts",      "cgroup",   "cgroup2", "mqueue",
+    "debugfs", "tracefs",  "securityfs", "pstore",      "bpf",      "autofs",  "hugetlbfs",
+    "fusectl", "configfs", "binfmt_misc", "nsfs",       "efivarfs", "rpc_pipefs", "selinuxfs",
+    "ramfs",
+};
+
+bool IsPseudoFs(const char *type)
+{
+    for (const char *name : kPseudoFs)
+        if (std::strcmp(type, name) == 0)
+            return true;
+    return false;
+}
+
+// Which beep each ZMSGSOUND digit stands for; there is one system sound here.
+bool MsgSoundWanted(SessionRec *sess)
+{
+    const char *sound = VarStoreGet(sess, "ZMSGSOUND");
+    return std::strncmp(sound, "Sound", 5) == 0 && sound[5] >= '1' && sound[5] <= '4';
+}
+
+int CopyBytes(int from, OsReplace *rep)
+{
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        long n = OS_read_full(from, buf.data(), buf.size());
+        if (n < 0)
+            return -1;
+        if (n > 0 && OS_replace_write(rep, buf.data(), static_cast<size_t>(n)) != 0)
+            return -1;
+        if (static_cast<size_t>(n) < buf.size())
+            return 0;
+    }
+}
+
+} // namespace
+
+// ---- Replacing a file in place --------------------------------------------------
+
+struct OsReplace {
+    std::string target;    // the file to replace (symbolic links resolved)
+    std::string temp;      // the new file beside it
+    int fd;
+    bool hadTarget;
+    bool noReplace;        // an existing target makes the commit fail
+    struct stat targetStat;
+};
+
+namespace {
+
+OsReplace *ReplaceBegin(const char *path, bool noReplace)
+{
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        Fail();
+        return nullptr;
+    }
+    static unsigned serial = 0;
+    OsReplace *rep = new OsReplace();
+    rep->target = RealTarget(path);
+    rep->noReplace = noReplace;
+    rep->hadTarget = ::stat(rep->target.c_str(), &rep->targetStat) == 0;
+    // A folder is never replaced by a file, nor a read-only file by anything.
+    if (rep->hadTarget && (S_ISDIR(rep->targetStat.st_mode) || !OwnerMayWrite(rep->targetStat))) {
+        errno = S_ISDIR(rep->targetStat.st_mode) ? EISDIR : EACCES;
+        delete rep;
+        Fail();
+        return nullptr;
+    }
+    std::string folder = FolderOf(rep->target);
+    // Cut so that the temporary name stays within the 255 bytes a name may have.
+    std::string stem = NameOf(rep->target).substr(0, 200);
+    for (int attempt = 0; attempt < 100; attempt++) {
+        rep->temp = folder + "/." + stem + ".lymnew" +
+                    std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        // The new file starts private; commit gives it the old file's permissions.
+        rep->fd = RobustOpenWrite(rep->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL,
+                                  rep->hadTarget ? 0600 : 0666);
+        if (rep->fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (rep->fd < 0) {
+        Fail();
+        delete rep;
+        return nullptr;
+    }
+    return rep;
+}
+
+// Flushes, closes and moves the new file into place; the new file is gone on failure.
+int ReplaceFinish(OsReplace *rep)
+{
+    int fd = rep->fd;
+    rep->fd = -1;
+    if (rep->hadTarget) {
+        // Keeping the owner needs privileges; without them the file stays ours
+        // and does not take over set-id bits. A change of owner clears those
+        // bits, so the mode is set afterwards.
+        bool sameOwner = ::fchown(fd, rep->targetStat.st_uid, rep->targetStat.st_gid) == 0;
+        ::fchmod(fd, rep->targetStat.st_mode & (sameOwner ? 07777 : 0777));
+    }
+    if (RobustFsync(fd) != 0) {
+        Fail();
+        g_calls.closeFn(fd);
+        return -1;
+    }
+    if (g_calls.closeFn(fd) != 0)
+        return Fail();
+    int rc = rep->noReplace ? g_calls.renameNoReplaceFn(rep->temp.c_str(), rep->target.c_str())
+                            : g_calls.renameFn(rep->temp.c_str(), rep->target.c_str());
+    if (rc != 0)
+        return Fail();
+    SyncFolder(FolderOf(rep->target));
+    g_lastErrno = 0;
+    return 0;
+}
+
+} // namespace
+
+OsReplace *OS_replace_begin(SessionRec *, const char *path)
+{
+    return ReplaceBegin(path, false);
+}
+
+int OS_replace_write(OsReplace *rep, const void *data, size_t count)
+{
+    if (rep == nullptr || rep->fd < 0) {
+        errno = EBADF;
+        return Fail();
+    }
+    return RobustWriteAll(rep->fd, data, count) == 0 ? 0 : Fail();
+}
+
+int OS_replace_commit(OsReplace *rep)
+{
+    if (rep == nullptr)
+        return -1;
+    int rc = rep->fd >= 0 ? ReplaceFinish(rep) : -1;
+    if (rc != 0) {
+        int saved = g_lastErrno;
+        g_calls.unlinkFn(rep->temp.c_str());
+        g_lastErrno = saved;
+    }
+    delete rep;
+    return rc;
+}
+
+void OS_replace_abort(OsReplace *rep)
+{
+    if (rep == nullptr)
+        return;
+    if (rep->fd >= 0)
+        g_calls.closeFn(rep->fd);
+    g_calls.unlinkFn(rep->temp.c_str());
+    delete rep;
+}
+
+int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t count)
+{
+    OsReplace *rep = OS_replace_begin(sess, path);
+    if (rep == nullptr)
+        return -1;
+    if (OS_replace_write(rep, data, count) != 0) {
+        int saved = g_lastErrno;
+        OS_replace_abort(rep);
+        g_lastErrno = saved;
+        return -1;
+    }
+    return OS_replace_commit(rep);
+}
+
+OsWriteCalls *OS_write_calls()
+{
+    return &g_calls;
+}
+
+void OS_write_calls_reset()
+{
+    g_calls = kRealCalls;
+}
+
+int OS_last_errno()
+{
+    return g_lastErrno;
+}
+
+// ---- Robust reading -----------------------------------------------------------
+
+int OS_read_open(const char *path)
+{
+    if (path == nullptr) {
+        errno = ENOENT;
+        return Fail();
+    }
+    int fd = RobustOpenRead(path, 0);
+    return fd >= 0 ? fd : Fail();
+}
+
+long OS_read_full(int fd, void *buf, size_t count)
+{
+    char *p = static_cast<char *>(buf);
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, p + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Fail();
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
+int OS_read_close(int fd)
+{
+    // Linux frees the descriptor even when close is interrupted: never retry.
+    return ::close(fd) == 0 ? 0 : Fail();
+}
+
+FILE *OS_fopen(const char *path, const char *mode)
+{
+    if (path == nullptr || mode == nullptr)
+        return nullptr;
+    std::string withCloexec = std::string(mode) + "e";
+    FILE *fp;
+    do {
+        fp = std::fopen(path, withCloexec.c_str());
+    } while (fp == nullptr && errno == EINTR);
+    if (fp == nullptr)
+        Fail();
+    return fp;
+}
+
+// ---- Status queries --------------------------------------------------------------
+
+int OS_file_exists(SessionRec *, const char *path)
+{
+    struct stat st;
+    return StatPath(path, &st) ? 1 : 0;
+}
+
+int OS_file_is_readable(SessionRec *, const char *path)
+{
+    struct stat st;
+    if (!StatPath(path, &st) || S_ISDIR(st.st_mode))
+        return 0;
+    return ::access(path, R_OK) == 0 ? 1 : 0;
+}
+
+int OS_file_is_writable(SessionRec *, const char *path)
+{
+    struct stat st;
+    if (!StatPath(path, &st) || S_ISDIR(st.st_mode) || !OwnerMayWrite(st))
+        return 0;
+    return ::access(path, R_OK | W_OK) == 0 ? 1 : 0;
+}
+
+int OS_file_is_dir(SessionRec *, const char *path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return 0;
+    std::string p = path;
+    if (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    struct stat st;
+    return StatPath(p.c_str(), &st) && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int64_t OS_file_size(SessionRec *, const char *path)
+{
+    struct stat st;
+    if (!StatPath(path, &st) || S_ISDIR(st.st_mode))
+        return 0;
+    return st.st_size;
+}
+
+int64_t OS_file_mtime(SessionRec *, const char *path)
+{
+    struct stat st;
+    return StatPath(path, &st) ? static_cast<int64_t>(st.st_mtime) : 0;
+}
+
+int OS_file_stat(SessionRec *, const char *path, OsFileStat *out)
+{
+    struct stat st;
+    if (out == nullptr || !StatPath(path, &st))
+        return Fail();
+    FillStat(path, st, out);
+    return 0;
+}
+
+int OS_file_get_attrs(SessionRec *, const char *path, uint32_t *attrs)
+{
+    struct stat st;
+    if (attrs == nullptr || !StatPath(path, &st))
+        return Fail();
+    *attrs = AttrsOf(path, st);
+    return 0;
+}
+
+int OS_file_set_attrs(SessionRec *, const char *path, uint32_t attrs)
+{
+    struct stat st;
+    if (!StatPath(path, &st))
+        return Fail();
+    // System and archive do not exist here, and hiding is a matter of the name.
+    if ((attrs & (OS_ATTR_SYSTEM | OS_ATTR_ARCHIVE)) != 0 ||
+        (attrs & OS_ATTR_HIDDEN) != (AttrsOf(path, st) & OS_ATTR_HIDDEN)) {
+        errno = ENOTSUP;
+        return Fail();
+    }
+    mode_t mode = st.st_mode & 07777;
+    mode = (attrs & OS_ATTR_READONLY) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    if (mode == (st.st_mode & 07777))
+        return 0;
+    return ::chmod(path, mode) == 0 ? 0 : Fail();
+}
+
+int OS_same_file(const char *path1, const char *path2)
+{
+    struct stat a, b;
+    if (!StatPath(path1, &a) || !StatPath(path2, &b))
+        return 0;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
+}
+
+void OS_file_info(SessionRec *, const char *path, char *out, size_t outSize)
+{
+    CopyOut("", out, outSize);
+    struct stat st;
+    if (!StatPath(path, &st))
+        return;
+    OsFileStat fs;
+    FillStat(path, st, &fs);
+    std::string line = std::string("Type=") + (fs.isDir ? "Directory" : "File");
+    line += " Size=" + std::to_string(fs.size);
+    line += " Attrs=" + AttrText(fs.attrs);
+    line += " Created=" + LocalTimeText(fs.ctime);
+    line += " Accessed=" + LocalTimeText(fs.atime);
+    line += " Modified=" + LocalTimeText(fs.mtime);
+    CopyOut(line, out, outSize);
+}
+
+// ---- Changing files ----------------------------------------------------------------
+
+namespace {
+
+// Copies the bytes of an open source into a new file that then takes target's
+// place; the copy carries the source's permission bits.
+bool CopyInto(int from, const struct stat &src, const char *target, bool noReplace)
+{
+    OsReplace *rep = ReplaceBegin(target, noReplace);
+    if (rep == nullptr)
+        return false;
+    rep->hadTarget = true;
+    rep->targetStat.st_mode = src.st_mode & 0777;
+    rep->targetStat.st_uid = ::geteuid();
+    rep->targetStat.st_gid = ::getegid();
+    if (CopyBytes(from, rep) != 0) {
+        OS_replace_abort(rep);
+        return false;
+    }
+    return OS_replace_commit(rep) == 0;
+}
+
+// A read-only target is not overwritten, as a plain copy may not write it.
+bool TargetMayBeWritten(const char *target)
+{
+    struct stat st;
+    return !StatPath(target, &st) || (!S_ISDIR(st.st_mode) && OwnerMayWrite(st));
+}
+
+} // namespace
+
+int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite)
+{
+    struct stat st;
+    bool ok = StatPath(source, &st) && !S_ISDIR(st.st_mode) && target != nullptr &&
+              !OS_same_file(source, target) && TargetMayBeWritten(target);
+    int from = ok ? OS_read_open(source) : -1;
+    ok = from >= 0 && CopyInto(from, st, target, overwrite == 0);
+    if (from >= 0)
+        ::close(from);
+    if (ok)
+        return 0;
+    SessMsgf(sess, "OS10", "OS_file_copy: unable to copy '%s'", source != nullptr ? source : "");
+    return -1;
+}
+
+int OS_file_delete(SessionRec *sess, const char *path)
+{
+    struct stat st;
+    if (!StatPath(path, &st)) {
+        errno = ENOENT;
+        return Fail();
+    }
+    if (S_ISDIR(st.st_mode)) {
+        SessMsgf(sess, "OS15", "OS_file_delete: '%s' is a directory", path);
+        errno = EISDIR;
+        return Fail();
+    }
+    // A read-only file is protected from deletion, as the user expects.
+    if (!OwnerMayWrite(st) || ::access(path, W_OK) != 0) {
+        errno = EACCES;
+        return Fail();
+    }
+    return g_calls.unlinkFn(path) == 0 ? 0 : Fail();
+}
+
+int OS_file_touch(SessionRec *, const char *path)
+{
+    struct stat st;
+    if (!StatPath(path, &st) || S_ISDIR(st.st_mode) || !OwnerMayWrite(st)) {
+        errno = EACCES;
+        return Fail();
+    }
+    int fd = RobustOpenWrite(path, O_WRONLY, 0);
+    if (fd < 0)
+        return Fail();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = 0;
+    times[1].tv_nsec = UTIME_NOW;
+    int rc = ::futimens(fd, times) == 0 ? 0 : Fail();
+    if (g_calls.closeFn(fd) != 0 && rc == 0)
+        rc = Fail();
+    return rc;
+}
+
+int OS_file_rename(SessionRec *, const char *from, const char *to)
+{
+    if (from == nullptr || to == nullptr || from[0] == '\0' || to[0] == '\0') {
+        errno = ENOENT;
+        return Fail();
+    }
+    return g_calls.renameNoReplaceFn(from, to) == 0 ? 0 : Fail();
+}
+
+int OS_dir_create(SessionRec *, const char *path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        return Fail();
+    }
+    return ::mkdir(path, 0777) == 0 ? 0 : Fail();
+}
+
+int OS_dir_remove(SessionRec *, const char *path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        return Fail();
+    }
+    return ::rmdir(path) == 0 ? 0 : Fail();
+}
+
+int OS_dir_list(SessionRec *, const char *folder, int (*fn)(void *ctx, const OsDirEntry *entry),
+                void *ctx)
+{
+    DIR *dir = folder != nullptr ? ::opendir(folder) : nullptr;
+    if (dir == nullptr)
+        return Fail();
+    while (struct dirent *de = ::readdir(dir)) {
+        if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), de->d_name, &st, 0) != 0 &&
+            ::fstatat(::dirfd(dir), de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        OsDirEntry entry = {de->d_name, S_ISDIR(st.st_mode) ? 1 : 0,
+                            S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size),
+                            static_cast<int64_t>(st.st_mtime)};
+        if (fn(ctx, &entry) != 0)
+            break;
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t outSize)
+{
+    CopyOut("", out, outSize);
+    if (folder == nullptr || name == nullptr || name[0] == '\0')
+        return -1;
+    std::string dirPath = folder[0] != '\0' ? folder : ".";
+    std::string prefix = dirPath.back() == '/' ? dirPath : dirPath + "/";
+    struct stat st;
+    std::string found;
+    if (::lstat((prefix + name).c_str(), &st) == 0) {
+        found = name;
+    } else if (DIR *dir = ::opendir(dirPath.c_str())) {
+        // Of several names that differ only in case, the lowest in byte order wins,
+        // so the answer does not depend on the directory's order.
+        while (struct dirent *de = ::readdir(dir))
+            if (::strcasecmp(de->d_name, name) == 0 && (found.empty() || found > de->d_name))
+                found = de->d_name;
+        ::closedir(dir);
+    }
+    if (found.empty() || prefix.size() + found.size() >= outSize)
+        return -1;
+    CopyOut(prefix + found, out, outSize);
+    return 0;
+}
+
+// ---- Process environment -------------------------------------------------------------
+
+int OS_cwd_get(char *out, size_t outSize)
+{
+    CopyOut("", out, outSize);
+    if (out == nullptr || outSize == 0 || ::getcwd(out, outSize) == nullptr) {
+        CopyOut("", out, outSize);
+        return Fail();
+    }
+    return 0;
+}
+
+int OS_cwd_set(const char *path)
+{
+    return path != nullptr && ::chdir(path) == 0 ? 0 : Fail();
+}
+
+const char *OS_env_get(const char *name)
+{
+    return name != nullptr ? std::getenv(name) : nullptr;
+}
+
+int OS_env_set(const char *name, const char *value)
+{
+    if (name == nullptr || name[0] == '\0')
+        return -1;
+    int rc = value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    return rc == 0 ? 0 : Fail();
+}
+
+int OS_exe_path(char *out, size_t outSize)
+{
+    CopyOut("", out, outSize);
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0 || static_cast<size_t>(n) >= outSize)
+        return Fail();
+    buf[n] = '\0';
+    CopyOut(buf, out, outSize);
+    return 0;
+}
+
+int OS_disk_space(const char *path, int64_t *freeBytes, int64_t *totalBytes)
+{
+    struct statvfs vfs;
+    if (path == nullptr || ::statvfs(path, &vfs) != 0)
+        return Fail();
+    if (freeBytes != nullptr)
+        *freeBytes = static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+    if (totalBytes != nullptr)
+        *totalBytes = static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize);
+    return 0;
+}
+
+int OS_volume_list(int (*fn)(void *ctx, const OsVolume *vol), void *ctx)
+{
+    FILE *mounts = ::setmntent("/proc/self/mounts", "re");
+    if (mounts == nullptr)
+        return Fail();
+    struct mntent entry;
+    char buf[4096];
+    while (::getmntent_r(mounts, &entry, buf, sizeof buf) != nullptr) {
+        if (IsPseudoFs(entry.mnt_type))
+            continue;
+        OsVolume vol = {entry.mnt_dir, "", 0, 0};
+        if (OS_disk_space(entry.mnt_dir, &vol.freeBytes, &vol.totalBytes) != 0)
+            continue;
+        if (fn(ctx, &vol) != 0)
+            break;
+    }
+    ::endmntent(mounts);
+    return 0;
+}
+
+// ---- Sound and questions ------------------------------------------------------------------
+
+void OS_sound(SessionRec *sess)
+{
+    if (MsgSoundWanted(sess))
+        PlatBeep();
+}
+
+namespace {
+
+struct AnswerName {
+    int id;
+    const char *text;
+};
+
+constexpr AnswerName kAnswers[] = {{IDYES, "YES"}, {IDNO, "NO"}, {IDCANCEL, "CANCEL"}};
+
+void AskAndStore(SessionRec *sess, const char *text, unsigned int buttons, const char *var,
+                 const char *fallback)
+{
+    OS_sound(sess);
+    HWND main = SessGetMainWnd(sess);
+    int answer = PlatMessageBox(main, text != nullptr ? text : "", "LYM", buttons);
+    const char *value = fallback;
+    for (const AnswerName &a : kAnswers)
+        if (a.id == answer)
+            value = a.text;
+    VarStorePut(sess, var, value);
+    PlatSetFocus(main);
+}
+
+} // namespace
+
+void OS_msg_yes_no(SessionRec *sess, const char *text)
+{
+    AskAndStore(sess, text, MB_YESNO, "ZYESNOANSWER", "NO");
+}
+
+void OS_msg_yes_no_cancel(SessionRec *sess, const char *text)
+{
+    AskAndStore(sess, text, MB_YESNOCANCEL, "ZYESNOCANCELANSWER", "CANCEL");
+}

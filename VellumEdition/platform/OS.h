@@ -1,0 +1,186 @@
+// Operating-system layer: files, folders, attributes, times, environment, volumes and yes/no questions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct SessionRec;
+
+// ---------------------------------------------------------------------------
+// Status queries. Paths are NUL-terminated, "/" separated. None of these show
+// a message: a path that cannot be examined answers 0 (or "").
+
+// 1 when the path exists (file or directory), else 0.
+int OS_file_exists(SessionRec *sess, const char *path);
+// 1 when the file may be opened for reading, else 0.
+int OS_file_is_readable(SessionRec *sess, const char *path);
+// 1 when the file may be opened for reading and writing, else 0.
+int OS_file_is_writable(SessionRec *sess, const char *path);
+// 1 when the path names a directory (one trailing "/" is ignored; "/" itself
+// is a directory), 0 for anything else, for "" and for what cannot be examined.
+int OS_file_is_dir(SessionRec *sess, const char *path);
+// Size in bytes; 0 for a directory and when the path cannot be examined.
+int64_t OS_file_size(SessionRec *sess, const char *path);
+// Last-modification time in seconds since 1970 (UTC); 0 when it cannot be examined.
+int64_t OS_file_mtime(SessionRec *sess, const char *path);
+
+// Attribute bits. Read-only: the owner may not write. Hidden: the name begins
+// with ".". System and archive do not exist on this platform: always clear.
+enum : uint32_t {
+    OS_ATTR_READONLY = 1,
+    OS_ATTR_HIDDEN = 2,
+    OS_ATTR_SYSTEM = 4,
+    OS_ATTR_ARCHIVE = 32,
+};
+
+// Everything one stat of a path tells.
+struct OsFileStat {
+    int32_t isDir;
+    int64_t size;
+    int64_t mtime;     // seconds since 1970, UTC
+    int64_t atime;
+    int64_t ctime;     // creation: the birth time where the file system keeps it, else the change time
+    uint32_t attrs;    // OS_ATTR_ bits
+    uint64_t device;   // device and inode identify the file itself
+    uint64_t inode;
+};
+
+// Fills st for the path (symbolic links followed). 0, or -1 (no message).
+int OS_file_stat(SessionRec *sess, const char *path, OsFileStat *st);
+// The OS_ATTR_ bits of the path into *attrs. 0, or -1 when unreadable (no message).
+int OS_file_get_attrs(SessionRec *sess, const char *path, uint32_t *attrs);
+// Sets the attributes to exactly attrs: read-only clears every write bit,
+// not read-only gives the owner write access. -1 (no message, the caller
+// reports) when the path cannot be changed, when system or archive is asked
+// for, or when hidden differs from what the name says (that would need a rename).
+int OS_file_set_attrs(SessionRec *sess, const char *path, uint32_t attrs);
+// 1 when both paths name the same existing file (same device and inode), else 0.
+int OS_same_file(const char *path1, const char *path2);
+
+// Writes the one-line description "Type=... Size=... Attrs=AHRS Created=(y m d h m s)
+// Accessed=(...) Modified=(...)" (local times) into out (outSize bytes);
+// "" when the path cannot be examined.
+void OS_file_info(SessionRec *sess, const char *path, char *out, size_t outSize);
+
+// ---------------------------------------------------------------------------
+// Changing files.
+
+// Copies one file (bytes and permission bits). overwrite 0: an existing
+// target makes the copy fail. The target is written beside its final name
+// and renamed into place, so a failed copy leaves no half target.
+// 0, or "OS10" "OS_file_copy: unable to copy '%s'" (source) and -1.
+int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite);
+// Removes a file. A directory is refused with "OS15" and -1; a file the user
+// may not write is not deleted; other failures give -1 without a message.
+int OS_file_delete(SessionRec *sess, const char *path);
+// Sets an existing file's modification time to now (access time unchanged).
+// 0, or -1 without a message.
+int OS_file_touch(SessionRec *sess, const char *path);
+// Renames (moves) a file or directory; never replaces an existing target.
+// 0, or -1 without a message (errno kept; EEXIST for an existing target).
+int OS_file_rename(SessionRec *sess, const char *from, const char *to);
+// Creates one directory (mode 0777 less umask). 0, or -1 without a message.
+int OS_dir_create(SessionRec *sess, const char *path);
+// Removes an empty directory. 0, or -1 without a message.
+int OS_dir_remove(SessionRec *sess, const char *path);
+
+// One entry of a directory listing ("." and ".." are never passed).
+struct OsDirEntry {
+    const char *name;  // valid during the callback only
+    int32_t isDir;     // symbolic links are followed
+    int64_t size;
+    int64_t mtime;
+};
+// Calls fn for every entry of the folder, in the order the system gives;
+// fn returns 0 to go on, non-zero to stop. 0, or -1 when the folder cannot be read.
+int OS_dir_list(SessionRec *sess, const char *folder,
+                int (*fn)(void *ctx, const OsDirEntry *entry), void *ctx);
+// Finds in the folder an entry whose name equals name ignoring ASCII case
+// (the exact name first). Writes the full path ("folder/realname") into out
+// and returns 0; -1 with out "" when there is none or it does not fit.
+int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t outSize);
+
+// Opens a stdio stream with the mode as given, close-on-exec; null on failure.
+FILE *OS_fopen(const char *path, const char *mode);
+
+// ---------------------------------------------------------------------------
+// System calls that write user data, routed through one table so that a test
+// can inject a full disk or a denied write. Each entry has the POSIX call's
+// contract (-1 and errno on failure). OS_write_calls() is the live table;
+// OS_write_calls_reset() puts the real calls back.
+struct OsWriteCalls {
+    int (*openFn)(const char *path, int flags, unsigned int mode);
+    long (*writeFn)(int fd, const void *buf, size_t count);
+    int (*fsyncFn)(int fd);
+    int (*renameFn)(const char *from, const char *to);          // replaces an existing target
+    int (*renameNoReplaceFn)(const char *from, const char *to); // EEXIST for an existing target
+    int (*unlinkFn)(const char *path);
+    int (*closeFn)(int fd);
+};
+OsWriteCalls *OS_write_calls();
+void OS_write_calls_reset();
+
+// The errno of the last failed call of this layer (0 after success of the
+// writing helpers below).
+int OS_last_errno();
+
+// Replacing a file in place: OS_replace_begin creates a new file beside path
+// (same folder, a hidden temporary name); OS_replace_write appends bytes to it
+// (a short write is an error); OS_replace_commit flushes it, fsyncs, gives it
+// the old file's permission bits (0666 less umask for a new file), renames it
+// over path and fsyncs the folder; OS_replace_abort removes the new file.
+// After any failure the old file is whole, the new one is gone, and -1 is
+// returned (no message: the caller reports). A handle is ended by exactly one
+// commit or abort, and commit ends it whatever its result.
+struct OsReplace;
+OsReplace *OS_replace_begin(SessionRec *sess, const char *path);
+int OS_replace_write(OsReplace *rep, const void *data, size_t count);
+int OS_replace_commit(OsReplace *rep);
+void OS_replace_abort(OsReplace *rep);
+// The whole job in one call: path gets exactly the given bytes. 0 or -1.
+int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t count);
+
+// Robust reading: opens read-only, close-on-exec (-1 on failure); reads until
+// count bytes or end of file (retrying interrupted and partial reads) and
+// returns the bytes read, -1 on an error; closes (-1 on failure).
+int OS_read_open(const char *path);
+long OS_read_full(int fd, void *buf, size_t count);
+int OS_read_close(int fd);
+
+// ---------------------------------------------------------------------------
+// Process environment.
+
+// The process's current folder into out; 0, or -1 with out "".
+int OS_cwd_get(char *out, size_t outSize);
+// Changes the process's current folder. 0 or -1.
+int OS_cwd_set(const char *path);
+// Value of an environment variable, or null when it is not set.
+const char *OS_env_get(const char *name);
+// Sets (value non-null) or removes (value null) an environment variable. 0 or -1.
+int OS_env_set(const char *name, const char *value);
+// The running program's own full path into out; 0, or -1 with out "".
+int OS_exe_path(char *out, size_t outSize);
+
+// Free and total bytes of the file system that holds path. 0 or -1.
+int OS_disk_space(const char *path, int64_t *freeBytes, int64_t *totalBytes);
+// One mounted file system.
+struct OsVolume {
+    const char *root;   // mount point
+    const char *label;  // the label where one is known, else ""
+    int64_t freeBytes;
+    int64_t totalBytes;
+};
+// Calls fn for every mounted file system of real storage (pseudo file systems
+// such as proc and sysfs are left out); fn returns non-zero to stop. 0 or -1.
+int OS_volume_list(int (*fn)(void *ctx, const OsVolume *vol), void *ctx);
+
+// ---------------------------------------------------------------------------
+// Sound and questions.
+
+// Beeps when ZMSGSOUND is "Sound" followed by a digit 1 to 4; else nothing.
+void OS_sound(SessionRec *sess);
+// Message box captioned "LYM" with Yes and No; the answer "YES" or "NO" goes to ZYESNOANSWER.
+void OS_msg_yes_no(SessionRec *sess, const char *text);
+// Yes, No and Cancel (Esc is Cancel); "YES", "NO" or "CANCEL" goes to ZYESNOCANCELANSWER.
+void OS_msg_yes_no_cancel(SessionRec *sess, const char *text);

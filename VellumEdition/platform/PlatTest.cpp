@@ -1,0 +1,145 @@
+// Unattended runs: the message log, scripted answers and the unattended switch.
+#include "platform/PlatTest.h"
+#include "platform/PlatWinImpl.h"
+
+#include <QLabel>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+// The in-process log keeps the newest lines only, so a long interactive
+// session cannot grow it without end.
+constexpr size_t kMaxLogLines = 10000;
+
+bool unattended = false;
+std::deque<std::string> logLines;
+std::deque<std::string> answers;
+
+bool EnvSet(const char *name)
+{
+    const char *v = getenv(name);
+    return v && *v;
+}
+
+std::string EscapeNewlines(const char *text)
+{
+    std::string out;
+    for (const char *p = text ? text : ""; *p; p++) {
+        if (*p == '\n')
+            out += "\\n";
+        else
+            out.push_back(*p);
+    }
+    return out;
+}
+
+void AppendToLogFile(const std::string &line)
+{
+    const char *path = getenv("LYMTESTLOG");
+    if (!path || !*path)
+        return;
+    FILE *f = fopen(path, "ab");
+    if (!f)
+        return;
+    fwrite(line.data(), 1, line.size(), f);
+    fputc('\n', f);
+    fclose(f);
+}
+
+std::string Trimmed(const std::string &s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+bool PlatIsUnattended()
+{
+    if (unattended || EnvSet("LYMTESTLOG") || EnvSet("LYMTESTANSWERS"))
+        return true;
+    const char *qpa = getenv("QT_QPA_PLATFORM");
+    return qpa && strcmp(qpa, "offscreen") == 0;
+}
+
+void PlatSetUnattended(bool on)
+{
+    unattended = on;
+}
+
+void PlatTestLog(const char *id, const char *how, const char *text)
+{
+    std::string line = std::string(id ? id : "") + "\t" + (how ? how : "") + "\t" + EscapeNewlines(text);
+    if (logLines.size() >= kMaxLogLines)
+        logLines.pop_front();
+    logLines.push_back(line);
+    AppendToLogFile(line);
+}
+
+std::vector<std::string> PlatTestLogLines()
+{
+    return std::vector<std::string>(logLines.begin(), logLines.end());
+}
+
+void PlatTestLogClear()
+{
+    logLines.clear();
+}
+
+void PlatTestAnswerPush(const char *answer)
+{
+    answers.push_back(answer ? answer : "");
+}
+
+void PlatTestAnswersClear()
+{
+    answers.clear();
+}
+
+bool PlatTestAnswerTake(std::string *answer)
+{
+    if (answers.empty())
+        return false;
+    if (answer)
+        *answer = answers.front();
+    answers.pop_front();
+    return true;
+}
+
+bool PlatTestAnswersPending()
+{
+    return !answers.empty();
+}
+
+void PlatTestInitFromEnv()
+{
+    const char *list = getenv("LYMTESTANSWERS");
+    if (!list)
+        return;
+    std::string all = list;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t comma = all.find(',', start);
+        if (comma == std::string::npos)
+            comma = all.size();
+        std::string item = Trimmed(all.substr(start, comma - start));
+        if (!item.empty())
+            answers.push_back(item);
+        start = comma + 1;
+    }
+}
+
+std::string PlatTestShownText(HWND hwnd)
+{
+    QWidget *w = PlatWidgetOf(hwnd);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return PlatAnsiFromQString(label->text());
+    return w ? PlatAnsiFromQString(w->windowTitle()) : std::string();
+}

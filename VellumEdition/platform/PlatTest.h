@@ -1,0 +1,50 @@
+// Unattended runs: the message log and the scripted answers that replace a person.
+#pragma once
+
+#include <string>
+#include <vector>
+#include "platform/PlatWin.h"
+
+// True when nobody may be asked anything: the run was marked unattended, or
+// QT_QPA_PLATFORM is "offscreen", or LYMTESTLOG or LYMTESTANSWERS is set.
+bool PlatIsUnattended();
+// Marks the run unattended (the test main does so before PlatInit).
+void PlatSetUnattended(bool on);
+
+// Appends one line "ID<tab>how<tab>text" (a newline in text written as \n) to
+// the in-process log and, when LYMTESTLOG names a file, to that file. The message
+// display calls it with how "short", "box" or "suppressed"; message boxes
+// answered without a person add "ok" and "question" lines (see below).
+// id and text may be null.
+void PlatTestLog(const char *id, const char *how, const char *text);
+// The in-process log lines, oldest first (without line ends), and clearing it.
+std::vector<std::string> PlatTestLogLines();
+void PlatTestLogClear();
+
+// Lines written by message boxes in an unattended run:
+//   caption<tab>ok<tab>text<tab>OK
+//   caption<tab>question<tab>text<tab>ANSWER            (a scripted answer)
+//   caption<tab>question<tab>text<tab>ANSWER default    (no answer was left)
+// where ANSWER is OK, CANCEL, ABORT, RETRY, IGNORE, YES or NO. A scripted answer
+// naming no button of the box (in any case) is used up and the default taken.
+
+// Scripted answers: LYMTESTANSWERS (a comma-separated list, read by PlatInit)
+// fills this queue; tests push more. Answers are YES, NO, CANCEL, OK, HELP, a
+// push button's caption or a file name, taken in order by questions and dialogs.
+void PlatTestAnswerPush(const char *answer);
+void PlatTestAnswersClear();
+// Takes the next answer into *answer; false when none is left.
+bool PlatTestAnswerTake(std::string *answer);
+// True while at least one answer is queued.
+bool PlatTestAnswersPending();
+
+// Queues a key press and release of virtual key vk for the window (the focus
+// window when hwnd is null), as a person typing it would.
+void PlatTestQueueKey(HWND hwnd, uint32_t vk);
+
+// The text a control shows a person (after "&" processing), as bytes.
+std::string PlatTestShownText(HWND hwnd);
+
+// Forgets a pending quit request and any held messages, so one test's leftovers
+// do not reach the next.
+void PlatTestResetQueue();

@@ -1,0 +1,82 @@
+// Inside the platform layer only: the window record and the Qt side of windows.
+#pragma once
+
+#include <QString>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/PlatWin.h"
+
+class QTimer;
+
+// Makes the Qt widget behind a window of a control class; parent may be null for
+// a top-level window. The widget belongs to the window and dies with it.
+using PlatWidgetFactory = QWidget *(*)(HWND hwnd, QWidget *parent, const PlatCreateParams &cp);
+
+struct PlatClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    int dataWords = 0;
+    PlatWidgetFactory make = nullptr; // null: a canvas of the editor's own
+};
+
+// One window. Invariant: listed in the live set from creation until destroyed;
+// widget is owned by the window (or by its parent's widget).
+struct PlatWnd {
+    uint64_t serial = 0;          // tells a reused address from the old window
+    const PlatClass *cls = nullptr;
+    std::string className;
+    WNDPROC proc = nullptr;
+    std::vector<intptr_t> words;
+    std::string text;             // window text as bytes, exactly as set
+    uint32_t style = 0;
+    intptr_t id = 0;
+    HWND parent = nullptr;
+    std::vector<HWND> children;   // in creation order
+    QPointer<QWidget> widget;
+    int x = 0, y = 0, w = 0, h = 0; // last position and size sent to the procedure
+    std::map<uintptr_t, QTimer *> timers;
+    bool destroying = false;
+};
+
+// Registers a control class whose windows are Qt widgets made by make.
+int PlatRegisterControlClass(const char *className, WNDPROC proc, int dataWords,
+                             PlatWidgetFactory make);
+// The widget behind a live window, or null.
+QWidget *PlatWidgetOf(HWND hwnd);
+// The window a widget belongs to, or null.
+HWND PlatWndOfWidget(const QObject *widget);
+// True when hwnd is live and still the window of that serial number.
+bool PlatIsSameWindow(HWND hwnd, uint64_t serial);
+
+// Calls the window's procedure; an exception is caught, logged and gives 0.
+// For Qt event handlers, which no exception may leave.
+intptr_t PlatSendGuarded(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Logs an exception caught at a dispatch.
+void PlatLogException(const char *where, const char *what);
+
+// Reports a size or position change seen by Qt (a person resizing a top-level
+// window) to the procedure as WM_SIZE / WM_MOVE when it differs from the last one.
+void PlatWndGeometryChanged(HWND hwnd, int x, int y, int w, int h);
+// Reports Qt focus arriving at the window's widget.
+void PlatWndFocusArrived(HWND hwnd);
+
+// Timers and queue state of a window being destroyed.
+void PlatQueueForgetWindow(HWND hwnd);
+// Installs the dispatcher of posted messages and the input filter (PlatInit).
+void PlatQueueInit();
+// Registers the built-in "STATIC" control class (PlatInit).
+void PlatStaticRegister();
+// Reads LYMTESTANSWERS into the answer queue (PlatInit).
+void PlatTestInitFromEnv();
+
+// Windows-1252 bytes <-> Qt strings. A character with no byte becomes subst.
+QString PlatQStringFromAnsi(const char *s, int len = -1);
+QString PlatQStringFromAnsi(const std::string &s);
+std::string PlatAnsiFromQString(const QString &s, char subst = '?');
+// The Qt key of a virtual key (0 when none) and back.
+int PlatQtKeyFromVk(uint32_t vk);
+uint32_t PlatVkFromQtKey(int key);

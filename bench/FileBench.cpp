@@ -1,0 +1,124 @@
+// File loading and saving: the first screen of a large RECFM V file, the whole load, and a save.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Arena.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileLoad.h"
+#include "files/FileProf.h"
+#include "files/FileSave.h"
+
+namespace {
+
+constexpr int kRecords = 1000000;
+constexpr int kRecordLen = 79;   // plus LF: 80 bytes a record, 80 MB in all
+constexpr int64_t kFileBytes = int64_t(kRecords) * (kRecordLen + 1);
+
+std::string g_dir;
+
+std::string FilePath() { return g_dir + "/big.txt"; }
+
+// Resident memory of the process in bytes (from /proc/self/statm).
+int64_t ResidentBytes() {
+    std::ifstream in("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * 4096;
+}
+
+void MakeFile() {
+    std::string record(kRecordLen, 'x');
+    record += '\n';
+    std::string all;
+    all.reserve(kFileBytes);
+    for (int i = 0; i < kRecords; ++i) {
+        std::snprintf(&record[0], 9, "%08d", i);
+        record[8] = ' ';
+        all += record;
+    }
+    std::ofstream(FilePath(), std::ios::binary).write(all.data(), (std::streamsize)all.size());
+}
+
+SessionRec *Session() {
+    static SessionRec *sess = [] {
+        g_dir = std::filesystem::temp_directory_path() / "vellum-filebench";
+        std::filesystem::create_directories(g_dir);
+        std::ofstream(g_dir + "/BENCH.fp") << "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n";
+        MakeFile();
+        SessionRec *s = SessNew();
+        SessInit(s);
+        SessSetCurrent(s);
+        SessSetNoWindowMode(s, 1);
+        VarStorePut(s, "ZPATH.FILEPROFILES", g_dir.c_str());
+        VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
+        VarStorePut(s, "ZBACKUP", "NEVER");
+        return s;
+    }();
+    return sess;
+}
+
+// A task over the big file with its first batch read.
+TaskRec *OpenTask() {
+    SessionRec *sess = Session();
+    TaskRec *task = TaskCreate(sess, FilePath().c_str(), 0);
+    TaskSetProfile(task, FileProfRead(sess, "BENCH"));
+    TaskLoad(task);
+    return task;
+}
+
+void BM_OpenFirstScreen(benchmark::State &state) {
+    Session();
+    for (auto _ : state) {
+        TaskRec *task = OpenTask();
+        benchmark::DoNotOptimize(TaskGetLineCount(task));
+        state.PauseTiming();
+        TaskFree(task);
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadRest(benchmark::State &state) {
+    Session();
+    double ratio = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TaskRec *task = OpenTask();
+        int64_t before = ResidentBytes();
+        state.ResumeTiming();
+        FileLoadRest(task);
+        state.PauseTiming();
+        ratio = double(ResidentBytes() - before) / double(kFileBytes);
+        state.counters["lines_bytes_per_file_byte"] =
+            double(ArenaBytesHeld(task->lineArena)) / double(kFileBytes);
+        TaskFree(task);
+        state.ResumeTiming();
+    }
+    state.counters["rss_growth_per_file_byte"] = ratio;
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
+}
+
+void BM_Save(benchmark::State &state) {
+    TaskRec *task = OpenTask();
+    FileLoadRest(task);
+    for (auto _ : state) {
+        TaskSetModified(task, 1);
+        if (FileSave(task, 0) != 0) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
+    TaskFree(task);
+}
+
+BENCHMARK(BM_OpenFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

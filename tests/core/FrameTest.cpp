@@ -1,0 +1,174 @@
+// Frame: filling rows from the top line, hidden lines, hex view, lookups and scroll helpers.
+#include "TaskTestUtil.h"
+#include "VeTest.h"
+#include "core/Frame.h"
+
+namespace {
+
+std::vector<std::string> Numbered(int n)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; i++)
+        out.push_back("line " + std::to_string(i));
+    return out;
+}
+
+} // namespace
+
+class FrameTest : public VeTest {
+protected:
+    void TearDown() override
+    {
+        if (task)
+            TaskFree(task);
+        VeTest::TearDown();
+    }
+    TaskRec *task = nullptr;
+};
+
+TEST_F(FrameTest, FillsRowsFromTheTopLineAndClearsTheRest)
+{
+    task = MakeTask(sess, Numbered(3), 10);
+    EXPECT_EQ(TaskGetRowLine(task, 1)->type, LINE_TOF);
+    EXPECT_EQ(TaskGetRowLine(task, 2), TaskGetDataLine(task, 1));
+    EXPECT_EQ(TaskGetRowLine(task, 5)->type, LINE_BOF);
+    EXPECT_EQ(TaskGetRowLine(task, 6), nullptr);
+    EXPECT_EQ(task->frameHeight, 50);
+    // the last usable row is empty: the bottom line is the last filled row's
+    EXPECT_EQ(TaskGetBottomLine(task), TaskGetRowLine(task, 5));
+}
+
+TEST_F(FrameTest, HiddenLinesAreSkippedEvenAtTheTop)
+{
+    task = MakeTask(sess, Numbered(5), 4);
+    LineSetVisible(TaskGetDataLine(task, 1), 0);
+    LineSetVisible(TaskGetDataLine(task, 2), 0);
+    TaskSetTopLine(task, TaskGetDataLine(task, 1));
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 3));
+    EXPECT_EQ(TaskGetBottomLine(task), TaskGetLastLine(task));
+    EXPECT_EQ(TaskRowOfLine(task, TaskGetDataLine(task, 3)), 1);
+    EXPECT_EQ(TaskRowOfLine(task, TaskGetFirstLine(task)), 0); // above the top line
+    EXPECT_FALSE(TaskLineInFrame(task, TaskGetDataLine(task, 2)));
+}
+
+TEST_F(FrameTest, HexViewUsesWholeLinesOfFourRows)
+{
+    task = MakeTask(sess, Numbered(10), 25);
+    task->hexView = 1;
+    TaskHexAllOn(task);
+    TaskBuildFrame(task);
+    EXPECT_EQ(TaskFrameRows(task), 24);
+    EXPECT_EQ(TaskGetRowLine(task, 1)->type, LINE_TOF);
+    EXPECT_EQ(TaskGetRowLine(task, 2)->type, LINE_HEX1);
+    EXPECT_EQ(TaskGetRowLine(task, 3)->type, LINE_HEX2);
+    EXPECT_EQ(TaskGetRowLine(task, 4)->type, LINE_HEXSEP);
+    EXPECT_EQ(TaskGetRowLine(task, 5), TaskGetDataLine(task, 1));
+    EXPECT_EQ(TaskGetRowLine(task, 24)->type, LINE_HEXSEP);
+    EXPECT_EQ(TaskGetRowLine(task, 25), nullptr);
+    TaskRemoveHexRows(task);
+    task->hexView = 0;
+    TaskBuildFrame(task);
+    EXPECT_EQ(TaskGetRowLine(task, 2), TaskGetDataLine(task, 1));
+}
+
+TEST_F(FrameTest, HexRowsOfAHiddenLineAreNeverShown)
+{
+    task = MakeTask(sess, Numbered(3), 25);
+    task->hexView = 1;
+    LineSetVisible(TaskGetDataLine(task, 1), 0);
+    TaskHexAllOn(task);
+    // hex rows after the hidden line say visible, yet stay off screen
+    LineRec *hex = ListNextAs(TaskGetDataLine(task, 1));
+    LineSetVisible(hex, 1);
+    TaskBuildFrame(task);
+    EXPECT_EQ(TaskGetRowLine(task, 5), TaskGetDataLine(task, 2));
+}
+
+TEST_F(FrameTest, ShiftsMoveRows)
+{
+    task = MakeTask(sess, Numbered(10), 5);
+    LineRec *row2 = TaskGetRowLine(task, 2);
+    TaskFrameShiftUp(task);
+    EXPECT_EQ(TaskGetRowLine(task, 1), row2);
+    EXPECT_EQ(TaskGetRowLine(task, 5), nullptr);
+    TaskFrameShiftDown(task);
+    EXPECT_EQ(TaskGetRowLine(task, 1), nullptr);
+    EXPECT_EQ(TaskGetRowLine(task, 2), row2);
+}
+
+TEST_F(FrameTest, CursorLineAndDataColumn)
+{
+    task = MakeTask(sess, Numbered(3), 10);
+    EXPECT_EQ(TaskGetCursorLine(task), nullptr);
+    TaskCheckCursorLine(task, TaskGetDataLine(task, 2));
+    EXPECT_EQ(TaskGetCursorRow(task), 3);
+    EXPECT_TRUE(TaskNeedsRefresh(task));
+    LineRec *stray = LineNew(task, "x", 1);
+    TaskCheckCursorLine(task, stray);
+    EXPECT_TRUE(Shown("TASK110"));
+    EXPECT_EQ(TaskGetCursorRow(task), 3);
+    LineFree(task, stray);
+    task->lcmdCols = 6;
+    task->leftCol = 10;
+    task->cursorCol = 8;
+    EXPECT_EQ(TaskGetCursorDataCol(task), 12);
+    task->cursorCol = 0;
+    EXPECT_EQ(TaskGetCursorDataCol(task), 5);
+}
+
+TEST_F(FrameTest, DataLineLookup)
+{
+    task = MakeTask(sess, Numbered(3), 10);
+    EXPECT_EQ(TextOf(TaskGetDataLine(task, 3)), "line 3");
+    EXPECT_EQ(TaskGetDataLine(task, 4), nullptr);
+    EXPECT_EQ(TaskGetDataLine(task, 0), nullptr);
+}
+
+TEST_F(FrameTest, ScrollPercentages)
+{
+    task = MakeTask(sess, Numbered(98), 10); // 100 visible lines with top and bottom
+    struct Case {
+        int p, lines;
+    };
+    const Case toLines[] = {{1, 0}, {100, 999999}, {50, 50}, {2, 2}, {99, 99}, {0, 0}};
+    for (const Case &c : toLines)
+        EXPECT_EQ(TaskPercentToLines(task, c.p), c.lines) << c.p;
+    const Case ofLrecl[] = {{50, 64}, {1, 1}, {0, 1}, {100, 128}, {-3, 1}};
+    for (const Case &c : ofLrecl)
+        EXPECT_EQ(TaskPercentOfLrecl(task, c.p), c.lines) << c.p;
+}
+
+TEST_F(FrameTest, GotoVisibleNumber)
+{
+    task = MakeTask(sess, Numbered(5), 10);
+    LineSetVisible(TaskGetDataLine(task, 1), 0);
+    LineGotoVisibleNum(task, 2); // top of data, then line 2
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 2));
+    EXPECT_EQ(TaskGetCursorRow(task), 1);
+    LineGotoVisibleNum(task, 500);
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetLastLine(task));
+    LineGotoVisibleNum(task, 0);
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetFirstLine(task));
+}
+
+TEST_F(FrameTest, HexDigitsAndLongestLines)
+{
+    char out[2];
+    HexByteText(0xC1, out);
+    EXPECT_EQ(std::string(out, 2), "C1");
+    HexByteText(0x0A, out);
+    EXPECT_EQ(std::string(out, 2), "0A");
+    task = MakeTask(sess, {"ab", "abcd"}, 10);
+    EXPECT_EQ(TaskMaxLineLen(task), 19); // the top-of-data text
+    EXPECT_EQ(TaskMaxDataLineLen(task), 4);
+}
+
+TEST_F(FrameTest, NoUsableRowsEmptiesTheFrame)
+{
+    task = MakeTask(sess, Numbered(3), 3);
+    task->hexView = 1;
+    task->hexRows = 3;
+    TaskBuildFrame(task); // 3 rows round down to 0 in hex view
+    EXPECT_EQ(TaskGetRowLine(task, 1), nullptr);
+    EXPECT_EQ(TaskGetBottomLine(task), nullptr);
+}

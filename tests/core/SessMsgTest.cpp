@@ -1,0 +1,261 @@
+// Message display: routing by message ID, the message box and short message texts, sounds and the progress window.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "VeTest.h"
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "platform/PlatTest.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+class SessMsgTest : public VeTest {
+protected:
+    void TearDown() override
+    {
+        if (task) {
+            SessActivateTask(sess, task);
+            TaskFree(task);
+        }
+        PlatDestroyWindow(mainWnd);
+        VeTest::TearDown();
+    }
+
+    void Setting(const char *id, const char *action)
+    {
+        MsgSettingRec *rec = static_cast<MsgSettingRec *>(MemAlloc(sizeof(MsgSettingRec)));
+        snprintf(rec->MsgID, sizeof rec->MsgID, "%s", id);
+        snprintf(rec->Action, sizeof rec->Action, "%s", action);
+        SListAppend(SessGetMsgSettings(sess), AsSListNode(rec));
+    }
+
+    // A task on top of the stack whose message field is a real static control.
+    PlatWnd *TaskOnTop()
+    {
+        task = TaskCreate(sess, "/m/a.txt", 0);
+        PlatWnd *wnds[TW_COUNT] = {};
+        wnds[TW_MSG] = PlatCreateWindow("STATIC", "", WS_CHILD, 0, 0, 400, 20, nullptr, 9);
+        TaskSetWindows(task, wnds);
+        SessPushActivity(sess, "task", "a.txt");
+        return wnds[TW_MSG];
+    }
+
+    // The message-box line the platform logged: caption, text.
+    std::vector<std::pair<std::string, std::string>> Boxes()
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const std::string &line : PlatTestLogLines()) {
+            size_t t1 = line.find('\t');
+            size_t t2 = line.find('\t', t1 + 1);
+            size_t t3 = line.rfind('\t');
+            if (t1 == std::string::npos || t2 == std::string::npos || t3 == t2)
+                continue;
+            if (line.substr(t1 + 1, t2 - t1 - 1) == "ok")
+                out.push_back({line.substr(0, t1), line.substr(t2 + 1, t3 - t2 - 1)});
+        }
+        return out;
+    }
+
+    TaskRec *task = nullptr;
+    PlatWnd *mainWnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(SessMsgTest, UnsetIdShowsBoxWithCaptionAndFiftyBlanks)
+{
+    SessMsg(sess, "X5", "abc");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].how, "box");
+    EXPECT_EQ(Messages()[0].text, "abc");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].first, "LYM MessageID:  X5");
+    EXPECT_EQ(Boxes()[0].second, "abc" + std::string(50, ' '));
+}
+
+TEST_F(SessMsgTest, EmptyOrNullIdHasPlainCaptionAndNoBlanks)
+{
+    SessMsg(sess, "", "abc");
+    SessMsg(sess, nullptr, nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0], std::make_pair(std::string("LYM"), std::string("abc")));
+    EXPECT_EQ(Boxes()[1], std::make_pair(std::string("LYM"), std::string("")));
+}
+
+TEST_F(SessMsgTest, BlanksDependOnTheLastLine)
+{
+    const struct {
+        std::string text;
+        bool padded;
+    } cases[] = {
+        {"", true},
+        {std::string(50, 'x'), false},
+        {std::string(49, 'x'), true},
+        {std::string(60, 'x') + "\nab", true},
+        {"ab\n" + std::string(50, 'x'), false},
+        {"\n\n" + std::string(48, 'x'), false}, // leading line feeds count as characters
+        {"\n" + std::string(48, 'x'), true},
+        {"ab\n\n" + std::string(49, 'x'), false}, // the second line feed counts
+    };
+    for (const auto &c : cases) {
+        ClearMessages();
+        SessMsg(sess, "T1", c.text.c_str());
+        ASSERT_EQ(Boxes().size(), 1u);
+        std::string expect = c.padded ? c.text + std::string(50, ' ') : c.text;
+        for (size_t i = 0; i < expect.size(); i++)
+            if (expect[i] == '\n')
+                expect.replace(i, 1, "\\n"), i++;
+        EXPECT_EQ(Boxes()[0].second, expect) << c.text;
+    }
+}
+
+TEST_F(SessMsgTest, TextIsCutAt1023AndBlanksStayWithin)
+{
+    std::string longText(1100, 'a');
+    SessMsg(sess, "T2", longText.c_str());
+    EXPECT_EQ(Messages()[0].text.size(), 1023u);
+    ClearMessages();
+    std::string nearFull = std::string(1000, 'a') + "\nb";
+    SessMsg(sess, "T3", nearFull.c_str());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].second.size(), 1023u + 1); // the line feed is logged as two characters
+}
+
+TEST_F(SessMsgTest, SuppressShowsNothing)
+{
+    Setting("X5", "Suppress");
+    VarStorePut(sess, "ZMSGSOUND", "Sound3");
+    SessMsg(sess, "X5", "quiet");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].how, "suppressed");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessMsgTest, SettingsMatchTheIdExactly)
+{
+    Setting("x5", "Suppress");
+    Setting("X5X", "Suppress");
+    SessMsg(sess, "X5", "loud");
+    EXPECT_EQ(Messages()[0].how, "box");
+}
+
+TEST_F(SessMsgTest, UnknownActionShowsBox)
+{
+    Setting("X5", "ShowSomething");
+    PlatWnd *field = TaskOnTop();
+    SessMsg(sess, "X5", "t");
+    EXPECT_EQ(Messages()[0].how, "box");
+    EXPECT_EQ(PlatGetWindowTextString(field), "");
+}
+
+TEST_F(SessMsgTest, ShortMessageGoesToTheTaskField)
+{
+    Setting("X5", "ShowShortMsg");
+    PlatWnd *field = TaskOnTop();
+    SessMsg(sess, "X5", "a&b");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].how, "short");
+    EXPECT_EQ(PlatGetWindowTextString(field), " X5: a&&b");
+    EXPECT_EQ(PlatTestShownText(field), " X5: a&b");
+    EXPECT_TRUE(SessIsShortMsgShown(sess));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessMsgTest, ShortMessageIsCutAt256)
+{
+    Setting("X5", "ShowShortMsg");
+    PlatWnd *field = TaskOnTop();
+    std::string text(400, 'z');
+    SessMsg(sess, "X5", text.c_str());
+    std::string shown = PlatGetWindowTextString(field);
+    EXPECT_EQ(shown.size(), 256u);
+    EXPECT_EQ(shown.substr(0, 5), " X5: ");
+}
+
+TEST_F(SessMsgTest, ShortMessageWithOtherTopGoesToBox)
+{
+    Setting("X5", "ShowShortMsg");
+    PlatWnd *field = TaskOnTop();
+    SessPushActivity(sess, "filelist", "FLIST");
+    SessMsg(sess, "X5", "covered");
+    EXPECT_EQ(Messages()[0].how, "box");
+    SessDropActivity(sess);
+    SessDropActivity(sess);
+    SessMsg(sess, "X5", "idle");
+    EXPECT_EQ(Messages()[1].how, "box");
+    EXPECT_EQ(PlatGetWindowTextString(field), "");
+}
+
+TEST_F(SessMsgTest, FormattedMessage)
+{
+    SessMsgf(sess, "F5", "%s has %d lines", "a.txt", 12);
+    EXPECT_EQ(Messages()[0].text, "a.txt has 12 lines");
+    EXPECT_TRUE(Shown("F5"));
+    EXPECT_FALSE(Shown("F6"));
+}
+
+TEST_F(SessMsgTest, SoundSettingNamesTheSystemSound)
+{
+    const struct {
+        const char *setting;
+        int sound;
+    } cases[] = {{"Sound1", 1}, {"Sound3", 3}, {"Sound4x", 4}, {"sound3", 0}, {"SOUND3", 0},
+                 {"Sound5", 0}, {"Sound0", 0}, {"Sound", 0}, {"", 0}, {nullptr, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SessMsgSoundIndex(c.setting), c.sound) << (c.setting ? c.setting : "null");
+}
+
+TEST_F(SessMsgTest, ProgressWindowLifecycle)
+{
+    ASSERT_EQ(SessRegisterProgressClass(), 0);
+    mainWnd = PlatCreateWindow("STATIC", "LYM", 0, 0, 0, 800, 600, nullptr, 0);
+    SessSetMainWnd(sess, mainWnd);
+    SessSetMainWidth(sess, 800);
+    SessSetDlgCharWidth(sess, 8);
+    SessSetDlgCharHeight(sess, 16);
+
+    SessProgressText(sess, "early");
+    EXPECT_EQ(sess->progressWnd, nullptr);
+    SessProgressHide(sess);
+    EXPECT_FALSE(SessIsProgressShown(sess));
+
+    SessProgressShow(sess, "Reading");
+    PlatWnd *wnd = sess->progressWnd;
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(SessIsProgressShown(sess));
+    EXPECT_EQ(PlatGetWindowWord(wnd, 0), PLAT_WINDOW_TAG);
+    EXPECT_EQ(PlatGetWindowWord(wnd, 1), reinterpret_cast<intptr_t>(sess));
+    int f = PlatGetSystemMetrics(SM_CXSIZEFRAME);
+    int x, y, w, h;
+    PlatGetWindowRect(wnd, &x, &y, &w, &h);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 8);
+    EXPECT_EQ(w, 784);
+    EXPECT_EQ(h, 2 * (f + 32));
+    EXPECT_EQ(PlatGetWindowTextString(wnd), "Reading");
+    PlatWnd *text = PlatGetDlgItem(wnd, 500);
+    ASSERT_NE(text, nullptr);
+    PlatGetWindowRect(text, &x, &y, &w, &h);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 4);
+    EXPECT_EQ(w, 784 - 2 * f - 8);
+    EXPECT_EQ(h, 22);
+
+    SessProgressText(sess, "file 1 of 3");
+    EXPECT_EQ(PlatGetWindowTextString(text), "file 1 of 3");
+    PlatSendMessage(wnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PlatIsWindow(wnd));
+
+    SessProgressHide(sess);
+    EXPECT_FALSE(SessIsProgressShown(sess));
+    PlatGetWindowRect(wnd, &x, &y, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    SessProgressShow(sess, "Again");
+    EXPECT_EQ(sess->progressWnd, wnd);
+    EXPECT_TRUE(Messages().empty());
+}

@@ -1,0 +1,267 @@
+// Undo journal: groups by change number, reverting changed, deleted and inserted lines, and the UNDO command.
+#include <cstring>
+
+#include "TaskTestUtil.h"
+#include "VeTest.h"
+#include "core/Frame.h"
+#include "core/TaskLine.h"
+#include "core/VarStore.h"
+
+class UndoTest : public VeTest {
+protected:
+    void SetUp() override
+    {
+        VeTest::SetUp();
+        task = MakeTask(sess, {"one", "two", "three", "four"}, 25, true);
+    }
+    void TearDown() override
+    {
+        if (task)
+            TaskFree(task);
+        VeTest::TearDown();
+    }
+    LineRec *Data(int n) { return TaskGetDataLine(task, n); }
+    void ChangeText(LineRec *line, const char *text)
+    {
+        UndoSaveLine(task, line);
+        int32_t len = static_cast<int32_t>(std::strlen(text));
+        LineIncreaseLength(task, line, len);
+        std::memcpy(LineGetText(line), text, len);
+        LineSetLength(line, len);
+    }
+    LineRec *InsertAfter(LineRec *line, const char *text)
+    {
+        LineRec *fresh = LineNew(task, text, static_cast<int32_t>(std::strlen(text)));
+        fresh->type = LINE_TEXT;
+        TaskInsertLine(task, ListNextAs(line), fresh);
+        return fresh;
+    }
+    using Texts = std::vector<std::string>;
+    TaskRec *task = nullptr;
+};
+
+TEST_F(UndoTest, EachUndoRevertsOneCommand)
+{
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), "ONE");
+    }
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(2), "TWO");
+        ChangeText(Data(3), "THREE");
+        ChangeText(Data(4), "FOUR");
+        TaskDeleteLine(task, Data(1), 1, 1, 0);
+    }
+    EXPECT_EQ(DataTexts(task), (Texts{"TWO", "THREE", "FOUR"}));
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(DataTexts(task), (Texts{"ONE", "two", "three", "four"}));
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+    EXPECT_EQ(UndoRun(task), -1);
+    EXPECT_TRUE(Shown("UNDO10"));
+    EXPECT_EQ(Messages().back().text, "Journal empty or UNDO is disabled.");
+}
+
+TEST_F(UndoTest, GuardClosesTheGroupOnAnErrorExit)
+{
+    auto failingCommand = [&]() -> int {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), "X");
+        return -1; // gives up half way
+    };
+    EXPECT_EQ(failingCommand(), -1);
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(2), "Y");
+    }
+    UndoRun(task);
+    EXPECT_EQ(DataTexts(task), (Texts{"X", "two", "three", "four"}));
+}
+
+TEST_F(UndoTest, NestedGuardsMakeOneGroup)
+{
+    {
+        UndoGroupGuard outer(task);
+        ChangeText(Data(1), "A");
+        {
+            UndoGroupGuard inner(task);
+            ChangeText(Data(2), "B");
+        }
+        TaskBumpChangeNo(task); // an operation that completes a change inside the command
+        ChangeText(Data(3), "C");
+    }
+    UndoRun(task);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+}
+
+TEST_F(UndoTest, InsertedLinesGoAgainAndStayAlive)
+{
+    LineRec *fresh;
+    {
+        UndoGroupGuard cmd(task);
+        fresh = InsertAfter(Data(2), "new");
+    }
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "new", "three", "four"}));
+    UndoRun(task);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+    EXPECT_EQ(TextOf(fresh), "new"); // unlinked, not freed
+    EXPECT_TRUE(TaskIsModified(task));
+    EXPECT_TRUE(TaskNeedsRefresh(task));
+}
+
+TEST_F(UndoTest, DeletedLinesComeBackInPlaceAndAsTopLine)
+{
+    TaskSetTopLine(task, Data(2));
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, Data(2), 1, 1, 0);
+        TaskDeleteLine(task, Data(2), 1, 1, 0); // "three"
+    }
+    EXPECT_EQ(TextOf(TaskGetTopLine(task)), "four");
+    UndoRun(task);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+    EXPECT_EQ(TextOf(TaskGetTopLine(task)), "two");
+    EXPECT_TRUE(TaskNeedsRenumber(task));
+}
+
+TEST_F(UndoTest, DeletedLineLosesItsMarks)
+{
+    LineRec *two = Data(2);
+    LineSetCommand(task, two, "D");
+    LineSetLabel(two, ".L");
+    LineSetError(two, 1);
+    LineSetVisible(two, 0);
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, two, 1, 1, 0);
+    }
+    UndoRun(task);
+    EXPECT_FALSE(LineHasCommand(two));
+    EXPECT_FALSE(LineHasLabel(two));
+    EXPECT_FALSE(LineIsError(two));
+    EXPECT_TRUE(LineIsVisible(two));
+}
+
+TEST_F(UndoTest, RestoringInFrontOfAHiddenLineResetsExclusions)
+{
+    LineRec *marker = LineNew(task, nullptr, 0);
+    marker->type = LINE_EXCLUDED;
+    ListInsertBefore(&task->lines, AsListNode(Data(3)), AsListNode(marker));
+    LineSetVisible(Data(3), 0);
+    LineSetVisible(Data(4), 0);
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, Data(2), 1, 1, 0); // follower "three" is hidden
+    }
+    UndoRun(task);
+    EXPECT_TRUE(Shown("UNDO07"));
+    EXPECT_EQ(Messages().back().text, "Excluded lines reset by UNDO");
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        EXPECT_NE(l->type, LINE_EXCLUDED);
+        EXPECT_TRUE(LineIsVisible(l));
+    }
+}
+
+TEST_F(UndoTest, ColsAndNoteLinesTurnBack)
+{
+    LineRec *note = LineNew(task, "a note", 6);
+    note->type = LINE_NOTE;
+    ListInsertBefore(&task->lines, AsListNode(Data(1)), AsListNode(note));
+    {
+        UndoGroupGuard cmd(task);
+        note->type = LINE_TEXT; // MD
+        LineSetFromNote(note, 1);
+        UndoSaveInsert(task, note);
+    }
+    UndoRun(task);
+    EXPECT_EQ(note->type, LINE_NOTE);
+    EXPECT_FALSE(LineIsFromNote(note));
+    EXPECT_EQ(ListNextAs(TaskGetFirstLine(task)), note);
+}
+
+TEST_F(UndoTest, CursorLineScrolledFarRightShowsTheSavedColumn)
+{
+    TaskCheckCursorLine(task, Data(1));
+    task->leftCol = 0;
+    task->cursorCol = 6 + 4; // data column 4
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), "ONE");
+    }
+    task->leftCol = 200;
+    UndoRun(task);
+    EXPECT_EQ(task->leftCol, 3);
+    EXPECT_EQ(TaskGetCursorCol(task), 4 + 6 - 3);
+    EXPECT_EQ(TaskGetCursorDataCol(task), 4);
+}
+
+TEST_F(UndoTest, UndoCommandForms)
+{
+    for (const char *text : {"A", "B"}) {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), text);
+    }
+    EXPECT_EQ(UndoCommand(sess, "5"), 0); // two groups: both, no message
+    EXPECT_FALSE(Shown("UNDO10"));
+    EXPECT_EQ(TextOf(Data(1)), "one");
+    for (const char *text : {"A", "B", "C"}) {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), text);
+    }
+    EXPECT_EQ(UndoCommand(sess, "all"), 0);
+    EXPECT_EQ(TextOf(Data(1)), "one");
+    EXPECT_EQ(UndoCommand(sess, "BOGUS"), -1);
+    EXPECT_EQ(Messages().back().id, "UNDO5");
+    EXPECT_EQ(Messages().back().text, "Invalid parameter");
+}
+
+TEST_F(UndoTest, OffThenUndoFindsAnEmptyJournal)
+{
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, Data(1), 1, 1, 0);
+    }
+    UndoCommand(sess, "OFF");
+    EXPECT_FALSE(SessIsUndoOn(sess));
+    EXPECT_STREQ(VarStoreGet(sess, "ZUNDO"), "FALSE");
+    EXPECT_FALSE(UndoIsOn(task));
+    UndoCommand(sess, "");
+    EXPECT_TRUE(Shown("UNDO10"));
+    // without a journal deleted lines are freed at once
+    TaskDeleteLine(task, Data(1), 1, 1, 0);
+    EXPECT_EQ(DataTexts(task), (Texts{"three", "four"}));
+    UndoCommand(sess, "TOGGLE");
+    EXPECT_TRUE(SessIsUndoOn(sess));
+    EXPECT_STREQ(VarStoreGet(sess, "ZUNDO"), "TRUE");
+    EXPECT_TRUE(UndoIsOn(task));
+}
+
+TEST_F(UndoTest, ClearEmptiesTheJournalAndFreesItsLines)
+{
+    LineRec *two = Data(2);
+    task->lastFoundLine = two;
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(Data(1), "X");
+        TaskDeleteLine(task, two, 1, 1, 0);
+    }
+    UndoCommand(sess, "CLEAR");
+    EXPECT_TRUE(UndoIsOn(task));
+    EXPECT_EQ(task->lastFoundLine, nullptr); // the freed line is forgotten
+    EXPECT_EQ(UndoRun(task), -1);
+    EXPECT_EQ(DataTexts(task), (Texts{"X", "three", "four"}));
+}
+
+TEST_F(UndoTest, DeleteAllAndUndoAll)
+{
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, Data(1), 100, 1, 0);
+    }
+    EXPECT_TRUE(DataTexts(task).empty());
+    EXPECT_EQ(TaskGetLineCount(task), 2);
+    UndoRun(task);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+}

@@ -1,0 +1,375 @@
+// Loading by record format: a table of byte fixtures (bytes in, lines, bytes saved back)
+// and the loader's open, batch, numbering and long-record rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "FileLoadTestUtil.h"
+#include "core/Mem.h"
+#include "files/FileSave.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) s += (char)b;
+    return s;
+}
+
+const char V_BASE[] = "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nTabsOut=0\n";
+const char V_EBCDIC[] = "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nCharsetFile=EBCDIC\n";
+
+struct ByteCase {
+    const char *name;
+    std::string profile;
+    std::string input;
+    std::vector<std::string> lines;
+    std::string saved;
+};
+
+std::vector<ByteCase> ByteCases() {
+    std::string big(64001, 'x'), exact(64000, 'y');
+    return {
+        {"crlf", V_BASE, "A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
+        {"crlf_empty_line", V_BASE, "A\r\n\r\n", {"A", ""}, "A\r\n\r\n"},
+        {"lf_no_final", V_BASE, "A\nB", {"A", "B"}, "A\nB\n"},
+        {"cr", V_BASE, "A\rB\r", {"A", "B"}, "A\rB\r"},
+        {"cr_cr_gives_empty_line", V_BASE, "A\r\rB\r", {"A", "", "B"}, "A\r\rB\r"},
+        {"cr_formfeed_keeps_unknown", V_BASE, "A\r\fB\r\n", {"A", "\fB"}, "A\r\n\fB\r\n"},
+        {"strict_lf_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n",
+         "A\r\nB\nC\r\n", {"A", "B\nC"}, "A\r\nB\nC\r\n"},
+        {"strict_lone_cr_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n",
+         "A\r\nB\rC\r\n", {"A", "B\rC"}, "A\r\nB\rC\r\n"},
+        {"strict_cr_only", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n", "A\rB\nC\r",
+         {"A", "B\nC"}, "A\rB\nC\r"},
+        {"eof_byte_read", std::string(V_BASE) + "BOOLeofread=TRUE\n", "A\r\nB\x1Ajunk\r\n",
+         {"A", "B"}, "A\r\nB\r\n"},
+        {"eof_byte_is_data_without_option", V_BASE, "A\x1A" "B\r\n", {"A\x1A" "B"}, "A\x1A" "B\r\n"},
+        {"eof_byte_written", std::string(V_BASE) + "BOOLeofwrite=TRUE\n", "A\r\n", {"A"},
+         "A\r\n\x1A"},
+        {"split_after_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\n", big + "\r\n",
+         {std::string(64000, 'x'), "x"}, std::string(64000, 'x') + "\r\nx\r\n"},
+        {"exactly_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\n", exact + "\r\n", {exact},
+         exact + "\r\n"},
+        {"tabs_in", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=4\n", "a\tb\r\n\tc\r\n",
+         {"a   b", "    c"}, "a   b\r\n    c\r\n"},
+        {"tabs_out", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nTabsOut=4\n",
+         "        X\r\nab  c d\r\n", {"        X", "ab  c d"}, "\t\tX\r\nab\tc d\r\n"},
+        {"trailing_stripped", V_BASE, "A  \r\n  \r\n", {"A", ""}, "A\r\n\r\n"},
+        {"trailing_padded", "Recfm=VARIABLE\nMaxRecLen=8\nTabsIn=0\nTrailingBlanksOption=Pad\n",
+         "A\r\n\r\n", {"A       ", "        "}, "A       \r\n        \r\n"},
+        {"ebcdic_lf", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\n",
+         Bytes({0xC1, 0x25, 0xC2, 0x0A, 0xC3, 0x25}), {"\xC1", Bytes({0xC2, 0x0A, 0xC3})},
+         Bytes({0xC1, 0x25, 0xC2, 0x0A, 0xC3, 0x25})},
+        {"ebcdic_crlf_strict", std::string(V_EBCDIC) + "NewFileRecordTerminator=CR+LF\n",
+         Bytes({0xC1, 0x0D, 0x25, 0xC2, 0x25, 0xC3, 0x0D, 0x25}), {"\xC1", Bytes({0xC2, 0x25, 0xC3})},
+         Bytes({0xC1, 0x0D, 0x25, 0xC2, 0x25, 0xC3, 0x0D, 0x25})},
+        {"ebcdic_blank_stripped", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\n",
+         Bytes({0xC1, 0x40, 0x40, 0x25}), {"\xC1"}, Bytes({0xC1, 0x25})},
+        {"ebcdic_tabs_out", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\nTabsOut=2\n",
+         Bytes({0x40, 0x40, 0xC1, 0x25}), {Bytes({0x40, 0x40, 0xC1})}, Bytes({0x05, 0xC1, 0x25})},
+        {"fixed_padded", "Recfm=FIXED\nMaxRecLen=8\n", "ABCDEFGH12345678xy",
+         {"ABCDEFGH", "12345678", "xy      "}, "ABCDEFGH12345678xy      "},
+        {"fixed_ebcdic_pad", "Recfm=FIXED\nMaxRecLen=8\nCharsetFile=EBCDIC\n", Bytes({0xC1}),
+         {Bytes({0xC1, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40})},
+         Bytes({0xC1, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40})},
+        {"fixed_keeps_line_ends", "Recfm=FIXED\nMaxRecLen=8\n", "AB\r\nCD\n\tx",
+         {"AB\r\nCD\n\t", "x       "}, "AB\r\nCD\n\tx       "},
+        {"rdp_intel_add2", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=Intel\nRDPAddToReclen=2\n",
+         Bytes({0x05, 0x00, 'a', 'b', 'c'}), {"abc"}, Bytes({0x05, 0x00, 'a', 'b', 'c'})},
+        {"rdp_ibm", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n",
+         Bytes({0x00, 0x03, 'a', '\n', 'c', 0x00, 0x00, 0x00, 0x01, 'z'}), {"a\nc", "", "z"},
+         Bytes({0x00, 0x03, 'a', '\n', 'c', 0x00, 0x00, 0x00, 0x01, 'z'})},
+        {"rdp_static", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=C1C2\nRDPStaticAfter=F0\n",
+         Bytes({0xC1, 0xC2, 0x00, 0x02, 0xF0, 'h', 'i'}), {"hi"},
+         Bytes({0xC1, 0xC2, 0x00, 0x02, 0xF0, 'h', 'i'})},
+        {"rdp_static_none", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=NONE\nRDPStaticAfter=\n",
+         Bytes({0x00, 0x01, 'q'}), {"q"}, Bytes({0x00, 0x01, 'q'})},
+    };
+}
+
+class ByteFixture : public FileFixture, public ::testing::WithParamInterface<ByteCase> {};
+
+TEST_P(ByteFixture, LoadsAndSavesBackByteForByte) {
+    const ByteCase &c = GetParam();
+    Profile("T", c.profile);
+    std::string path = WriteFile(Data("f.dat"), c.input);
+    TaskRec *task = Open(path, "T");
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(loadRc, 0);
+    EXPECT_EQ(Lines(task), c.lines);
+    EXPECT_EQ(LineGetType(TaskGetLastLine(task)), LINE_BOF);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), c.saved);
+    EXPECT_TRUE(Shown("FILE90"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ByteFixture, ::testing::ValuesIn(ByteCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using FileLoad = FileFixture;
+
+TEST_F(FileLoad, TerminatorFoundAtLoadIsReusedAtSave) {
+    Profile("T", std::string(V_BASE) + "NewFileRecordTerminator=CR+LF\n");
+    std::string path = WriteFile(Data("lf.txt"), "one\ntwo\n");
+    TaskRec *task = Open(path, "T");
+    EXPECT_STREQ(TaskGetFileState(task)->terminator, "LF");
+    SetText(task, TextLine(task, 1), "uno");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), "uno\ntwo\n");
+}
+
+TEST_F(FileLoad, NewFileUsesTheProfilesTerminatorAndIsCreatedAtOnce) {
+    Profile("T", std::string(V_BASE) + "NewFileRecordTerminator=LF\n");
+    std::string path = Data("new.txt");
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_TRUE(TaskIsNewFile(task));
+    EXPECT_TRUE(TaskIsSaveable(task));
+    EXPECT_EQ(TaskGetLineCount(task), 2);
+    LineRec *line = LineNew(task, "hello", 5);
+    LineSetType(line, LINE_TEXT);
+    ListInsertBefore(&task->lines, AsListNode(TaskGetLastLine(task)), AsListNode(line));
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), "hello\n");
+    EXPECT_TRUE(TaskIsNewFileSaved(task));
+}
+
+TEST_F(FileLoad, BrowseOfMissingOrEmptyFileFails) {
+    Profile("T", V_BASE);
+    EXPECT_NE(Open(Data("none.txt"), "T", 1), nullptr);
+    EXPECT_EQ(loadRc, -1);
+    EXPECT_TRUE(Shown("FILE25"));
+    EXPECT_FALSE(std::filesystem::exists(Data("none.txt")));
+}
+
+TEST_F(FileLoad, PathThroughAFileIsAccessDenied) {
+    Profile("T", V_BASE);
+    std::string file = WriteFile(Data("plain"), "x");
+    Open(file + "/inner.txt", "T");
+    EXPECT_EQ(loadRc, -1);
+    EXPECT_TRUE(Shown("FILE5"));
+}
+
+TEST_F(FileLoad, UnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
+    Profile("T", V_BASE);
+    std::string path = WriteFile(Data("secret"), "x\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    Open(path, "T");
+    EXPECT_EQ(loadRc, -1);
+    EXPECT_TRUE(Shown("FILE5"));
+}
+
+TEST_F(FileLoad, ReadOnlyFileOpensWithSaveDisabled) {
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
+    Profile("T", V_BASE);
+    std::string path = WriteFile(Data("ro.txt"), "x\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(loadRc, 0);
+    EXPECT_TRUE(Shown("FILE15"));
+    EXPECT_FALSE(TaskIsSaveable(task));
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE65"));
+}
+
+TEST_F(FileLoad, VirtualLoadReadsBatchesOf200) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + "\n";
+    std::string path = WriteFile(Data("big.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(Count(task, LINE_TEXT), 200);
+    EXPECT_EQ(Count(task, LINE_BOF), 0);
+    EXPECT_EQ(FileLoadBatch(task), 1);
+    EXPECT_EQ(Count(task, LINE_TEXT), 400);
+    FileLoadRest(task);
+    EXPECT_EQ(Count(task, LINE_TEXT), 1000);
+    EXPECT_EQ(Count(task, LINE_BOF), 1);
+    EXPECT_EQ(LineGetRecNum(TextLine(task, 1000)), 1000);
+    EXPECT_EQ(FileLoadBatch(task), 0);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST_F(FileLoad, SaveLoadsTheRestFirst) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 0; i < 450; ++i) text += "line\r\n";
+    std::string path = WriteFile(Data("rest.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST_F(FileLoad, LoneCrRecordsDoNotCountTowardsTheBatch) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "a\r";
+    std::string path = WriteFile(Data("cr.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    // Every record but the last ends at a CR followed by another byte.
+    EXPECT_EQ(Count(task, LINE_TEXT), 300);
+}
+
+TEST_F(FileLoad, FixedFileOf250BytesGivesThreeLines) {
+    Profile("T", "Recfm=FIXED\nMaxRecLen=100\n");
+    std::string path = WriteFile(Data("f.dat"), std::string(250, 'z'));
+    TaskRec *task = Open(path, "T");
+    std::vector<std::string> lines = Lines(task);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], std::string(50, 'z') + std::string(50, ' '));
+    EXPECT_EQ(LineGetRecNum(TextLine(task, 3)), 3);
+}
+
+TEST_F(FileLoad, RdpStaticMismatchStopsLoadingAndDisablesSave) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=C1\n");
+    std::string input = Bytes({0xC2, 0x00, 0x01, 'a'});
+    std::string path = WriteFile(Data("r.dat"), input);
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    EXPECT_NE(MsgText("FILE36").find("Record 1, static data expected before"), std::string::npos);
+    EXPECT_EQ(Count(task, LINE_BOF), 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE65"));
+    EXPECT_EQ(ReadFile(path), input);
+}
+
+TEST_F(FileLoad, RdpMismatchAfterLengthNamesTheRecord) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=100\nRDPStaticAfter=F0\n");
+    std::string path = WriteFile(Data("r.dat"), Bytes({0x00, 0x01, 0xF0, 'a', 0x00, 0x01, 0xF1, 'b'}));
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(Lines(task), std::vector<std::string>{"a"});
+    ASSERT_TRUE(Shown("FILE36"));
+    EXPECT_NE(MsgText("FILE36").find("Record 2, static data expected after"), std::string::npos);
+}
+
+TEST_F(FileLoad, RdpLongestRecordRaisesMaxRecLen) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=8\n");
+    std::string path = WriteFile(Data("r.dat"), Bytes({0x00, 0x0A}) + "0123456789");
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(TaskGetProfile(task)->MaxRecLen, 10);
+}
+
+TEST_F(FileLoad, UnknownRecordFormatStopsAndNothingIsWritten) {
+    Profile("T", V_BASE);
+    std::string path = WriteFile(Data("u.dat"), "keep me\n");
+    TaskRec *task = TaskCreate(sess, path.c_str(), 0);
+    tasks.push_back(task);
+    FileProf *prof = FileProfRead(sess, "T");
+    prof->Recfm = 'X';
+    TaskSetProfile(task, prof);
+    EXPECT_EQ(TaskLoad(task), 0);
+    EXPECT_TRUE(Shown("FILE37"));
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(ReadFile(path), "keep me\n");
+}
+
+TEST_F(FileLoad, SequenceNumberCheck) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nNumberType=COBOL\nNumberAuto=Incr\n");
+    WriteFile(Data("good.cbl"), "000100 A\n000200 B\n");
+    Open(Data("good.cbl"), "T");
+    EXPECT_FALSE(Shown("FILE40"));
+    WriteFile(Data("bad.cbl"), "000100 A\n000100 B\n000300 C\n");
+    Open(Data("bad.cbl"), "T");
+    ASSERT_TRUE(Shown("FILE40"));
+    EXPECT_NE(MsgText("FILE40").find("total lines = 5, check File Profile 'T'"), std::string::npos);
+}
+
+TEST_F(FileLoad, FoldSplitsLongRecordsWithConsecutiveNumbers) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nLongRecordOption=Fold\n");
+    std::string path = WriteFile(Data("l.txt"), "first\n" + std::string(120, 'q') + "\nlast\n");
+    TaskRec *task = Open(path, "T");
+    std::vector<std::string> lines = Lines(task);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].size(), 80u);
+    EXPECT_EQ(lines[2].size(), 40u);
+    EXPECT_EQ(LineGetRecNum(TextLine(task, 2)), 2);
+    EXPECT_EQ(LineGetRecNum(TextLine(task, 3)), 3);
+    EXPECT_EQ(LineGetRecNum(TextLine(task, 4)), 4);
+    EXPECT_TRUE(Shown("FILE45"));
+}
+
+TEST_F(FileLoad, FoldInCobolSequenceAreaIndentsThePiece) {
+    Profile("COB", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nLongRecordOption=Fold\n"
+                   "NumberType=OTHER\nOffset=6\nNumberColStart=1\nNumberColEnd=6\n");
+    std::string path = WriteFile(Data("l.cob"), std::string(120, 'q') + "\n");
+    TaskRec *task = Open(path, "COB");
+    std::vector<std::string> lines = Lines(task);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], std::string(6, ' ') + std::string(40, 'q'));
+}
+
+TEST_F(FileLoad, TruncateCutsAndCounts) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=10\nTabsIn=0\nLongRecordOption=Truncate\n");
+    TaskRec *task = Open(WriteFile(Data("t.txt"), "0123456789abc\n"), "T");
+    EXPECT_EQ(Lines(task), std::vector<std::string>{"0123456789"});
+    EXPECT_EQ(task->recsTruncated, 1);
+}
+
+TEST_F(FileLoad, NotifyMakesABrowseThatCannotSave) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=10\nTabsIn=0\n");
+    std::string input = "ok\n0123456789abc\nmore\n";
+    std::string path = WriteFile(Data("n.txt"), input);
+    TaskRec *task = Open(path, "T");
+    EXPECT_TRUE(Shown("FILE55"));
+    EXPECT_TRUE(Shown("FILE56"));
+    EXPECT_TRUE(TaskIsBrowse(task));
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"ok", "0123456789"}));
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(ReadFile(path), input);
+}
+
+TEST_F(FileLoad, AutoIncreaseRaisesAndRewritesTheProfile) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=10\nBounds=1,10\nTabsIn=0\nLongRecordOption=AutoIncrease\n");
+    TaskRec *task = Open(WriteFile(Data("a.txt"), "0123456789abc\n"), "T");
+    EXPECT_TRUE(Shown("FILE50"));
+    EXPECT_EQ(TaskGetProfile(task)->MaxRecLen, 13);
+    EXPECT_EQ(TaskGetProfile(task)->BoundRight, 13);
+    EXPECT_NE(ReadFile(profDir + "/T.fp").find("MaxRecLen=13"), std::string::npos);
+}
+
+TEST_F(FileLoad, CapsAutoTurnsOnForUpperCaseFiles) {
+    Profile("T", std::string(V_BASE) + "CapsMode=AUTO\n");
+    TaskRec *upper = Open(WriteFile(Data("u.txt"), "HELLO 1\nWORLD\n"), "T");
+    EXPECT_EQ(TaskGetProfile(upper)->CapsInEffect, 1);
+    EXPECT_TRUE(Shown("FILE35"));
+    TaskRec *mixed = Open(WriteFile(Data("m.txt"), "HELLO\nWorld\n"), "T");
+    EXPECT_EQ(TaskGetProfile(mixed)->CapsInEffect, 0);
+}
+
+TEST_F(FileLoad, MaxRecLenOverrideApplies) {
+    Profile("T", V_BASE);
+    VarStorePut(sess, "ZMAXRECLEN", "40");
+    TaskRec *task = Open(WriteFile(Data("o.txt"), "x\n"), "T");
+    EXPECT_EQ(TaskGetProfile(task)->MaxRecLen, 40);
+}
+
+TEST_F(FileLoad, GetByteReadsThenReportsTheEnd) {
+    Profile("T", V_BASE);
+    std::string path = WriteFile(Data("g.txt"), "ab");
+    TaskRec *task = TaskCreate(sess, path.c_str(), 0);
+    tasks.push_back(task);
+    TaskSetProfile(task, FileProfRead(sess, "T"));
+    FileState *fs = static_cast<FileState *>(MemAlloc(sizeof(FileState)));
+    TaskSetFileState(task, fs);
+    fs->fd = OS_read_open(path.c_str());
+    fs->held = 1;
+    EXPECT_EQ(FileGetByte(task), 'a');
+    EXPECT_EQ(FileGetByte(task), 'b');
+    EXPECT_EQ(FileGetByte(task), 0);
+    EXPECT_EQ(fs->endOfFile, 1);
+    FileClose(task);
+    EXPECT_EQ(fs->held, 0);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// Saving: backups, the changed-on-disk check, injected write failures and the record writers.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "FileLoadTestUtil.h"
+#include "files/FileSave.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char V_PROF[] = "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n";
+
+class FileSaveTest : public FileFixture {
+protected:
+    // Loads "a.txt" holding the text and changes its first line to "changed".
+    TaskRec *OpenChanged(const std::string &text, const std::string &prof = V_PROF) {
+        Profile("T", prof);
+        path = WriteFile(Data("a.txt"), text);
+        TaskRec *task = Open(path, "T");
+        SetText(task, TextLine(task, 1), "changed");
+        TaskSetModified(task, 1);
+        return task;
+    }
+    int FilesIn(const std::string &dir) const {
+        int n = 0;
+        for (auto &e : fs::directory_iterator(dir)) n += e.is_regular_file();
+        return n;
+    }
+    std::string path;
+};
+
+struct BackupCase {
+    const char *zbackup;
+    const char *boolBackup;
+    bool made;
+};
+
+TEST_F(FileSaveTest, BackupModes) {
+    const BackupCase cases[] = {
+        {"FILEPROF", "TRUE", true}, {"FILEPROF", "FALSE", false}, {"ALWAYS", "FALSE", true},
+        {"NEVER", "TRUE", false},   {"", "TRUE", false},
+    };
+    for (const BackupCase &c : cases) {
+        SCOPED_TRACE(std::string(c.zbackup) + "/" + c.boolBackup);
+        VarStorePut(sess, "ZBACKUP", c.zbackup);
+        TaskRec *task = OpenChanged("old\n", std::string(V_PROF) + "BOOLbackup=" + c.boolBackup + "\n");
+        fs::remove(path + ".bak");
+        ASSERT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(fs::exists(path + ".bak"), c.made);
+        if (c.made) {
+            EXPECT_EQ(ReadFile(path + ".bak"), "old\n");
+        }
+        EXPECT_EQ(ReadFile(path), "changed\n");
+    }
+}
+
+TEST_F(FileSaveTest, SecondSaveReplacesTheOldBackup) {
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    TaskRec *task = OpenChanged("v1\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    SetText(task, TextLine(task, 1), "v3");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path + ".bak"), "changed\n");
+    EXPECT_EQ(ReadFile(path), "v3\n");
+}
+
+TEST_F(FileSaveTest, NewEmptyFileGetsNoBackup) {
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    Profile("T", V_PROF);
+    TaskRec *task = Open(Data("new.txt"), "T");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_FALSE(fs::exists(Data("new.txt.bak")));
+}
+
+TEST_F(FileSaveTest, BackupFolderFromTheOptionsFile) {
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    fs::create_directories(tmpDir + "/bk");
+    WriteFile(rwDir + "/System/" + userName + "/OptionsBackupPaths.txt",
+              "\"/elsewhere\" \"/nowhere\"\r\n\"" + dataDir + "\" \"" + tmpDir + "/bk\"\r\n");
+    TaskRec *task = OpenChanged("old\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(tmpDir + "/bk/a.txt"), "old\n");
+    EXPECT_EQ(ReadFile(path), "changed\n");
+    EXPECT_FALSE(fs::exists(path + ".bak"));
+}
+
+TEST_F(FileSaveTest, BackupFolderProblemsRefuseTheSave) {
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    TaskRec *task = OpenChanged("old\n", std::string(V_PROF) + "BackupPath=" + tmpDir + "/missing\n");
+    TaskSetEndAllowed(task, 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_NE(MsgText("FILE75").find("Specified backup path does not exist:\n\n        "), std::string::npos);
+    EXPECT_FALSE(TaskIsEndAllowed(task));
+    EXPECT_TRUE(TaskIsModified(task));
+    EXPECT_EQ(ReadFile(path), "old\n");
+
+    ClearMessages();
+    TaskGetProfile(task)->BackupPath[0] = 0;
+    std::snprintf(TaskGetProfile(task)->BackupPath, 259, "%s/./", dataDir.c_str());
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(MsgText("FILE75"),
+              "Can not backup modified file, backup path is same as current path, use SAVEAS to save.");
+    EXPECT_EQ(ReadFile(path), "old\n");
+}
+
+// One system call of the replace made to fail, and what the save must show.
+struct FailCase {
+    const char *name;
+    void (*inject)(OsWriteCalls *);
+    const char *id;
+};
+
+const FailCase FAIL_CASES[] = {
+    {"full disk", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; }, "FILE85"},
+    {"denied write", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = EACCES; return -1; }; }, "FILE85"},
+    {"short write", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t n) -> long { errno = 0; return n > 1 ? (long)n / 2 : 0; }; }, "FILE85"},
+    {"fsync", [](OsWriteCalls *c) { c->fsyncFn = [](int) { errno = EIO; return -1; }; }, "FILE85"},
+    {"rename", [](OsWriteCalls *c) { c->renameFn = [](const char *, const char *) { errno = EACCES; return -1; }; }, "FILE85"},
+    {"close", [](OsWriteCalls *c) { c->closeFn = [](int) { errno = EIO; return -1; }; }, "FILE85"},
+    {"create", [](OsWriteCalls *c) { c->openFn = [](const char *, int, unsigned) { errno = EACCES; return -1; }; }, "FILE80"},
+};
+
+TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
+    for (const FailCase &c : FAIL_CASES) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        TaskRec *task = OpenChanged("original\r\nsecond\r\n");
+        c.inject(OS_write_calls());
+        int rc = FileSave(task, 0);
+        OS_write_calls_reset();
+        EXPECT_EQ(rc, -1);
+        EXPECT_TRUE(Shown(c.id));
+        EXPECT_FALSE(Shown("FILE90"));
+        EXPECT_TRUE(TaskIsModified(task));
+        EXPECT_EQ(ReadFile(path), "original\r\nsecond\r\n");
+        EXPECT_EQ(FilesIn(dataDir), 1) << "no half-written file may stay behind";
+        // The same task saves once the disk works again.
+        EXPECT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(ReadFile(path), "changed\r\nsecond\r\n");
+    }
+}
+
+TEST_F(FileSaveTest, WriteErrorMessageText) {
+    TaskRec *task = OpenChanged("x\n");
+    FAIL_CASES[0].inject(OS_write_calls());
+    FileSave(task, 0);
+    EXPECT_EQ(MsgText("FILE85"), "File " + path + ", write error.");
+}
+
+TEST_F(FileSaveTest, PermissionsAreKept) {
+    TaskRec *task = OpenChanged("x\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Loading recorded the file as it was; changing its mode changes no data.
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FileSaveTest, ChangedOnDiskIsRefusedEvenAtTheFirstSave) {
+    TaskRec *task = OpenChanged("mine\n");
+    WriteFile(path, "someone else's longer text\n");
+    TaskSetEndAllowed(task, 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(MsgText("FILE70"), path + " modified by other program, can not write under this name, "
+                                        "use SAVEAS to save contents.");
+    EXPECT_FALSE(TaskIsEndAllowed(task));
+    EXPECT_EQ(ReadFile(path), "someone else's longer text\n");
+}
+
+TEST_F(FileSaveTest, ChangedOnDiskAfterASaveIsRefused) {
+    TaskRec *task = OpenChanged("mine\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    fs::remove(path);
+    WriteFile(path, "replaced\n");   // a new file under the same name
+    SetText(task, TextLine(task, 1), "again");
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE70"));
+    EXPECT_EQ(ReadFile(path), "replaced\n");
+}
+
+TEST_F(FileSaveTest, FixedLinesArePaddedInTheTask) {
+    TaskRec *task = OpenChanged(std::string(80, 'a'), "Recfm=FIXED\nMaxRecLen=80\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(LineGetLength(TextLine(task, 1)), 80);
+    EXPECT_EQ(task->recsPadded, 1);
+    EXPECT_EQ(ReadFile(path), "changed" + std::string(73, ' '));
+}
+
+TEST_F(FileSaveTest, QuietSaveAndSuccessFlags) {
+    TaskRec *task = OpenChanged("x\n");
+    TaskSetQuietSave(task, 1);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_FALSE(Shown("FILE90"));
+    EXPECT_FALSE(TaskIsModified(task));
+    EXPECT_FALSE(TaskIsNewFileSaved(task));
+}
+
+TEST_F(FileSaveTest, BrowseRefusesAndClearsModified) {
+    Profile("T", V_PROF);
+    std::string p = WriteFile(Data("b.txt"), "x\n");
+    TaskRec *task = Open(p, "T", 1);
+    TaskSetModified(task, 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(MsgText("FILE65"), "SAVE is disabled, file not written");
+    EXPECT_FALSE(TaskIsModified(task));
+}
+
+TEST_F(FileSaveTest, ExitMacroRunsUnlessSuppressed) {
+    TaskRec *task = OpenChanged("x\n", std::string(V_PROF) + "Xmacro=MYEXIT\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_NE(MsgText("XMAC10").find("MYEXIT"), std::string::npos);
+    ClearMessages();
+    VarStorePut(sess, "ZSUPPRESSIANDX", "TRUE");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_FALSE(Shown("XMAC10"));
+}
+
+TEST_F(FileSaveTest, EntabRecord) {
+    struct Case {
+        const char *in;
+        int width;
+        const char *out;
+    } cases[] = {
+        {"        X", 4, "\t\tX"}, {"abc X", 4, "abc X"}, {"ab  X", 4, "ab\tX"},
+        {"a     X", 4, "a\t  X"}, {"  ", 2, "\t"},      {"x  ", 8, "x  "},
+    };
+    TaskRec *task = OpenChanged("x\n");
+    for (const Case &c : cases) {
+        uint8_t out[64];
+        int32_t n = 0;
+        FileEntabRecord(task, out, reinterpret_cast<const uint8_t *>(c.in), &n, (int32_t)std::strlen(c.in), c.width);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(out), n), c.out) << c.in;
+    }
+}
+
+} // namespace

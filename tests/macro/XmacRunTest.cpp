@@ -1,0 +1,236 @@
+// Running macros: finding the source, arguments, includes, the error file and the run's resources.
+#include <filesystem>
+#include <string>
+#include "MacroTestSupport.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "macro/CompBlk.h"
+#include "macro/XmacExec.h"
+#include "macro/Xmac.h"
+#include "platform/PlatTest.h"
+#include "platform/PlatWin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kSetX[] = "char *x;\nchar *a;\nvoid main(void)\n{\n    x = \"%s\";\n    a = argv[1];\n}\n";
+
+std::string SetX(const std::string &value)
+{
+    std::string s = kSetX;
+    s.replace(s.find("%s"), 2, value);
+    return s;
+}
+
+// Changes the process's current folder for one test.
+struct CurrentDir {
+    fs::path saved = fs::current_path();
+    explicit CurrentDir(const std::string &dir) { fs::current_path(dir); }
+    ~CurrentDir() { fs::current_path(saved); }
+};
+
+class MacroRunTest : public MacroTest {};
+
+TEST_F(MacroRunTest, NameFormsRunTheSameSourceWithoutArguments)
+{
+    WriteFile(macroDir + "/TEST.C", SetX("ran"));
+    for (const char *text : {"test", "test.c", "TEST.C", "test.C"}) {
+        g_macroVars.clear();
+        EXPECT_EQ(XmacRun(sess, text), 0) << text;
+        EXPECT_EQ(Var("x"), "ran") << text;
+        EXPECT_EQ(Var("argc"), "1") << text;
+    }
+}
+
+TEST_F(MacroRunTest, OnlyADotAndOneCAreSkippedBehindTheName)
+{
+    WriteFile(macroDir + "/TEST.C", SetX("ran"));
+    EXPECT_EQ(XmacRun(sess, "test.h x"), 0);
+    EXPECT_EQ(Var("argc"), "3");
+    EXPECT_EQ(Var("argv[1]"), "h");
+    EXPECT_EQ(Var("argv[2]"), "x");
+}
+
+TEST_F(MacroRunTest, AFolderTypedWithTheNameIsLookedInFirst)
+{
+    WriteFile(macroDir + "/TEST.C", SetX("path"));
+    WriteFile(tmpDir + "/my macros/TEST.C", SetX("typed"));
+    EXPECT_EQ(XmacRun(sess, ("\"" + tmpDir + "/my macros/test\" arg1 arg2").c_str()), 0);
+    EXPECT_EQ(Var("x"), "typed");
+    EXPECT_EQ(Var("a"), "arg1");
+    EXPECT_EQ(XmacRun(sess, (tmpDir + "/my macros/test.c one").c_str()), 0);
+    EXPECT_EQ(Var("x"), "typed");
+    EXPECT_EQ(Var("a"), "one");
+}
+
+TEST_F(MacroRunTest, TheMacroPathComesBeforeTheCurrentFolder)
+{
+    WriteFile(macroDir + "/TEST.C", SetX("mine"));
+    WriteFile(tmpDir + "/work/test.c", SetX("planted"));
+    CurrentDir cd(tmpDir + "/work");
+    EXPECT_EQ(XmacRun(sess, "test"), 0);
+    EXPECT_EQ(Var("x"), "mine");
+    WriteFile(tmpDir + "/work/other.c", SetX("here"));
+    EXPECT_EQ(XmacRun(sess, "other"), 0); // not on the path: the current folder still counts
+    EXPECT_EQ(Var("x"), "here");
+}
+
+TEST_F(MacroRunTest, TheInstallationMacrosFolderIsSearched)
+{
+    WriteFile(instDir + "/Macros/SHIPPED.C", SetX("shipped"));
+    EXPECT_EQ(XmacRun(sess, "shipped"), 0);
+    EXPECT_EQ(Var("x"), "shipped");
+}
+
+TEST_F(MacroRunTest, AMissingSourceIsReported)
+{
+    EXPECT_EQ(XmacRun(sess, "nosuch a b"), -1);
+    ASSERT_TRUE(Shown("XMAC10"));
+    EXPECT_EQ(Messages().back().text, "Unable to find macro source file 'NOSUCH.C'");
+}
+
+TEST_F(MacroRunTest, ANameTooLongForTheBlockIsRefused)
+{
+    std::string name(40, 'm');
+    WriteFile(macroDir + "/" + name + ".c", SetX("long"));
+    EXPECT_EQ(XmacRun(sess, name.c_str()), -1);
+    EXPECT_TRUE(Shown("XMAC10"));
+}
+
+TEST_F(MacroRunTest, IncludesInEitherFormInsertTheFileOnce)
+{
+    WriteFile(macroDir + "/util.h", "int twice(int n)\n{\n    return (n + n);\n}\n");
+    int rc = Run("inc", "int x;\nvoid main(void)\n{\n    x = twice(4);\n}\n#include \"util.h\"\n#include <util.h>\n");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Var("x"), "8");
+    ASSERT_TRUE(Shown("XMAC-PREPROC10"));
+    EXPECT_EQ(Messages().back().text, "Already processed #include for UTIL.H");
+}
+
+TEST_F(MacroRunTest, AnErrorInAnIncludeNamesTheIncludedFile)
+{
+    WriteFile(macroDir + "/BAD.H", "void f(void)\n{\n    y = 1;\n}\n");
+    EXPECT_EQ(Run("inc", "void main(void)\n{\n}\n#include \"bad.h\"\n"), -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_EQ(err[0], macroDir + "/BAD.H");
+    EXPECT_EQ(err[1], macroDir + "/BAD.H(3,5) 'y' variable not declared");
+}
+
+TEST_F(MacroRunTest, LinesAreCountedPerFileIncludeLinesIncluded)
+{
+    WriteFile(macroDir + "/two.h", "\n\n");
+    EXPECT_EQ(Run("inc", "#include \"two.h\"\nint x;\nvoid main(void)\n{\n    y = 1;\n}\n"), -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_EQ(err[1], macroDir + "/inc.c(5,5) 'y' variable not declared");
+}
+
+TEST_F(MacroRunTest, ALongLineBecomesTwoSourceLines)
+{
+    std::string longLine = "int x; /*" + std::string(280, '-') + "*/\n";
+    EXPECT_EQ(Run("inc", longLine + "void main(void)\n{\n    y = 1;\n}\n"), -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_EQ(err[1].substr(err[1].find('(')), "(5,5) 'y' variable not declared");
+}
+
+TEST_F(MacroRunTest, MalformedAndMissingIncludes)
+{
+    EXPECT_EQ(Run("inc", "#include util.h\n"), -1);
+    EXPECT_TRUE(Shown("XMAC-PREPROC15"));
+    EXPECT_EQ(Run("inc", "#include \"util.h\n"), -1);
+    EXPECT_TRUE(Shown("XMAC-PREPROC5"));
+    ClearMessages();
+    EXPECT_EQ(Run("inc", "#include \"gone.h\"\nint x;\nvoid main(void)\n{\n    x = 1;\n}\n"), 0);
+    EXPECT_TRUE(Shown("XMAC-PREPROC20"));
+    EXPECT_EQ(Var("x"), "1");
+}
+
+TEST_F(MacroRunTest, IncludeWithoutBlankIsAnOrdinaryLine)
+{
+    EXPECT_EQ(Run("inc", "#include\t\"util.h\"\nvoid main(void)\n{\n}\n"), -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_NE(err[1].find("(1,1) HASHMARK operator"), std::string::npos);
+}
+
+TEST_F(MacroRunTest, AFileThatIncludesItselfStopsAtAFixedDepth)
+{
+    WriteFile(macroDir + "/LOOP.H", "#include \"loop.h\"\n");
+    EXPECT_EQ(Run("inc", "#include \"loop.h\"\nvoid main(void)\n{\n}\n"), 0);
+    EXPECT_TRUE(Shown("XMAC-PREPROC30"));
+}
+
+TEST_F(MacroRunTest, TheErrorIsShownWithTheBrowseNotice)
+{
+    EXPECT_EQ(Run("bad", "void main(void)\n{\n    y = 1;\n}\n"), -1);
+    ASSERT_TRUE(Shown("XMAC-COMPBLK10"));
+    for (const ShownMsg &m : Messages()) {
+        if (m.id == "XMAC-COMPBLK10") {
+            EXPECT_EQ(m.text.substr(0, m.text.find('\n')), "Macro bad has an error (Source: " + macroDir + "/bad.c).");
+        }
+    }
+}
+
+TEST_F(MacroRunTest, WithoutAnErrorFileReportsAreShown)
+{
+    VarStorePut(sess, "ZPATH.TEMP", (tmpDir + "/no/such/folder").c_str());
+    EXPECT_EQ(Run("bad", "void main(void)\n{\n    y = 1;\n}\n"), -1);
+    ASSERT_TRUE(Shown("XMAC-CTERP5"));
+    for (const ShownMsg &m : Messages()) {
+        if (m.id == "XMAC-CTERP5") {
+            EXPECT_EQ(m.text, macroDir + "/bad.c(3,5) 'y' variable not declared");
+        }
+    }
+}
+
+TEST_F(MacroRunTest, ARunTimeErrorInNestedStatementsFreesEveryPsw)
+{
+    const char *src = "int i;\nvoid main(void)\n{\n    i = 0;\n    while (i < 3)\n    {\n        if (i == 2)\n"
+                      "        {\n            i = i / 0;\n        }\n        i++;\n    }\n}\n";
+    EXPECT_EQ(Run("deep", src), -1);
+    EXPECT_EQ(XmacFreePswCount(), 64);
+    EXPECT_EQ(Run("spin", "void main(void)\n{\n    spin();\n}\nvoid spin(void)\n{\n    spin();\n}\n"), -1);
+    EXPECT_EQ(XmacFreePswCount(), 64);
+    EXPECT_EQ(Run("fine", "int x;\nvoid main(void)\n{\n    x = 1;\n}\n"), 0);
+    EXPECT_EQ(Var("x"), "1");
+}
+
+// Runs the same macro again from inside a run, as a command sent by a macro does.
+int g_nestedRc = 1;
+SessionRec *g_nestedSess = nullptr;
+void RunAgainOnce(CompBlk *blk)
+{
+    static bool inner = false;
+    if (inner)
+        return;
+    inner = true;
+    EXPECT_EQ(blk->useCount, 1);
+    g_nestedRc = XmacRun(g_nestedSess, "again inner");
+    EXPECT_EQ(blk->useCount, 1); // still this run's block, not freed by the inner run
+    EXPECT_STREQ(blk->name, "again");
+    inner = false;
+}
+
+TEST_F(MacroRunTest, ARunOfTheSameNameSharesTheBlockUntilTheLastEnds)
+{
+    g_nestedSess = sess;
+    XmacSetRunObserver(RunAgainOnce);
+    EXPECT_EQ(Run("again", "int n = 0;\nvoid main(void)\n{\n    n = n + 1;\n}\n"), 0);
+    EXPECT_EQ(g_nestedRc, 0);
+}
+
+TEST_F(MacroRunTest, EscStopsARunawayLoop)
+{
+    PlatTestQueueKey(nullptr, VK_ESCAPE);
+    EXPECT_EQ(Run("loop", "int i;\nvoid main(void)\n{\n    i = 0;\n    while (i < 50000000)\n    {\n        ;\n"
+                          "        i++;\n    }\n}\n"),
+              -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_NE(err[1].find("RUNTIME: macro ended by the Esc key"), std::string::npos) << err[1];
+}
+
+} // namespace

@@ -1,0 +1,536 @@
+// Tests of the operating-system layer: status, attributes, copy, delete, rename, safe replace and questions.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "VeTest.h"
+#include "core/VarStore.h"
+#include "platform/OS.h"
+#include "platform/PlatTest.h"
+
+namespace {
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+void SetMtime(const std::string &path, time_t when)
+{
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::set<std::string> Names(const std::string &folder)
+{
+    std::set<std::string> names;
+    if (DIR *d = ::opendir(folder.c_str())) {
+        while (struct dirent *de = ::readdir(d))
+            if (std::strcmp(de->d_name, ".") != 0 && std::strcmp(de->d_name, "..") != 0)
+                names.insert(de->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+} // namespace
+
+class OSTest : public VeTest {
+protected:
+    void SetUp() override
+    {
+        VeTest::SetUp();
+        dir = tmpDir + "/os";
+        ::mkdir(dir.c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        OS_write_calls_reset();
+        VeTest::TearDown();
+    }
+    std::string dir;
+};
+
+TEST_F(OSTest, StatusQueriesAnswerZeroForWhatCannotBeExamined)
+{
+    std::string file = WriteFile(dir + "/a.txt", "hello");
+    SetMtime(file, 1000000000);
+    struct Case {
+        std::string path;
+        int exists, isDir, readable, writable;
+        int64_t size, mtime;
+    } cases[] = {
+        {file, 1, 0, 1, 1, 5, 1000000000},
+        {dir, 1, 1, 0, 0, 0, -1},
+        {dir + "/", 1, 1, 0, 0, 0, -1},
+        {"/", 1, 1, 0, 0, 0, -1},
+        {dir + "/missing", 0, 0, 0, 0, 0, 0},
+        {"", 0, 0, 0, 0, 0, 0},
+        {file + "/", 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const char *p = c.path.c_str();
+        EXPECT_EQ(OS_file_exists(sess, p), c.exists) << p;
+        EXPECT_EQ(OS_file_is_dir(sess, p), c.isDir) << p;
+        EXPECT_EQ(OS_file_is_readable(sess, p), c.readable) << p;
+        EXPECT_EQ(OS_file_is_writable(sess, p), c.writable) << p;
+        EXPECT_EQ(OS_file_size(sess, p), c.size) << p;
+        if (c.mtime >= 0) {
+            EXPECT_EQ(OS_file_mtime(sess, p), c.mtime) << p;
+        }
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(OSTest, ReadOnlyMeansTheOwnerMayNotWrite)
+{
+    std::string file = WriteFile(dir + "/ro.txt", "x");
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(OS_file_is_readable(sess, file.c_str()), 1);
+    EXPECT_EQ(OS_file_is_writable(sess, file.c_str()), 0);
+    uint32_t attrs = 0;
+    ASSERT_EQ(OS_file_get_attrs(sess, file.c_str(), &attrs), 0);
+    EXPECT_EQ(attrs, uint32_t(OS_ATTR_READONLY));
+}
+
+TEST_F(OSTest, SetAttrsChangesReadOnlyAndRefusesWhatCannotExist)
+{
+    std::string file = WriteFile(dir + "/f.txt", "x");
+    ::chmod(file.c_str(), 0664);
+    const char *p = file.c_str();
+    EXPECT_EQ(OS_file_set_attrs(sess, p, OS_ATTR_READONLY), 0);
+    EXPECT_EQ(ModeOf(file), mode_t(0444));
+    EXPECT_EQ(OS_file_set_attrs(sess, p, 0), 0);
+    EXPECT_EQ(ModeOf(file), mode_t(0644));
+    for (uint32_t refused : {uint32_t(OS_ATTR_SYSTEM), uint32_t(OS_ATTR_ARCHIVE), uint32_t(OS_ATTR_HIDDEN)})
+        EXPECT_EQ(OS_file_set_attrs(sess, p, refused), -1) << refused;
+    EXPECT_EQ(ModeOf(file), mode_t(0644));
+
+    std::string hidden = WriteFile(dir + "/.hidden", "x");
+    uint32_t attrs = 0;
+    ASSERT_EQ(OS_file_get_attrs(sess, hidden.c_str(), &attrs), 0);
+    EXPECT_EQ(attrs, uint32_t(OS_ATTR_HIDDEN));
+    EXPECT_EQ(OS_file_set_attrs(sess, hidden.c_str(), OS_ATTR_HIDDEN), 0);
+    EXPECT_EQ(OS_file_set_attrs(sess, hidden.c_str(), 0), -1);
+    EXPECT_EQ(OS_file_set_attrs(sess, (dir + "/none").c_str(), 0), -1);
+}
+
+TEST_F(OSTest, FileInfoDescribesFilesAndFolders)
+{
+    std::string empty = WriteFile(dir + "/empty", "");
+    char out[256];
+    OS_file_info(sess, empty.c_str(), out, sizeof out);
+    const std::string t = "\\(\\d{4} \\d{1,2} \\d{1,2} \\d{1,2} \\d{1,2} \\d{1,2}\\)";
+    std::regex fileLine("Type=File Size=0 Attrs=\\.\\.\\.\\. Created=" + t + " Accessed=" + t +
+                        " Modified=" + t);
+    EXPECT_TRUE(std::regex_match(std::string(out), fileLine)) << out;
+
+    std::string ro = WriteFile(dir + "/.ro", "1234");
+    ::chmod(ro.c_str(), 0444);
+    OS_file_info(sess, ro.c_str(), out, sizeof out);
+    EXPECT_EQ(std::string(out).substr(0, 30), "Type=File Size=4 Attrs=.HR. Cr");
+
+    OS_file_info(sess, dir.c_str(), out, sizeof out);
+    EXPECT_EQ(std::string(out).substr(0, 33), "Type=Directory Size=0 Attrs=.... ");
+
+    SetMtime(empty, 86400 * 365);
+    OsFileStat st;
+    ASSERT_EQ(OS_file_stat(sess, empty.c_str(), &st), 0);
+    struct tm lt;
+    time_t when = 86400 * 365;
+    localtime_r(&when, &lt);
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "Modified=(%d %d %d %d %d %d)", lt.tm_year + 1900,
+                  lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec);
+    OS_file_info(sess, empty.c_str(), out, sizeof out);
+    EXPECT_NE(std::string(out).find(expect), std::string::npos) << out;
+
+    std::strcpy(out, "junk");
+    OS_file_info(sess, (dir + "/none").c_str(), out, sizeof out);
+    EXPECT_STREQ(out, "");
+}
+
+TEST_F(OSTest, CopyCopiesBytesAndModeAndHonoursOverwrite)
+{
+    std::string src = WriteFile(dir + "/src.bin", std::string("a\0b\r\nc", 6));
+    ::chmod(src.c_str(), 0640);
+    std::string dst = dir + "/dst.bin";
+    ASSERT_EQ(OS_file_copy(sess, src.c_str(), dst.c_str(), 0), 0);
+    EXPECT_EQ(ReadFile(dst), std::string("a\0b\r\nc", 6));
+    EXPECT_EQ(ModeOf(dst), mode_t(0640));
+
+    WriteFile(dst, "old");
+    EXPECT_EQ(OS_file_copy(sess, src.c_str(), dst.c_str(), 0), -1);
+    EXPECT_EQ(ReadFile(dst), "old");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].id, "OS10");
+    EXPECT_EQ(Messages()[0].text, "OS_file_copy: unable to copy '" + src + "'");
+
+    EXPECT_EQ(OS_file_copy(sess, src.c_str(), dst.c_str(), 1), 0);
+    EXPECT_EQ(ReadFile(dst), std::string("a\0b\r\nc", 6));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"src.bin", "dst.bin"}));
+}
+
+TEST_F(OSTest, CopyRefusesWhatItMayNotDo)
+{
+    std::string src = WriteFile(dir + "/src", "data");
+    std::string ro = WriteFile(dir + "/ro", "keep");
+    ::chmod(ro.c_str(), 0444);
+    struct Case {
+        std::string from, to;
+    } cases[] = {
+        {src, src},                        // onto itself
+        {src, dir + "/./src"},             // the same file by another name
+        {src, ro},                         // a read-only target
+        {dir, dir + "/copy"},              // a folder
+        {dir + "/missing", dir + "/copy"}, // no source
+        {src, dir + "/nofolder/x"},        // no target folder
+    };
+    for (const Case &c : cases) {
+        ClearMessages();
+        EXPECT_EQ(OS_file_copy(sess, c.from.c_str(), c.to.c_str(), 1), -1) << c.to;
+        EXPECT_TRUE(Shown("OS10")) << c.to;
+    }
+    EXPECT_EQ(ReadFile(ro), "keep");
+    EXPECT_EQ(ReadFile(src), "data");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"src", "ro"}));
+}
+
+TEST_F(OSTest, DeleteRefusesFoldersAndReadOnlyFiles)
+{
+    EXPECT_EQ(OS_file_delete(sess, dir.c_str()), -1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].id, "OS15");
+    EXPECT_EQ(Messages()[0].text, "OS_file_delete: '" + dir + "' is a directory");
+    EXPECT_EQ(OS_file_is_dir(sess, dir.c_str()), 1);
+
+    ClearMessages();
+    std::string ro = WriteFile(dir + "/ro", "x");
+    ::chmod(ro.c_str(), 0444);
+    EXPECT_EQ(OS_file_delete(sess, ro.c_str()), -1);
+    EXPECT_EQ(OS_file_exists(sess, ro.c_str()), 1);
+    EXPECT_EQ(OS_file_delete(sess, (dir + "/missing").c_str()), -1);
+    EXPECT_TRUE(Messages().empty());
+
+    std::string rw = WriteFile(dir + "/rw", "x");
+    EXPECT_EQ(OS_file_delete(sess, rw.c_str()), 0);
+    EXPECT_EQ(OS_file_exists(sess, rw.c_str()), 0);
+}
+
+TEST_F(OSTest, TouchSetsOnlyTheModificationTime)
+{
+    std::string file = WriteFile(dir + "/t", "x");
+    SetMtime(file, 1000000000);
+    time_t before = time(nullptr);
+    ASSERT_EQ(OS_file_touch(sess, file.c_str()), 0);
+    OsFileStat st;
+    ASSERT_EQ(OS_file_stat(sess, file.c_str(), &st), 0);
+    EXPECT_GE(st.mtime, before - 1);
+    EXPECT_EQ(st.atime, 1000000000);
+    EXPECT_EQ(ReadFile(file), "x");
+
+    EXPECT_EQ(OS_file_touch(sess, (dir + "/missing").c_str()), -1);
+    EXPECT_EQ(OS_file_exists(sess, (dir + "/missing").c_str()), 0);
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(OS_file_touch(sess, file.c_str()), -1);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(OSTest, RenameNeverReplacesAnExistingTarget)
+{
+    std::string a = WriteFile(dir + "/a", "A");
+    std::string b = WriteFile(dir + "/b", "B");
+    EXPECT_EQ(OS_file_rename(sess, a.c_str(), b.c_str()), -1);
+    EXPECT_EQ(OS_last_errno(), EEXIST);
+    EXPECT_EQ(ReadFile(a), "A");
+    EXPECT_EQ(ReadFile(b), "B");
+    EXPECT_EQ(OS_file_rename(sess, a.c_str(), (dir + "/A").c_str()), 0);
+    EXPECT_EQ(ReadFile(dir + "/A"), "A");
+    EXPECT_EQ(OS_file_exists(sess, a.c_str()), 0);
+}
+
+TEST_F(OSTest, SameFileIsDecidedByTheFileItself)
+{
+    std::string a = WriteFile(dir + "/a", "A");
+    std::string b = WriteFile(dir + "/b", "A");
+    ASSERT_EQ(::link(a.c_str(), (dir + "/hard").c_str()), 0);
+    ASSERT_EQ(::symlink(a.c_str(), (dir + "/soft").c_str()), 0);
+    EXPECT_EQ(OS_same_file(a.c_str(), (dir + "/hard").c_str()), 1);
+    EXPECT_EQ(OS_same_file(a.c_str(), (dir + "/soft").c_str()), 1);
+    EXPECT_EQ(OS_same_file(a.c_str(), (dir + "/../os/a").c_str()), 1);
+    EXPECT_EQ(OS_same_file(a.c_str(), b.c_str()), 0);
+    EXPECT_EQ(OS_same_file(a.c_str(), (dir + "/A").c_str()), 0);
+    EXPECT_EQ(OS_same_file(a.c_str(), (dir + "/missing").c_str()), 0);
+}
+
+TEST_F(OSTest, ReplaceWritesBesideAndKeepsPermissionsAndLinks)
+{
+    std::string file = WriteFile(dir + "/data.txt", "old contents");
+    ::chmod(file.c_str(), 0640);
+    ASSERT_EQ(::symlink("data.txt", (dir + "/link").c_str()), 0);
+    ASSERT_EQ(OS_file_replace(sess, (dir + "/link").c_str(), "new", 3), 0);
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_EQ(ModeOf(file), mode_t(0640));
+    struct stat st;
+    ASSERT_EQ(::lstat((dir + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // In pieces, and into a file that did not exist.
+    OsReplace *rep = OS_replace_begin(sess, (dir + "/fresh").c_str());
+    ASSERT_NE(rep, nullptr);
+    ASSERT_EQ(OS_replace_write(rep, "one ", 4), 0);
+    ASSERT_EQ(OS_replace_write(rep, "two", 3), 0);
+    ASSERT_EQ(OS_replace_commit(rep), 0);
+    EXPECT_EQ(ReadFile(dir + "/fresh"), "one two");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"data.txt", "link", "fresh"}));
+
+    rep = OS_replace_begin(sess, file.c_str());
+    ASSERT_NE(rep, nullptr);
+    ASSERT_EQ(OS_replace_write(rep, "abandoned", 9), 0);
+    OS_replace_abort(rep);
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"data.txt", "link", "fresh"}));
+    EXPECT_EQ(OS_replace_begin(sess, dir.c_str()), nullptr);
+    std::string longName = dir + "/" + std::string(255, 'n');
+    ASSERT_EQ(OS_file_replace(sess, longName.c_str(), "long", 4), 0);
+    EXPECT_EQ(ReadFile(longName), "long");
+    ASSERT_EQ(OS_file_delete(sess, longName.c_str()), 0);
+
+    ::chmod(file.c_str(), 0440);
+    EXPECT_EQ(OS_file_replace(sess, file.c_str(), "x", 1), -1);
+    EXPECT_EQ(OS_last_errno(), EACCES);
+    EXPECT_EQ(ReadFile(file), "new");
+}
+
+// Injected faults: each one must leave the old file whole, no new file behind,
+// and a failure with the injected errno.
+namespace {
+
+int g_writes = 0;
+
+int DeniedOpen(const char *, int, unsigned int)
+{
+    errno = EACCES;
+    return -1;
+}
+
+long FullDiskWrite(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// Writes half of the first buffer, then finds the disk full.
+long ShortThenFullWrite(int fd, const void *buf, size_t count)
+{
+    if (g_writes++ == 0)
+        return static_cast<long>(::write(fd, buf, count / 2));
+    errno = ENOSPC;
+    return -1;
+}
+
+long InterruptedWrite(int fd, const void *buf, size_t count)
+{
+    if (g_writes++ % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return static_cast<long>(::write(fd, buf, count < 3 ? count : 3));
+}
+
+int FailedFsync(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+int FailedRename(const char *, const char *)
+{
+    errno = EXDEV;
+    return -1;
+}
+
+int FailedClose(int fd)
+{
+    ::close(fd);
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(OSTest, InjectedWriteFaultsLeaveTheOldFileWhole)
+{
+    struct Fault {
+        const char *name;
+        void (*inject)(OsWriteCalls *);
+        int err;
+    } faults[] = {
+        {"denied open", [](OsWriteCalls *c) { c->openFn = DeniedOpen; }, EACCES},
+        {"full disk", [](OsWriteCalls *c) { c->writeFn = FullDiskWrite; }, ENOSPC},
+        {"short write", [](OsWriteCalls *c) { c->writeFn = ShortThenFullWrite; }, ENOSPC},
+        {"fsync", [](OsWriteCalls *c) { c->fsyncFn = FailedFsync; }, EIO},
+        {"close", [](OsWriteCalls *c) { c->closeFn = FailedClose; }, EIO},
+        {"rename", [](OsWriteCalls *c) { c->renameFn = FailedRename; }, EXDEV},
+    };
+    std::string file = WriteFile(dir + "/keep.txt", "original bytes");
+    for (const Fault &f : faults) {
+        g_writes = 0;
+        OS_write_calls_reset();
+        f.inject(OS_write_calls());
+        EXPECT_EQ(OS_file_replace(sess, file.c_str(), "replacement text", 16), -1) << f.name;
+        EXPECT_EQ(OS_last_errno(), f.err) << f.name;
+        OS_write_calls_reset();
+        EXPECT_EQ(ReadFile(file), "original bytes") << f.name;
+        EXPECT_EQ(Names(dir), std::set<std::string>{"keep.txt"}) << f.name;
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(OSTest, InterruptedWritesAreRetriedAndPartialWritesContinued)
+{
+    g_writes = 0;
+    OS_write_calls()->writeFn = InterruptedWrite;
+    std::string file = dir + "/slow.txt";
+    ASSERT_EQ(OS_file_replace(sess, file.c_str(), "0123456789", 10), 0);
+    OS_write_calls_reset();
+    EXPECT_EQ(ReadFile(file), "0123456789");
+}
+
+TEST_F(OSTest, CopyWithAFullDiskLeavesNoTarget)
+{
+    std::string src = WriteFile(dir + "/src", "payload");
+    OS_write_calls()->writeFn = FullDiskWrite;
+    EXPECT_EQ(OS_file_copy(sess, src.c_str(), (dir + "/dst").c_str(), 0), -1);
+    OS_write_calls_reset();
+    EXPECT_TRUE(Shown("OS10"));
+    EXPECT_EQ(Names(dir), std::set<std::string>{"src"});
+}
+
+TEST_F(OSTest, RobustReadReadsToTheEnd)
+{
+    std::string big(200000, 'z');
+    big[199999] = '!';
+    std::string file = WriteFile(dir + "/big", big);
+    int fd = OS_read_open(file.c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    std::string buf(300000, '\0');
+    EXPECT_EQ(OS_read_full(fd, buf.data(), buf.size()), 200000);
+    EXPECT_EQ(buf.substr(0, 200000), big);
+    EXPECT_EQ(OS_read_full(fd, buf.data(), 10), 0);
+    EXPECT_EQ(OS_read_close(fd), 0);
+    EXPECT_EQ(OS_read_open((dir + "/missing").c_str()), -1);
+    EXPECT_EQ(OS_last_errno(), ENOENT);
+
+    FILE *fp = OS_fopen(file.c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(::fcntl(fileno(fp), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    fclose(fp);
+}
+
+TEST_F(OSTest, FoldersListAndCaseInsensitiveLookup)
+{
+    WriteFile(dir + "/Options.TXT", "x");
+    WriteFile(dir + "/b.fp", "y");
+    ASSERT_EQ(OS_dir_create(sess, (dir + "/sub").c_str()), 0);
+    EXPECT_EQ(OS_dir_create(sess, (dir + "/sub").c_str()), -1);
+
+    std::set<std::string> seen;
+    auto collect = [](void *ctx, const OsDirEntry *e) {
+        static_cast<std::set<std::string> *>(ctx)->insert(std::string(e->name) + (e->isDir ? "/" : ""));
+        return 0;
+    };
+    ASSERT_EQ(OS_dir_list(sess, dir.c_str(), collect, &seen), 0);
+    EXPECT_EQ(seen, (std::set<std::string>{"Options.TXT", "b.fp", "sub/"}));
+    EXPECT_EQ(OS_dir_list(sess, (dir + "/missing").c_str(), collect, &seen), -1);
+
+    char out[256];
+    EXPECT_EQ(OS_find_name_nocase(dir.c_str(), "options.txt", out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), dir + "/Options.TXT");
+    EXPECT_EQ(OS_find_name_nocase(dir.c_str(), "b.fp", out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), dir + "/b.fp");
+    EXPECT_EQ(OS_find_name_nocase(dir.c_str(), "c.fp", out, sizeof out), -1);
+    EXPECT_STREQ(out, "");
+
+    EXPECT_EQ(OS_dir_remove(sess, (dir + "/sub").c_str()), 0);
+    EXPECT_EQ(OS_file_exists(sess, (dir + "/sub").c_str()), 0);
+}
+
+TEST_F(OSTest, ProcessEnvironment)
+{
+    char saved[4096], now[4096];
+    ASSERT_EQ(OS_cwd_get(saved, sizeof saved), 0);
+    ASSERT_EQ(OS_cwd_set(dir.c_str()), 0);
+    ASSERT_EQ(OS_cwd_get(now, sizeof now), 0);
+    EXPECT_EQ(OS_same_file(now, dir.c_str()), 1);
+    ASSERT_EQ(OS_cwd_set(saved), 0);
+    char tiny[2];
+    EXPECT_EQ(OS_cwd_get(tiny, sizeof tiny), -1);
+    EXPECT_STREQ(tiny, "");
+
+    ASSERT_EQ(OS_env_set("LYM_OS_TEST", "value"), 0);
+    EXPECT_STREQ(OS_env_get("LYM_OS_TEST"), "value");
+    ASSERT_EQ(OS_env_set("LYM_OS_TEST", nullptr), 0);
+    EXPECT_EQ(OS_env_get("LYM_OS_TEST"), nullptr);
+
+    char exe[4096];
+    ASSERT_EQ(OS_exe_path(exe, sizeof exe), 0);
+    EXPECT_EQ(exe[0], '/');
+    EXPECT_NE(std::string(exe).find("test_platform"), std::string::npos);
+
+    int64_t freeBytes = -1, total = -1;
+    ASSERT_EQ(OS_disk_space(dir.c_str(), &freeBytes, &total), 0);
+    EXPECT_GT(total, 0);
+    EXPECT_GE(freeBytes, 0);
+    EXPECT_LE(freeBytes, total);
+
+    int volumes = 0;
+    bool sawProc = false;
+    auto count = [](void *ctx, const OsVolume *v) {
+        auto *state = static_cast<std::pair<int *, bool *> *>(ctx);
+        ++*state->first;
+        if (std::string(v->root) == "/proc")
+            *state->second = true;
+        return 0;
+    };
+    std::pair<int *, bool *> state{&volumes, &sawProc};
+    ASSERT_EQ(OS_volume_list(count, &state), 0);
+    EXPECT_GE(volumes, 1);
+    EXPECT_FALSE(sawProc);
+}
+
+TEST_F(OSTest, QuestionsStoreTheAnswer)
+{
+    PlatTestAnswersClear();
+    PlatTestAnswerPush("NO");
+    OS_msg_yes_no(sess, "Replace it?");
+    EXPECT_STREQ(VarStoreGet(sess, "ZYESNOANSWER"), "NO");
+    PlatTestAnswerPush("YES");
+    OS_msg_yes_no(sess, "Replace it?");
+    EXPECT_STREQ(VarStoreGet(sess, "ZYESNOANSWER"), "YES");
+
+    PlatTestAnswerPush("CANCEL");
+    OS_msg_yes_no_cancel(sess, "Save first?");
+    EXPECT_STREQ(VarStoreGet(sess, "ZYESNOCANCELANSWER"), "CANCEL");
+    PlatTestAnswerPush("NO");
+    OS_msg_yes_no_cancel(sess, "Save first?");
+    EXPECT_STREQ(VarStoreGet(sess, "ZYESNOCANCELANSWER"), "NO");
+
+    bool asked = false;
+    for (const std::string &line : PlatTestLogLines())
+        if (line == "LYM\tquestion\tSave first?\tNO")
+            asked = true;
+    EXPECT_TRUE(asked);
+}

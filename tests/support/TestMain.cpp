@@ -1,0 +1,15 @@
+// Entry point of every test program: an unattended, offscreen application.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include "platform/PlatTest.h"
+#include "platform/PlatWin.h"
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0); // keep a platform the caller chose
+    ::testing::InitGoogleTest(&argc, argv);
+    PlatSetUnattended(true);
+    if (PlatInit(argc, argv) != 0)
+        return 1;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,132 @@
+// Test fixture: a fresh session per test over a temporary directory of its own.
+#include "VeTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
+
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "platform/PlatTest.h"
+#include "platform/PlatWin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The log writes a newline in a text as the two characters "\n".
+std::string UnescapeNewlines(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            i++;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool IsMessageHow(const std::string &how) { return how == "short" || how == "box" || how == "suppressed"; }
+
+// Gives back what SessInit allocated; the variable store stays with the process.
+void FreeSession(SessionRec *sess)
+{
+    if (!sess)
+        return;
+    SessDropAllActivities(sess);
+    for (int i = 0; i < SESS_FILE_HIST; i++)
+        MemFree(sess->fileHist[i]);
+    for (int i = 1; i <= SESS_CMD_HIST; i++)
+        MemFree(sess->cmdHist[i]);
+    MemFree(sess);
+}
+
+} // namespace
+
+void VeTest::SetUp()
+{
+    char templ[] = "/tmp/vetest.XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    tmpDir = templ;
+    instDir = tmpDir + "/inst";
+    rwDir = tmpDir + "/rw";
+    userName = "tester";
+    fs::create_directories(instDir);
+    fs::create_directories(rwDir);
+    fs::create_directories(tmpDir + "/temp");
+    setenv("LYMVE60", instDir.c_str(), 1);
+    setenv("LYMVE60RW", rwDir.c_str(), 1);
+    setenv("USERNAME", userName.c_str(), 1);
+    PlatTestResetQueue();
+    PlatTestAnswersClear();
+    sess = SessNew();
+    ASSERT_NE(sess, nullptr);
+    SessInit(sess);
+    SessSetCurrent(sess);
+    VarStorePut(sess, "ZPATH.TEMP", (tmpDir + "/temp").c_str());
+    PlatTestLogClear();
+}
+
+void VeTest::TearDown()
+{
+    PlatTestResetQueue();
+    PlatTestAnswersClear();
+    if (SessGetCurrent() == sess)
+        SessSetCurrent(nullptr);
+    FreeSession(sess);
+    sess = nullptr;
+    std::error_code ec;
+    if (!tmpDir.empty())
+        fs::remove_all(tmpDir, ec);
+}
+
+std::vector<ShownMsg> VeTest::Messages() const
+{
+    std::vector<ShownMsg> out;
+    for (const std::string &line : PlatTestLogLines()) {
+        size_t t1 = line.find('\t');
+        if (t1 == std::string::npos)
+            continue;
+        size_t t2 = line.find('\t', t1 + 1);
+        if (t2 == std::string::npos)
+            continue;
+        std::string how = line.substr(t1 + 1, t2 - t1 - 1);
+        if (!IsMessageHow(how))
+            continue;
+        out.push_back({line.substr(0, t1), how, UnescapeNewlines(line.substr(t2 + 1))});
+    }
+    return out;
+}
+
+bool VeTest::Shown(const std::string &id) const
+{
+    for (const ShownMsg &m : Messages())
+        if (m.id == id)
+            return true;
+    return false;
+}
+
+void VeTest::ClearMessages() { PlatTestLogClear(); }
+
+std::string VeTest::WriteFile(const std::string &path, const std::string &bytes)
+{
+    fs::path full = fs::path(path).is_absolute() ? fs::path(path) : fs::path(tmpDir) / path;
+    fs::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return full.string();
+}
+
+std::string VeTest::ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
