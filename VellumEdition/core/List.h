@@ -49,7 +49,9 @@ ListNode *ListNth(const ListHead *list, int32_t n);
 // Singly linked list. Each failing operation returns a code of its own.
 int SListInsertFront(SList *list, SListNode *node); // 0, 1 no node, 2 no list
 int SListAppend(SList *list, SListNode *node);      // 0, 3 no node, 4 no list
-int SListInsertBefore(SList *list, SListNode *before, SListNode *node); // 0
+// Links node before `before` (a node of the list); nothing when no node links
+// to it. Always 0.
+int SListInsertBefore(SList *list, SListNode *before, SListNode *node);
 // 0 done, 5 not in the list, 6 empty list, 7 no node, 8 no list (checked 8, 7, 6, 5).
 int SListRemove(SList *list, SListNode *node);
 SListNode *SListRemoveFront(SList *list);

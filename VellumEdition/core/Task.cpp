@@ -1,9 +1,12 @@
 // Task record: accessors, character constants and the task-owned allocation of lines.
 #include "core/Task.h"
+#include "display/EditView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/Arena.h"
 #include "core/Charset.h"
@@ -11,6 +14,7 @@
 #include "core/Sess.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
+#include "commands/Find.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 
@@ -29,7 +33,18 @@ const char *TaskGetDir(const TaskRec *task) { return task->dir; }
 const char *TaskGetFileName(const TaskRec *task) { return task->name; }
 const char *TaskGetExt(const TaskRec *task) { return task->ext; }
 
-FindParms *TaskGetFindBlock(TaskRec *task) { return task->findParms; }
+// The block is made zero-filled on first use and freed with the task.
+FindParms *TaskGetFindBlock(TaskRec *task)
+{
+    if (!task->findParms)
+        task->findParms = static_cast<FindParms *>(MemAlloc(sizeof(FindParms)));
+    return task->findParms;
+}
+int32_t TaskGetFindOccurrence(TaskRec *task)
+{
+    FindParms *fp = TaskGetFindBlock(task);
+    return fp ? fp->occurrence : 0;
+}
 void TaskSetFindBlock(TaskRec *task, FindParms *fp) { task->findParms = fp; }
 char *TaskGetPrevFindText(TaskRec *task) { return task->prevFind; }
 char *TaskGetPrevChangeText(TaskRec *task) { return task->prevChange; }
@@ -306,6 +321,7 @@ void FreeFileState(TaskRec *task)
 {
     if (!task->fileState)
         return;
+    FileClose(task); // a file still being read under virtual load
     MemFree(task->fileState->readBuf);
     MemFree(task->fileState);
     task->fileState = nullptr;
@@ -335,6 +351,10 @@ TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
     task->lcmdCols = std::atoi(VarStoreGet(sess, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
     if (!SessIsNoWindowMode(sess) && SessIsUndoOn(sess))
         UndoNew(task);
+    // The task shows in the shared edit-view windows of the main window.
+    if (!SessIsNoWindowMode(sess))
+        if (EditWindowSet *set = EditWindowSetCreate(sess))
+            TaskSetWindows(task, set->wnd);
     return task;
 }
 
@@ -352,6 +372,9 @@ void TaskFree(TaskRec *task)
     ArenaRelease(task->lineArena);
     MemPoolDelete(task->linePool);
     FreeFileState(task);
+    if (task->findParms)
+        MemPoolDelete(task->findParms->hitPool);
+    MemFree(task->findParms);
     // Only the current task can leave the session's list, so a task freed
     // while another one is shown is made current first.
     if (SessGetCurTask(sess) != task && SessHasTask(sess, task))
@@ -412,4 +435,35 @@ void TaskSaveLastChange(TaskRec *task, const char *text)
         VarStorePut(task->session, "ZFIND.LAST.FIND.PARMS", task->prevChange);
         VarStorePut(task->session, "ZFIND.LAST.CHANGE.PARMS", task->prevChange);
     }
+}
+
+void TaskSaveLastStrings(TaskRec *task, int n)
+{
+    FindParms *fp = TaskGetFindBlock(task);
+    if (!fp)
+        return;
+    bool first = n != 2;
+    const char *str = first ? fp->str1 : fp->str2;
+    int32_t len = first ? fp->len1 : fp->len2;
+    if (len <= 0 || (first && fp->hex1 && str[0] == '\0'))
+        return;
+    char body[2 * FIND_STR_SIZE + 1];
+    if (first && fp->hex1) {
+        for (int32_t i = 0; i < len; i++)
+            std::snprintf(body + 2 * i, 3, "%02X", static_cast<unsigned char>(str[i]));
+    } else {
+        std::memcpy(body, str, static_cast<size_t>(len));
+        body[len] = '\0';
+        if (TaskGetCharsetFile(task) == CHARSET_EBCDIC)
+            CharsetEbcdicToIso8859(task->session, body, body, len);
+    }
+    const char *kind = !first ? "" : fp->picture1 ? "p" : fp->hex1 ? "x" : fp->exact1 ? "c" : "";
+    char quote = std::strchr(body, '\'') ? '"' : '\'';
+    char *saved = first ? task->findStr1 : task->findStr2;
+    std::string form = std::string(kind) + quote + body + quote;
+    size_t keep = std::min(form.size(), static_cast<size_t>(TASK_TEXT_FIELD - 1));
+    std::memcpy(saved, form.data(), keep);
+    saved[keep] = '\0';
+    if (VarIsTrue(task->session, "ZFIND.GLOBAL"))
+        VarStorePut(task->session, first ? "ZFIND.LAST.STR1" : "ZFIND.LAST.STR2", saved);
 }

@@ -143,6 +143,8 @@ const char *TaskGetExt(const TaskRec *task);
 
 FindParms *TaskGetFindBlock(TaskRec *task);
 void TaskSetFindBlock(TaskRec *task, FindParms *fp);
+// The occurrence keyword of the last parse (0 FIRST .. 4 ALL).
+int32_t TaskGetFindOccurrence(TaskRec *task);
 char *TaskGetPrevFindText(TaskRec *task);
 char *TaskGetPrevChangeText(TaskRec *task);
 // Saved string 1 (n = 1) or 2 (n = 2).
@@ -312,6 +314,9 @@ void TaskFreeWorkRec(TaskRec *task, char *buf);
 
 void TaskSaveLastFind(TaskRec *task, const char *text);
 void TaskSaveLastChange(TaskRec *task, const char *text);
+// Saved string n (1 or 2) := the re-typable quoted form of the find block's
+// string n; nothing for an empty string.
+void TaskSaveLastStrings(TaskRec *task, int n);
 // The one-time warning ("TASK5") about an edit font that does not show the
 // profile's display character set.
 void TaskCheckFontCharset(TaskRec *task);

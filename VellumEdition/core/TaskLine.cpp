@@ -209,7 +209,9 @@ int JoinWithinBounds(TaskRec *task, LineRec *first, LineRec *second)
     return 0;
 }
 
-// First line of the hidden block after a marker, and the visible line that ends it.
+// One pass of S over the hidden block begin..end: reveals the hidden, non-blank
+// text lines of least indentation (and a hidden blank line between such a line
+// and a visible text line above it). Returns the first line revealed, or null.
 LineRec *RevealPass(TaskRec *task, LineRec *begin, LineRec *end, int32_t &n, LineRec *&first)
 {
     int32_t least = -1;

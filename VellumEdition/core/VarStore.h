@@ -26,8 +26,12 @@ struct VarTable {
 VarNode *VarStoreFind(SessionRec *sess, const char *name);
 // The value; a shared "" (never to be modified) for a missing, empty or bad name.
 const char *VarStoreGet(SessionRec *sess, const char *name);
+// Sets the value (the persist flag stays); 0, or -1 for a bad name or a value
+// that no buffer can hold (more than 64991 characters): the old value stays.
 int VarStorePut(SessionRec *sess, const char *name, const char *value);
+// Sets the flag the system profile saves by; null for a bad name.
 VarNode *VarStoreSetPersist(SessionRec *sess, const char *name, int32_t flag);
+// Empties the value (keeping its buffer) and clears the persist flag.
 void VarStoreClear(SessionRec *sess, const char *name);
 // Most-recent-first list NAME.1..NAME.SIZE with the count in NAME.0 ("VAR10").
 void VarPushValue(SessionRec *sess, const char *name, const char *value, int exact);

@@ -4,7 +4,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "dialogs/DlgDef.h"
-#include "platform/PlatControls.h"
+#include "platform/PlatMenu.h"
 
 DlgCache *DlgCacheGet(SessionRec *sess, int create)
 {
@@ -27,7 +27,7 @@ void DlgFree(SessionRec *sess, DlgDef *def)
     while (ListNode *node = ListPopFirst(&def->objects)) {
         DlgObj *obj = reinterpret_cast<DlgObj *>(node);
         PlatDestroyWindow(obj->window);
-        PlatPopupDestroy(obj->popupMenu);
+        PlatMenuDestroy(obj->popupMenu);
         MemFree(obj->choices);
         MemFree(obj->label);
         MemFree(obj->popup);

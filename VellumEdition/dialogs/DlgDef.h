@@ -8,7 +8,7 @@
 #include "platform/PlatWin.h"
 
 struct SessionRec;
-struct PlatPopup;
+struct PlatMenu;
 
 // Object types; 0 while no TYPE was given.
 enum : int32_t {
@@ -47,7 +47,7 @@ enum : int32_t {
 struct DlgObj {
     ListNode link;
     HWND window;           // the control while the dialog is shown
-    PlatPopup *popupMenu;  // a LIST's pop-up menu, made on demand
+    PlatMenu *popupMenu;   // a LIST's pop-up menu, made on demand
     char *choices;
     char *label;
     char *popup;

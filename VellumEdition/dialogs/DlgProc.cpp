@@ -12,6 +12,7 @@
 #include "filelists/Flist.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
+#include "platform/PlatMenu.h"
 #include "platform/PlatMsgBox.h"
 
 namespace {
@@ -438,12 +439,12 @@ void ListSpace(DlgObj *o)
 }
 
 // A right button press on a LIST with POPUP: a fresh menu at the pointer.
-void ListPopup(DlgObj *o)
+void ListPopup(DlgObj *o, intptr_t at)
 {
     if (!o || !o->popup)
         return;
-    PlatPopupDestroy(o->popupMenu);
-    o->popupMenu = PlatPopupCreate();
+    PlatMenuDestroy(o->popupMenu);
+    o->popupMenu = PlatMenuCreate();
     const std::string items = o->popup;
     uintptr_t id = 0;
     size_t i = 0;
@@ -455,16 +456,18 @@ void ListPopup(DlgObj *o)
         size_t end = items.find(',', i);
         std::string item = items.substr(i, end == std::string::npos ? std::string::npos : end - i);
         i = end == std::string::npos ? items.size() : end;
-        PlatPopupAppend(o->popupMenu, ++id, item == "--------" ? nullptr : item.c_str());
+        PlatMenuAppend(o->popupMenu, ++id, item == "--------" ? nullptr : item.c_str());
     }
-    PlatPopupTrack(o->popupMenu, o->window);
+    PlatMenuTrackPopup(o->popupMenu, o->window, PlatLoWord(at), PlatHiWord(at));
 }
 
 void ListMenuCommand(SessionRec *sess, DlgDef *def, DlgObj *o, uintptr_t cmd)
 {
     if (!o || cmd < 1 || cmd > POPUP_LAST_CMD)
         return;
-    VarStorePut(sess, (std::string(def->name) + ".Popup.Reply").c_str(), PlatPopupItemText(o->popupMenu, cmd));
+    std::string text;
+    PlatMenuGetItemText(o->popupMenu, cmd, &text);
+    VarStorePut(sess, (std::string(def->name) + ".Popup.Reply").c_str(), text.c_str());
     DlgStoreAndEnd(g_dlgWnd);
 }
 
@@ -829,7 +832,7 @@ intptr_t DlgListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
         if (wParam == ' ')
             ListSpace(ObjOfWindow(def, hwnd));
         return 0;
-    case WM_RBUTTONDOWN: ListPopup(ObjOfWindow(def, hwnd)); break;
+    case WM_RBUTTONDOWN: ListPopup(ObjOfWindow(def, hwnd), lParam); break;
     case WM_COMMAND: ListMenuCommand(sess, def, ObjOfWindow(def, hwnd), wParam); return 0;
     }
     return CallReplaced(PROC_LIST, hwnd, msg, wParam, lParam);

@@ -7,6 +7,7 @@
 #include "dialogs/DlgDef.h"
 #include "dialogs/DlgLayout.h"
 #include "dialogs/DlgProc.h"
+#include "display/PfShow.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
 #include "platform/PlatTest.h"
@@ -52,7 +53,12 @@ DlgObj *FindButton(DlgDef *def, const std::string &answer)
         std::string caption = PlatGetWindowTextString(o->window);
         if (!caption.empty() && caption[0] == '&')
             caption.erase(0, 1);
-        if (answer.empty() ? o->isDefault != 0 : Upper(caption.c_str()) == Upper(answer.c_str()))
+        if (answer.empty() ? o->isDefault != 0 : caption == answer)
+            return o;
+    }
+    for (DlgObj *o = ListFirstAs<DlgObj>(&def->objects); o && !answer.empty(); o = ListNextAs(o)) {
+        std::string caption = PlatGetWindowTextString(o->window);
+        if (o->type == DLGOBJ_BUTTON && Upper(caption.c_str()) == Upper(("&" + answer).c_str()))
             return o;
     }
     return nullptr;
@@ -65,10 +71,11 @@ void Click(HWND dlg, DlgObj *button)
 
 // Applies one scripted answer to the dialog, built but never shown: OK pushes
 // the default push button (or stores the fields when there is none), CANCEL
-// closes it, HELP asks for help, any other answer pushes the button of that caption.
+// closes it, HELP asks for help (all three written in capitals), any other
+// answer pushes the button of that caption (exact, else without regard to case).
 void ApplyAnswer(DlgDef *def, HWND dlg, const std::string &answer)
 {
-    std::string up = Upper(answer.c_str());
+    const std::string &up = answer;
     if (up == "CANCEL") {
         PlatSendMessage(dlg, WM_CLOSE, 0, 0);
     } else if (up == "HELP") {
@@ -145,7 +152,9 @@ int DlgRun(SessionRec *sess, const char *name)
         return Failed(sess, upper);
     PushDialogActivity(sess, upper);
     def->help = def->ret = def->cancelled = 0;
+    PfShowHide(sess); // the PF-key bar stays hidden while the dialog runs
     int shown = ShowDialog(sess, def);
+    PfShowLayout(sess);
     ForgetWindows(def);
     if (shown) {
         SessMsgf(sess, "DLG30", "DialogBoxIndirect failed for dialog %s", upper.c_str());

@@ -38,7 +38,12 @@ enum VEnd {
     V_RECORD_AHEAD,  // a record ended by a lone CR; the byte after it was read ahead
 };
 
-bool IsEbcdic(const FileProf *prof) { return FileProfGetCharsetFile(prof) == CHARSET_EBCDIC; }
+bool IsEbcdic(const FileProf *prof) { return prof && prof->CharsetFile == CHARSET_EBCDIC; }
+
+FileChars CharsOf(const FileProf *prof) {
+    if (IsEbcdic(prof)) return FileChars{0x40, 0x0D, 0x25, 0x05};
+    return FileChars{0x20, 0x0D, 0x0A, 0x09};
+}
 
 bool VarIs(SessionRec *sess, const char *name, const char *value) {
     return std::strcmp(VarStoreGet(sess, name), value) == 0;
@@ -86,6 +91,7 @@ bool Refill(FileState *fs) {
     }
     fs->bytesInBuf = (int32_t)n;
     fs->position = 0;
+    fs->refills++;
     fs->cursor = fs->readBuf;
     return true;
 }
@@ -122,7 +128,7 @@ bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) 
     int32_t max = FileProfGetMaxRecLen(prof);
     if (pad && len < max && max <= REC_MAX) {
         if (bytes != g_piece) std::memmove(g_piece, bytes, (size_t)len);
-        std::memset(g_piece + len, FileCharsOf(task).blank, (size_t)(max - len));
+        std::memset(g_piece + len, CharsOf(prof).blank, (size_t)(max - len));
         bytes = g_piece;
         len = max;
     }
@@ -256,10 +262,22 @@ bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l) {
 
 struct VScan {
     bool special[256];   // bytes the fast copy loop must stop at
+    uint8_t specials[4];
+    int32_t specialCount;
+    // Where each special byte next occurs in the current block (bytesInBuf
+    // when it does not occur again), valid for the block counted in `block`.
+    int32_t next[4];
+    int32_t block;
     FileChars ch;
     bool eofRead;
     bool tabsIn;
 };
+
+void AddSpecial(VScan &v, uint8_t byte) {
+    if (v.special[byte]) return;
+    v.special[byte] = true;
+    v.specials[v.specialCount++] = byte;
+}
 
 VScan VScanOf(TaskRec *task) {
     VScan v;
@@ -268,23 +286,40 @@ VScan VScanOf(TaskRec *task) {
     v.eofRead = prof->BOOLeofread != 0;
     v.tabsIn = prof->TabsIn != 0;
     std::memset(v.special, 0, sizeof v.special);
-    v.special[v.ch.cr] = v.special[v.ch.lf] = true;
-    if (v.eofRead) v.special[EOF_BYTE] = true;
-    if (v.tabsIn) v.special[v.ch.tab] = true;
+    v.specialCount = 0;
+    v.block = -1;
+    AddSpecial(v, v.ch.cr);
+    AddSpecial(v, v.ch.lf);
+    if (v.eofRead) AddSpecial(v, EOF_BYTE);
+    if (v.tabsIn) AddSpecial(v, v.ch.tab);
     return v;
 }
 
+// The index in the block where the next special byte stands (or the end of
+// the block). Each special byte's block is searched once, not once a record.
+int32_t NextSpecial(FileState *fs, VScan &v) {
+    if (v.block != fs->refills) {
+        v.block = fs->refills;
+        for (int32_t i = 0; i < v.specialCount; ++i) v.next[i] = -1;
+    }
+    int32_t pos = fs->position, end = fs->bytesInBuf, stop = end;
+    for (int32_t i = 0; i < v.specialCount; ++i) {
+        if (v.next[i] < pos) {
+            const void *hit = std::memchr(fs->readBuf + pos, v.specials[i], (size_t)(end - pos));
+            v.next[i] = hit ? (int32_t)(static_cast<const uint8_t *>(hit) - fs->readBuf) : end;
+        }
+        if (v.next[i] < stop) stop = v.next[i];
+    }
+    return stop;
+}
+
 // Copies ordinary bytes straight from the block while room remains.
-void CopyOrdinaryRun(FileState *fs, const VScan &v, int32_t *len) {
+void CopyOrdinaryRun(FileState *fs, VScan &v, int32_t *len) {
     if (fs->pushed || fs->position >= fs->bytesInBuf) return;
-    const uint8_t *p = fs->readBuf + fs->position;
-    int32_t avail = fs->bytesInBuf - fs->position;
-    int32_t room = REC_MAX - *len;
-    const uint8_t *end = p + (avail < room ? avail : room);
-    const uint8_t *q = p;
-    while (q < end && !v.special[*q]) ++q;
-    int32_t n = (int32_t)(q - p);
-    std::memcpy(g_record + *len, p, (size_t)n);
+    int32_t stop = NextSpecial(fs, v);
+    int32_t n = stop - fs->position;
+    if (n > REC_MAX - *len) n = REC_MAX - *len;
+    std::memcpy(g_record + *len, fs->readBuf + fs->position, (size_t)n);
     *len += n;
     fs->position += n;
 }
@@ -330,7 +365,7 @@ VEnd StrictTerminator(FileState *fs, const VScan &v, int c, bool *crIsData) {
 }
 
 // Collects one RECFM V record into g_record.
-VEnd ReadVRecord(TaskRec *task, FileState *fs, const VScan &v, int32_t *len) {
+VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
     *len = 0;
     fs->tabSeen = 0;
     const FileProf *prof = TaskGetProfile(task);
@@ -361,7 +396,7 @@ VEnd ReadVRecord(TaskRec *task, FileState *fs, const VScan &v, int32_t *len) {
 
 // Reads one RECFM V record into lines; the batch count it adds (0 or 1),
 // -1 when no record was left.
-int32_t LoadVariableRecord(TaskRec *task, FileState *fs, const VScan &v, int seqArea) {
+int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) {
     int32_t len = 0;
     VEnd end = ReadVRecord(task, fs, v, &len);
     if (end == V_NONE) return -1;
@@ -600,10 +635,7 @@ int OpenAndRead(TaskRec *task, FileState *fs) {
 
 } // namespace
 
-FileChars FileCharsOf(const TaskRec *task) {
-    if (IsEbcdic(TaskGetProfile(task))) return FileChars{0x40, 0x0D, 0x25, 0x05};
-    return FileChars{0x20, 0x0D, 0x0A, 0x09};
-}
+FileChars FileCharsOf(const TaskRec *task) { return CharsOf(TaskGetProfile(task)); }
 
 int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max) {
     if (!hex || !hex[0] || hex[0] == 'N' || hex[0] == 'n') return 0;
@@ -689,7 +721,7 @@ void FileLoadRest(TaskRec *task) {
 int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
     FileState *fs = TaskGetFileState(task);
     FileProf *prof = TaskGetProfile(task);
-    FileChars ch = FileCharsOf(task);
+    FileChars ch = CharsOf(prof);
     int32_t len = length;
     if (len && fs->tabSeen && prof->TabsIn > 0 &&
         ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, &len))

@@ -17,13 +17,15 @@ struct FileState {
     int32_t bytesInBuf;       // bytes of the last block; 0: a new block is needed
     int32_t position;         // index of the next byte in the block
     int32_t bufSize;          // size of readBuf
+    int32_t refills;          // blocks read so far
     int64_t savedFileTime;    // modification time after the last successful save
     int32_t recordsRead;      // records read so far; the number of each line
     int32_t endOfFile;        // 1 once the file is read to its end or loading stopped
     int32_t tabSeen;          // the current RECFM V record holds a tab (TabsIn > 0)
     char terminator[8];       // "CR+LF", "CR" or "LF" found in the file; "" until found
     // The file as it was when loaded or last saved: saving refuses to write
-    // over a file whose time or size differs (another program changed it).
+    // over a file whose time, size or identity differs (another program
+    // changed it). Rebinding the task to another path clears diskKnown.
     int32_t diskKnown;        // 1 once the four values below were recorded
     int64_t diskTime;         // modification time, seconds since 1970
     int64_t diskSize;         // size in bytes

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/CmdTable.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -567,19 +568,11 @@ const char *ExtensionOf(const char *path) {
 
 bool g_prnWarned = false;  // FILEPROF15 is shown once per run
 
-// One entry of the session's profile-alias list as the alias records lay it
-// out: the link word, the alias (at most 14 characters) and the profile name.
-struct ProfAliasView {
-    SListNode next;
-    char alias[15];
-    char actual[17];
-};
-
 // The first profile alias equal to the name (exactly) replaces it.
 void ApplyProfileAlias(SessionRec *sess, char *name) {
     SList *list = SessGetAliasProfList(sess);
     for (SListNode *n = list ? SListFirst(list) : nullptr; n; n = SListNext(n)) {
-        const ProfAliasView *a = reinterpret_cast<const ProfAliasView *>(n);
+        const AliasEntry *a = reinterpret_cast<const AliasEntry *>(n);
         if (std::strcmp(a->alias, name) == 0) {
             CopyField(name, 64, a->actual);
             return;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Line.h"
+#include "core/Options.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -66,64 +67,21 @@ void AddSlash(char *path, size_t size) {
     }
 }
 
-// ---- Backup folders of the options file -------------------------------------
+// ---- Backups ---------------------------------------------------------------
 
-// Reads one line (at most 599 characters kept) without its line end.
-bool ReadOptionLine(std::FILE *f, char *buf, int max) {
-    int c, n = 0;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (n < max) buf[n++] = (char)c;
-    }
-    if (n > 0 && buf[n - 1] == '\r') --n;
-    buf[n] = 0;
-    return any;
-}
-
-// Copies the text up to the next double quote (or the end); returns the rest.
-const char *TakeQuoted(const char *p, char *out, size_t size) {
-    if (*p == '"') ++p;
-    size_t n = std::strcspn(p, "\"");
-    std::snprintf(out, size, "%.*s", (int)n, p);
-    p += n;
-    return *p == '"' ? p + 1 : p;
-}
-
-// The options file along the user, shared and installation folders.
-std::FILE *OpenBackupPathsFile(SessionRec *sess) {
-    char folders[3][PATH_MAX_LEN];
-    std::snprintf(folders[0], PATH_MAX_LEN, "%s/System/%s", SessGetRwDir(sess), SessGetUserName(sess));
-    std::snprintf(folders[1], PATH_MAX_LEN, "%s/System/AllUsers", SessGetRwDir(sess));
-    std::snprintf(folders[2], PATH_MAX_LEN, "%s/Profiles", SessGetInstallDir(sess));
-    for (const char *folder : folders) {
-        char path[PATH_MAX_LEN];
-        if (OS_find_name_nocase(folder, "OptionsBackupPaths.txt", path, sizeof path) != 0) continue;
-        std::FILE *f = OS_fopen(path, "r");
-        if (f) return f;
-    }
-    return nullptr;
-}
-
-// The backup folder that the options file names for the file's folder, or "".
+// The backup folder that the backup-path list names for the file's folder, or "".
 void FindListedBackupFolder(SessionRec *sess, const char *fileDir, char *out) {
     out[0] = 0;
-    std::FILE *f = OpenBackupPathsFile(sess);
-    if (!f) return;
-    char line[600], folder[PATH_MAX_LEN], backup[PATH_MAX_LEN];
-    while (ReadOptionLine(f, line, 599)) {
-        const char *p = TakeQuoted(line, folder, sizeof folder);
-        while (*p == ' ') ++p;
-        TakeQuoted(p, backup, sizeof backup);
+    for (BackupPathRec *r = OptionsReadBackupPaths(sess); r; r = r->next) {
+        char folder[PATH_MAX_LEN];
+        std::snprintf(folder, sizeof folder, "%s", r->path);
         AddSlash(folder, sizeof folder);
         // Whether two folders are the same is decided by the folders themselves.
         if (folder[1] && (std::strcmp(folder, fileDir) == 0 || OS_same_file(folder, fileDir))) {
-            std::snprintf(out, PATH_MAX_LEN, "%s", backup);
-            break;
+            std::snprintf(out, PATH_MAX_LEN, "%s", r->backupPath);
+            return;
         }
     }
-    std::fclose(f);
 }
 
 // ".bak" beside the file: a copy of the original, which stays in place until

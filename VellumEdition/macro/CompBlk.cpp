@@ -211,7 +211,7 @@ void XmacErrorOut(CompBlk *blk, const char *file, int32_t line, int32_t col, con
     CopyText(blk->lastError, sizeof blk->lastError, text);
     int created = OpenErrorFile(blk);
     char where[XMAC_TEXT_MAX + 1];
-    if (XmacFindSource(blk, file, where, sizeof where) != 0)
+    if (!file || !*file || XmacFindSource(blk, file, where, sizeof where) != 0)
         CopyText(where, sizeof where, file);
     if (created)
         fprintf(blk->errFile, "%s\n", where);

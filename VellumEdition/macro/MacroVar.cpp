@@ -18,6 +18,17 @@ void ReportNameTooLong(CompBlk *blk, const char *name)
     }
 }
 
+// Values are mostly short numbers: a plain loop beats a library call for them.
+void CopyShort(char *dst, const char *src, int32_t len)
+{
+    if (len > 32) {
+        memcpy(dst, src, static_cast<size_t>(len));
+        return;
+    }
+    for (int32_t i = 0; i < len; i++)
+        dst[i] = src[i];
+}
+
 void FreeValue(CompBlk *blk, MacroVar *var)
 {
     if (var->value)
@@ -110,6 +121,7 @@ int VarSetValueNum(CompBlk *blk, MacroVar *var, const char *text, int32_t len, u
 {
     if (!var)
         return 0;
+    var->textStale = 0;
     var->numState = numState;
     var->num = num;
     var->intForm = intForm;
@@ -129,7 +141,7 @@ int VarSetValueNum(CompBlk *blk, MacroVar *var, const char *text, int32_t len, u
         var->value = buf;
         var->capacity = len + 1;
     } else if (var->value != text) {
-        memmove(var->value, text, len);
+        CopyShort(var->value, text, len);
     }
     var->value[len] = 0;
     var->length = len;
@@ -141,11 +153,49 @@ int VarSetValue(CompBlk *blk, MacroVar *var, const char *text)
     return VarSetValueNum(blk, var, text, text ? static_cast<int32_t>(strlen(text)) : 0, NUM_UNKNOWN, 0, 0);
 }
 
-int VarSetInt(CompBlk *blk, MacroVar *var, int32_t n)
+int VarSetIntSlow(CompBlk *blk, MacroVar *var, int32_t n)
 {
-    char buf[12];
-    int len = XmacIntToText(n, buf);
-    return VarSetValueNum(blk, var, buf, len, NUM_KNOWN, n, 1);
+    if (!var)
+        return 0;
+    constexpr int32_t kIntTextSize = 12; // "-2147483648" and its ending zero
+    if (!var->value || var->capacity < kIntTextSize) {
+        auto *buf = static_cast<char *>(CompBlkAlloc(blk, XPOOL_TEXTS, kIntTextSize));
+        if (!buf)
+            return -1;
+        FreeValue(blk, var);
+        var->value = buf;
+        var->capacity = kIntTextSize;
+    }
+    var->num = n;
+    var->numState = NUM_KNOWN;
+    var->intForm = 1;
+    var->textStale = 1;
+    return 0;
+}
+
+int VarCopyValue(CompBlk *blk, MacroVar *dst, MacroVar *src)
+{
+    if (dst == src)
+        return 0;
+    if (src->textStale)
+        return VarSetInt(blk, dst, src->num);
+    return VarSetValueNum(blk, dst, src->value, src->length, src->numState, src->num, src->intForm);
+}
+
+const char *VarText(MacroVar *var)
+{
+    if (!var)
+        return "";
+    if (var->textStale) {
+        var->length = XmacIntToText(var->num, var->value);
+        var->textStale = 0;
+    }
+    return var->value ? var->value : "";
+}
+
+int VarIsEmpty(const MacroVar *var)
+{
+    return !var || (!var->textStale && (!var->value || !var->value[0]));
 }
 
 int32_t XmacTextToInt(const char *text)
@@ -175,36 +225,46 @@ int XmacIsIntText(const char *text)
     return 1;
 }
 
-int32_t VarNumber(MacroVar *var)
+void VarCacheNumber(MacroVar *var)
 {
-    if (var->numState != NUM_KNOWN) {
-        var->num = XmacTextToInt(VarText(var));
-        var->intForm = static_cast<uint8_t>(XmacIsIntText(VarText(var)));
-        var->numState = NUM_KNOWN;
-    }
-    return var->num;
-}
-
-int VarIsIntForm(MacroVar *var)
-{
-    VarNumber(var);
-    return var->intForm;
+    var->num = XmacTextToInt(VarText(var));
+    var->intForm = static_cast<uint8_t>(XmacIsIntText(VarText(var)));
+    var->numState = NUM_KNOWN;
 }
 
 int XmacIntToText(int32_t n, char *buf)
 {
+    // Two digits a step from a table of the pairs 00..99, written from the end.
+    static const struct PairTable {
+        char d[200];
+        PairTable()
+        {
+            for (int i = 0; i < 100; i++) {
+                d[2 * i] = static_cast<char>('0' + i / 10);
+                d[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+        }
+    } kPairs;
     char tmp[12];
-    int len = 0;
+    char *p = tmp + sizeof tmp;
     uint32_t u = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-    do {
-        tmp[len++] = static_cast<char>('0' + u % 10u);
-        u /= 10u;
-    } while (u);
-    int out = 0;
+    while (u >= 100) {
+        uint32_t pair = (u % 100u) * 2u;
+        u /= 100u;
+        *--p = kPairs.d[pair + 1];
+        *--p = kPairs.d[pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs.d[u * 2u + 1];
+        *--p = kPairs.d[u * 2u];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
     if (n < 0)
-        buf[out++] = '-';
-    while (len)
-        buf[out++] = tmp[--len];
-    buf[out] = 0;
-    return out;
+        *--p = '-';
+    int len = static_cast<int>(tmp + sizeof tmp - p);
+    for (int i = 0; i < len; i++)
+        buf[i] = p[i];
+    buf[len] = 0;
+    return len;
 }

@@ -26,18 +26,45 @@ int VarSetValue(CompBlk *blk, MacroVar *var, const char *text);
 // As VarSetValue for a text of known length whose number may already be known.
 int VarSetValueNum(CompBlk *blk, MacroVar *var, const char *text, int32_t len, uint8_t numState, int32_t num,
                    uint8_t intForm);
-// Sets the decimal text of n.
-int VarSetInt(CompBlk *blk, MacroVar *var, int32_t n);
-// The value text ("" when none).
-inline const char *VarText(const MacroVar *var) { return var && var->value ? var->value : ""; }
+// Sets the number n as the value; its decimal text is made when first read.
+int VarSetIntSlow(CompBlk *blk, MacroVar *var, int32_t n);
+inline int VarSetInt(CompBlk *blk, MacroVar *var, int32_t n)
+{
+    constexpr int32_t kIntTextSize = 12; // "-2147483648" and its ending zero
+    if (!var || !var->value || var->capacity < kIntTextSize)
+        return VarSetIntSlow(blk, var, n);
+    var->num = n;
+    var->numState = NUM_KNOWN;
+    var->intForm = 1;
+    var->textStale = 1;
+    return 0;
+}
+// Gives dst the value of src (its number too when known).
+int VarCopyValue(CompBlk *blk, MacroVar *dst, MacroVar *src);
+// The value text ("" for none or a null variable).
+const char *VarText(MacroVar *var);
+// 1 when the value is the empty text.
+int VarIsEmpty(const MacroVar *var);
 
 // The number arithmetic reads from a text: leading blanks, an optional sign,
 // decimal digits up to the first other character (wrapping at 32 bits); 0 when none.
 int32_t XmacTextToInt(const char *text);
 // 1 when the text is an optional "-" and at least one digit, nothing else.
 int XmacIsIntText(const char *text);
+// Reads the number and integer form of the value into the cache.
+void VarCacheNumber(MacroVar *var);
 // The cached number of a variable's value (computed on first use).
-int32_t VarNumber(MacroVar *var);
-int VarIsIntForm(MacroVar *var);
+inline int32_t VarNumber(MacroVar *var)
+{
+    if (var->numState != NUM_KNOWN)
+        VarCacheNumber(var);
+    return var->num;
+}
+inline int VarIsIntForm(MacroVar *var)
+{
+    if (var->numState != NUM_KNOWN)
+        VarCacheNumber(var);
+    return var->intForm;
+}
 // Writes the decimal text of n into buf (12 bytes); returns its length.
 int XmacIntToText(int32_t n, char *buf);

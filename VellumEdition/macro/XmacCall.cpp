@@ -95,7 +95,7 @@ void CallUserFunction(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 }
 
 // A fresh variable like v: same name, type and flags, no value (a const keeps its declared value).
-MacroVar *FreshCopy(CompBlk *blk, const MacroVar *v)
+MacroVar *FreshCopy(CompBlk *blk, MacroVar *v)
 {
     MacroVar *n = VarNew(blk, v->name);
     if (!n)
@@ -105,7 +105,7 @@ MacroVar *FreshCopy(CompBlk *blk, const MacroVar *v)
     n->isConst = v->isConst;
     n->isPointer = v->isPointer;
     if (v->isConst)
-        VarSetValue(blk, n, v->value);
+        VarSetValue(blk, n, VarText(v));
     return n;
 }
 

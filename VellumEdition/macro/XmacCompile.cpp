@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include "macro/CompBlk.h"
 #include "macro/MacroVar.h"
 #include "macro/XmacToken.h"
@@ -140,12 +141,9 @@ MacroNode *CompileSignedNumber(CompBlk *blk, MacroToken **pos)
     TokAdvance(pos);
     if (!minus)
         return LiteralNode(blk, num, num->text);
-    size_t len = strlen(num->text);
-    char *text = PoolText(blk, "-", len + 1);
-    if (!text)
-        return nullptr;
-    memcpy(text + 1, num->text, len);
-    return LiteralNode(blk, sign, text);
+    std::string negative = std::string("-") + num->text;
+    char *text = PoolText(blk, negative.data(), negative.size());
+    return text ? LiteralNode(blk, sign, text) : nullptr;
 }
 
 MacroNode *CompileElement(CompBlk *blk, MacroToken **pos, ElementRole role)

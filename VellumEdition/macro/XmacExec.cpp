@@ -17,12 +17,23 @@ constexpr int kCompareMax = XMAC_LITERAL_MAX;
 
 PSW *g_pswPool = nullptr; // the process's PSW records, made at the first request
 
-// A value being evaluated: its text and where its cached number lives.
+// A value being evaluated: a variable's (read through VarText, as its text may
+// not be written yet), or a text, with the literal node that caches its number.
 struct Val {
-    const char *text;
-    MacroVar *var;   // the variable holding the text, or null
-    MacroNode *lit;  // the literal node holding it, or null
+    const char *text; // when var is null
+    MacroVar *var;
+    MacroNode *lit;
 };
+
+const char *ValText(const Val &v)
+{
+    return v.var ? VarText(v.var) : v.text;
+}
+
+bool ValIsEmpty(const Val &v)
+{
+    return v.var ? VarIsEmpty(v.var) != 0 : !*v.text;
+}
 
 int32_t LiteralNumber(MacroNode *lit, const char *text)
 {
@@ -54,23 +65,30 @@ bool ValIsIntForm(const Val &v)
     return XmacIsIntText(v.text);
 }
 
+// A reference to a global without subscript is the global itself, found once.
+MacroVar *ResolveRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
+{
+    auto *d = static_cast<Declarator *>(ref->first);
+    return d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, ref);
+}
+
 Val EvalValue(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
     switch (node ? node->kind : 0) {
     case NK_CALL:
         node->flag = 1;
         XmacCallFunction(blk, func, node);
-        return {VarText(blk->result), blk->result, nullptr};
+        return {nullptr, blk->result, nullptr};
     case NK_ADD:
     case NK_SUB:
     case NK_MUL:
     case NK_DIV:
     case NK_MOD:
         XmacExecArith(blk, func, node);
-        return {VarText(blk->result), blk->result, nullptr};
+        return {nullptr, blk->result, nullptr};
     case NK_VARREF: {
-        MacroVar *var = XmacResolveVarRef(blk, func, node);
-        return {VarText(var), var, nullptr};
+        MacroVar *var = ResolveRef(blk, func, node);
+        return var ? Val{nullptr, var, nullptr} : Val{"", nullptr, nullptr};
     }
     case NK_LITERAL:
         return {node->first ? static_cast<const char *>(node->first) : "", nullptr, node};
@@ -86,13 +104,13 @@ void SetResult(CompBlk *blk, Val &v)
     if (v.var == res)
         return;
     if (v.var) {
-        VarSetValueNum(blk, res, v.var->value, v.var->length, v.var->numState, v.var->num, v.var->intForm);
+        VarCopyValue(blk, res, v.var);
     } else {
         int32_t num = v.lit ? LiteralNumber(v.lit, v.text) : 0;
         VarSetValueNum(blk, res, v.text, static_cast<int32_t>(strlen(v.text)), v.lit ? NUM_KNOWN : NUM_UNKNOWN, num,
                        v.lit ? v.lit->intForm : 0);
     }
-    v = {VarText(res), res, nullptr};
+    v = {nullptr, res, nullptr};
 }
 
 MacroVar *NthVar(const ListHead *list, int32_t n)
@@ -138,7 +156,8 @@ MacroVar *SelectElement(CompBlk *blk, MacroFunc *func, MacroNode *ref, MacroVar 
     if (blk->errorCode)
         return nullptr;
     SetResult(blk, v);
-    const char *text = v.text;
+    const char *text = ValText(v);
+    const char *typed = text;
     if (*text < '0' || *text > '9') {
         XmacErrorAtNode(blk, ref, "RUNTIME: array subscript '%s' is not a number of 0 or more", text);
         return nullptr;
@@ -147,7 +166,7 @@ MacroVar *SelectElement(CompBlk *blk, MacroFunc *func, MacroNode *ref, MacroVar 
     for (; *text >= '0' && *text <= '9' && n < XMAC_ARRAY_MAX; text++)
         n = n * 10 + (*text - '0');
     if (n >= XMAC_ARRAY_MAX) {
-        XmacErrorAtNode(blk, ref, "RUNTIME: array subscript %s exceeds the limit of %d elements", v.text,
+        XmacErrorAtNode(blk, ref, "RUNTIME: array subscript %s exceeds the limit of %d elements", typed,
                         XMAC_ARRAY_MAX);
         return nullptr;
     }
@@ -167,12 +186,14 @@ bool IsBoolText(const char *t)
 
 bool PassesTypeRule(CompBlk *blk, MacroNode *node, MacroVar *target, MacroVar *res)
 {
+    if (target->type == VT_STRING || (target->type == VT_INT && VarIsIntForm(res)))
+        return true;
     const char *text = VarText(res);
     if (target->type == VT_BOOL && !IsBoolText(text)) {
         XmacErrorAtNode(blk, node, "RUNTIME: BOOL can only be set to TRUE or FALSE\n\n'%s' is not allowed", text);
         return false;
     }
-    if (target->type == VT_INT && !VarIsIntForm(res) && strcmp(text, "") != 0 && strcmp(text, "-") != 0) {
+    if (target->type == VT_INT && strcmp(text, "") != 0 && strcmp(text, "-") != 0) {
         XmacErrorAtNode(blk, node, "RUNTIME: type INT may only be set to an integer number");
         return false;
     }
@@ -186,11 +207,38 @@ bool ArithOperand(CompBlk *blk, MacroFunc *func, MacroNode *node, MacroNode *ope
     if (blk->errorCode)
         return false;
     SetResult(blk, v);
-    if (!*v.text && !blk->result->value) {
+    if (ValIsEmpty(v) && !blk->result->value) {
         XmacErrorAtNode(blk, node, "RUNTIME: can not do arithmetic on null value");
         return false;
     }
     out = ValNumber(v);
+    return true;
+}
+
+// A literal or a variable without subscript: evaluating it runs nothing that could read RESULT.
+bool IsPlainOperand(const MacroNode *n)
+{
+    return n->kind == NK_LITERAL ||
+           (n->kind == NK_VARREF && !static_cast<const Declarator *>(n->first)->subscript);
+}
+
+// Both operands when the right one is plain: RESULT is not copied in between,
+// but an empty operand before RESULT ever held a text is still refused.
+bool PlainOperands(CompBlk *blk, MacroFunc *func, MacroNode *node, MacroNode *left, int32_t &a, int32_t &b)
+{
+    Val l = EvalValue(blk, func, left);
+    if (blk->errorCode)
+        return false;
+    bool held = blk->result->value != nullptr || !ValIsEmpty(l);
+    if (!held) {
+        XmacErrorAtNode(blk, node, "RUNTIME: can not do arithmetic on null value");
+        return false;
+    }
+    a = ValNumber(l);
+    Val r = EvalValue(blk, func, node->second);
+    if (blk->errorCode)
+        return false;
+    b = ValNumber(r);
     return true;
 }
 
@@ -276,10 +324,58 @@ Val CompareOperand(CompBlk *blk, MacroFunc *func, MacroNode *operand, MacroVar *
 {
     var = nullptr;
     if (operand && operand->kind == NK_VARREF) {
-        var = XmacResolveVarRef(blk, func, operand);
-        return {VarText(var), var, nullptr};
+        var = ResolveRef(blk, func, operand);
+        return var ? Val{nullptr, var, nullptr} : Val{"", nullptr, nullptr};
     }
     return EvalValue(blk, func, operand);
+}
+
+// What a comparison keeps of its left operand before the right one is evaluated.
+struct LeftSide {
+    int32_t num = 0;
+    bool intForm = false;
+    bool isTrue = false;
+    bool isBool = false;
+    char text[kCompareMax + 1]; // filled only when the comparison may be of texts
+};
+
+// Keeps what the comparison's type needs (everything while the type is not yet known).
+void KeepLeft(const Val &left, int32_t type, LeftSide &l)
+{
+    if (type < 0 || type == VT_INT) {
+        l.num = ValNumber(left);
+        l.intForm = ValIsIntForm(left);
+    }
+    if (type < 0 || type == VT_BOOL) {
+        l.isTrue = strcmp(ValText(left), "TRUE") == 0;
+        l.isBool = l.isTrue || strcmp(ValText(left), "FALSE") == 0;
+    }
+    if (type < 0 || type == VT_STRING) {
+        const char *t = ValText(left);
+        size_t n = strnlen(t, kCompareMax);
+        memcpy(l.text, t, n);
+        l.text[n] = 0;
+    }
+}
+
+int CompareInts(const MacroNode *cmp, int32_t left, bool hasRight, const Val &right)
+{
+    if (!hasRight && cmp->kind == NK_CMP_EQ)
+        return left != 0;
+    if (!hasRight && cmp->kind == NK_CMP_NE)
+        return left == 0;
+    int32_t r = ValNumber(right);
+    return Relation(cmp->kind, left < r ? -1 : left > r ? 1 : 0);
+}
+
+int CompareTexts(const MacroNode *cmp, const char *left, bool hasRight, const Val &right)
+{
+    if (!hasRight && cmp->kind == NK_CMP_EQ)
+        return *left != 0;
+    if (!hasRight && cmp->kind == NK_CMP_NE)
+        return *left == 0;
+    // Texts are compared in their first kCompareMax characters.
+    return Relation(cmp->kind, strncmp(left, ValText(right), kCompareMax));
 }
 
 int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
@@ -288,41 +384,25 @@ int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
     Val left = CompareOperand(blk, func, static_cast<MacroNode *>(cmp->first), leftVar);
     if (blk->errorCode)
         return 0;
-    // Keep what the right operand's evaluation could change.
-    int32_t leftNum = ValNumber(left);
-    bool leftInt = ValIsIntForm(left);
-    bool leftTrue = strcmp(left.text, "TRUE") == 0;
-    bool leftBool = leftTrue || strcmp(left.text, "FALSE") == 0;
-    std::string leftText(left.text, strnlen(left.text, kCompareMax));
+    LeftSide l;
+    KeepLeft(left, leftVar ? leftVar->type : -1, l);
     bool hasRight = cmp->second != nullptr;
     Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
     if (blk->errorCode)
         return 0;
     int32_t type = DeclaredCompareType(leftVar, rightVar);
     if (type < 0)
-        type = leftBool ? VT_BOOL : (leftInt && (!*right.text || ValIsIntForm(right))) ? VT_INT : VT_STRING;
+        type = l.isBool ? VT_BOOL : (l.intForm && (ValIsEmpty(right) || ValIsIntForm(right))) ? VT_INT : VT_STRING;
     if (type == VT_BOOL)
-        return CompareBool(blk, cmp, leftTrue, hasRight, strcmp(right.text, "TRUE") == 0);
-    if (type == VT_INT) {
-        if (!hasRight && cmp->kind == NK_CMP_EQ)
-            return leftNum != 0;
-        if (!hasRight && cmp->kind == NK_CMP_NE)
-            return leftNum == 0;
-        int32_t r = ValNumber(right);
-        return Relation(cmp->kind, leftNum < r ? -1 : leftNum > r ? 1 : 0);
-    }
-    if (!hasRight && cmp->kind == NK_CMP_EQ)
-        return !leftText.empty();
-    if (!hasRight && cmp->kind == NK_CMP_NE)
-        return leftText.empty();
-    std::string rightText(right.text, strnlen(right.text, kCompareMax));
-    int order = strcmp(leftText.c_str(), rightText.c_str());
-    return Relation(cmp->kind, order);
+        return CompareBool(blk, cmp, l.isTrue, hasRight, strcmp(ValText(right), "TRUE") == 0);
+    if (type == VT_INT)
+        return CompareInts(cmp, l.num, hasRight, right);
+    return CompareTexts(cmp, l.text, hasRight, right);
 }
 
 PSW *TopPsw(CompBlk *blk)
 {
-    return reinterpret_cast<PSW *>(SListFirst(&blk->psws));
+    return reinterpret_cast<PSW *>(blk->psws.head);
 }
 
 void PopPsw(CompBlk *blk)
@@ -508,7 +588,7 @@ void XmacRunMain(CompBlk *blk)
 
 const char *XmacEvaluate(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
-    return EvalValue(blk, func, node).text;
+    return ValText(EvalValue(blk, func, node));
 }
 
 MacroVar *XmacResolveVarRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
@@ -522,7 +602,7 @@ MacroVar *XmacResolveVarRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
 
 void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
-    MacroVar *target = XmacResolveVarRef(blk, func, static_cast<MacroNode *>(node->first));
+    MacroVar *target = ResolveRef(blk, func, static_cast<MacroNode *>(node->first));
     if (!target) {
         if (blk->errorCode == 0)
             XmacErrorAtNode(blk, node, "RUNTIME: unable to resolve left hand side var reference");
@@ -534,7 +614,7 @@ void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
     SetResult(blk, v);
     MacroVar *res = blk->result;
     if (target != res && PassesTypeRule(blk, node, target, res))
-        VarSetValueNum(blk, target, res->value, res->length, res->numState, res->num, res->intForm);
+        VarCopyValue(blk, target, res);
     else if (target == res)
         PassesTypeRule(blk, node, target, res);
 }
@@ -542,9 +622,15 @@ void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 void XmacExecArith(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
     int32_t a = 0, b = 0, out = 0;
-    if (!ArithOperand(blk, func, node, static_cast<MacroNode *>(node->first), a) ||
-        !ArithOperand(blk, func, node, node->second, b))
+    auto *left = static_cast<MacroNode *>(node->first);
+    if (IsPlainOperand(node->second)) {
+        // Nothing can look at RESULT between the two operands and the result
+        // here, so it is set once, to the result; the empty-value rule is kept.
+        if (!PlainOperands(blk, func, node, left, a, b))
+            return;
+    } else if (!ArithOperand(blk, func, node, left, a) || !ArithOperand(blk, func, node, node->second, b)) {
         return;
+    }
     if (!Compute(node->kind, a, b, out)) {
         XmacErrorAtNode(blk, node, "RUNTIME: can not divide by zero");
         return;
@@ -597,7 +683,7 @@ void XmacExecSwitch(CompBlk *blk, MacroFunc *func, MacroNode *node)
     if (blk->errorCode)
         return;
     SetResult(blk, v);
-    std::string value = v.text;
+    std::string value = ValText(v);
     bool neverHeld = value.empty() && !blk->result->value;
     for (MacroNode *group = node->second; group; group = group->next) {
         bool match = group->flag != 0;

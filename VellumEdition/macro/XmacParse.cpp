@@ -333,14 +333,14 @@ int ParseAssignment(CompBlk *blk, MacroToken **pos, const NodeList &list)
         n = XmacCompileOpAssign(blk, pos);
     else if (TokIsOp(op, OP_INC) || TokIsOp(op, OP_DEC))
         n = XmacCompileIncDec(blk, pos);
-    if (n && InGlobalStatements(blk) && n->second && n->second->kind == NK_CALL) {
-        XmacErrorAtNode(blk, n->second, "Function call not allowed in global var section.");
-        return -1;
-    }
     else if (op->type == TT_OPERATOR)
         XmacErrorAtToken(blk, op, "expected assign or arithmetic operator after variable name");
     else
         XmacErrorAtToken(blk, op, "expected assign or unary operator after variable name");
+    if (n && InGlobalStatements(blk) && n->second && n->second->kind == NK_CALL) {
+        XmacErrorAtNode(blk, n->second, "Function call not allowed in global var section.");
+        return -1;
+    }
     if (Append(blk, list, n) != 0)
         return -1;
     return ExpectSemicolon(blk, pos, "expected semicolon");
@@ -487,6 +487,7 @@ int XmacIsGlobalName(CompBlk *blk, const char *name)
 
 MacroVar *XmacParseVarDecl(CompBlk *blk, MacroToken **pos)
 {
+    // declaration: type [ "const" ] [ "*" ] name [ "[" "]" ] ( ";" | "," name ... | "=" initialiser ";" )
     MacroToken *typeWord = *pos;
     if (!TokIsTypeWord(typeWord) || typeWord->code == RW_VOID || StartsFunction(typeWord))
         return nullptr;
@@ -539,6 +540,7 @@ Declarator *XmacParseDeclarator(CompBlk *blk, MacroToken **pos, int32_t pointer)
 
 int XmacParseParam(CompBlk *blk, MacroToken **pos)
 {
+    // parameter: type [ "*" ] name [ "[" "]" ]
     MacroToken *typeWord = *pos;
     MacroToken *t = TokenNext(blk, typeWord);
     int32_t pointer = TokIsOp(t, OP_STAR) ? 1 : 0;
@@ -578,6 +580,7 @@ int XmacParseParam(CompBlk *blk, MacroToken **pos)
 
 int XmacParseParams(CompBlk *blk, MacroToken **pos)
 {
+    // parameters: ( "void" | parameter { "," parameter } ) ")" "{"
     MacroToken *t = TokNeed(blk, pos);
     if (!t)
         return -1;
@@ -623,6 +626,7 @@ int XmacParseParams(CompBlk *blk, MacroToken **pos)
 
 int XmacParseFunction(CompBlk *blk, MacroToken **pos)
 {
+    // function: type [ "*" ] name "(" parameters { declaration } statements
     MacroToken *typeWord = *pos;
     MacroFunc *f = ParseFunctionHead(blk, pos);
     if (!f)
@@ -649,6 +653,7 @@ int XmacParseFunction(CompBlk *blk, MacroToken **pos)
 
 int XmacParseStatements(CompBlk *blk, MacroToken **pos, MacroNode **first, MacroNode **last, int count)
 {
+    // statements: { statement } "}"   (or exactly one statement)
     NodeList list{first, last};
     if (count == 1)
         return ParseStatement(blk, pos, list);
@@ -669,6 +674,7 @@ int XmacParseStatements(CompBlk *blk, MacroToken **pos, MacroNode **first, Macro
 
 void XmacParse(CompBlk *blk)
 {
+    // program: { declaration } { assignment } function { function }
     PrepareTokens(blk);
     blk->result = VarNew(blk, "RESULT");
     blk->openSwitches = 0;

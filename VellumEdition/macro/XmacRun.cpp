@@ -7,6 +7,7 @@
 #include <string>
 #include "core/DsnVars.h"
 #include "core/Mem.h"
+#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "filelists/Flist.h"
@@ -205,6 +206,8 @@ int XmacRun(SessionRec *sess, const char *cmdText)
         return -1;
     char text[512];
     DsnVarsSubstitute(sess, cmdText ? cmdText : "", text, sizeof text);
+    char userTemp[USER_DIR_BUF];
+    SessUserDir(sess, userTemp, "Temp"); // makes the user's temporary folder when it is missing
     MacroWord w = SplitMacroWord(sess, text);
     std::string fileName = SourceFileName(w.name);
     // A name that does not fit the block is refused rather than cut to another macro's name.

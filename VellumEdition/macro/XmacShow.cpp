@@ -1,33 +1,36 @@
 // Showing the macro error file to the user at the end of a run that reported errors.
 #include "macro/XmacShow.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
-#include "macro/XmacTypes.h"
 #include "macro/CompBlk.h"
+#include "macro/XmacTypes.h"
 
 namespace {
 
-// Opening a file in an edit or browse task is the general command dispatcher's
-// work; until it is part of the build the user is told where the file is.
-void OpenForUser(SessionRec *sess, const char *verb, const char *path)
+void RunGeneral(SessionRec *sess, const std::string &text)
 {
-    SessMsgf(sess, "XMAC-COMPBLK15", "Unable to %s '%s': the command is not available in this build.", verb, path);
+    GpcmdDispatch(sess, text.c_str());
 }
 
+// Opens the source in an edit task with the messages merged in and the cursor on the first.
 void MergeIntoSource(CompBlk *blk, const char *source)
 {
     SessionRec *sess = CompBlkGetSession(blk);
     if (!SessFindEditTask(sess, source)) {
-        OpenForUser(sess, "edit", source);
+        RunGeneral(sess, std::string("edit ") + source);
+        EpcmdDispatch(sess, (std::string("mergemsg ") + blk->errPath).c_str());
+        EpcmdDispatch(sess, "top;locate special");
         return;
     }
     SessMsgf(sess, "XMAC-COMPBLK5",
              "Macro %s has an error (Source: %s).\n\nDo not execute a macro from the same window where it is being edited.",
              blk->name, blk->srcPath);
-    OpenForUser(sess, "browse", blk->errPath);
+    RunGeneral(sess, std::string("browse ") + blk->errPath);
 }
 
 } // namespace
@@ -44,5 +47,5 @@ void XmacShowErrorFile(CompBlk *blk, const char *firstFile)
              "'KeepInCurrentSession' to enable merging error messages with macro source.\n\nOtherwise we simply "
              "browse raw message file.",
              blk->name, blk->srcPath);
-    OpenForUser(sess, "browse", blk->errPath);
+    RunGeneral(sess, std::string("browse ") + blk->errPath);
 }

@@ -66,7 +66,9 @@ enum NumState : uint8_t { NUM_UNKNOWN = 0, NUM_KNOWN = 1 };
 struct ArrayChunk;
 
 // A variable, array element or RESULT. value is null until a non-empty text was set.
-// Invariant: numState NUM_KNOWN means num/intForm describe the current value text.
+// Invariant: numState NUM_KNOWN means num/intForm describe the current value.
+// textStale 1: the value is the number num, whose text is written into the
+// buffer (which has room for it) only when read; read values through VarText.
 struct MacroVar {
     ListNode link;
     ArrayChunk *chunkFirst;
@@ -82,6 +84,7 @@ struct MacroVar {
     uint8_t isPointer;
     uint8_t numState;
     uint8_t intForm;
+    uint8_t textStale;
     int32_t num;
     int32_t length;
     char name[64];

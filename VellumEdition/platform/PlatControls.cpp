@@ -1,4 +1,4 @@
-// The standard control classes "BUTTON", "EDIT", "COMBOBOX" and "LISTBOX" on Qt widgets, and pop-up menus.
+// The standard control classes "BUTTON", "EDIT", "COMBOBOX" and "LISTBOX" on Qt widgets.
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
 #include "platform/PlatTest.h"
@@ -9,12 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -306,12 +304,19 @@ void TypeChar(HWND hwnd, QLineEdit *e, uint32_t style, unsigned char byte)
     (void)hwnd;
 }
 
+// The edit styles a drop-down combo's styles give its edit child.
+uint32_t ComboEditStyle(uint32_t comboStyle)
+{
+    return (comboStyle & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0) | (comboStyle & CBS_UPPERCASE ? ES_UPPERCASE : 0) |
+           (comboStyle & CBS_LOWERCASE ? ES_LOWERCASE : 0);
+}
+
 intptr_t EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     QLineEdit *e = EditOf(hwnd);
     uint32_t style = PlatGetWindowStyle(hwnd);
     if (PlatGetClassName(hwnd) == COMBO_EDIT_CLASS)
-        style = PlatGetWindowStyle(PlatGetParent(hwnd)) & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0;
+        style = ComboEditStyle(PlatGetWindowStyle(PlatGetParent(hwnd)));
     switch (msg) {
     case WM_CHAR:
         if (e && wParam >= 32 && wParam < 256 && wParam != 127)
@@ -555,8 +560,8 @@ intptr_t ListQuiet(QListWidget *l, intptr_t (*f)(QListWidget *, uintptr_t, intpt
 intptr_t ListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     QListWidget *l = ListOf(hwnd);
-    if (msg == WM_CHAR)
-        return 0; // lists take no typed characters
+    if (msg == WM_CHAR || msg == WM_RBUTTONDOWN)
+        return 0; // lists take no typed characters, and a right press selects nothing
     if (IsInputMsg(msg))
         return DefaultInput(hwnd, msg, wParam);
     if (!l)
@@ -615,59 +620,4 @@ HWND PlatComboGetEdit(HWND combo)
 void PlatSetRedraw(HWND hwnd, bool on)
 {
     PlatSendMessage(hwnd, WM_SETREDRAW, on ? 1 : 0, 0);
-}
-
-// ---- Pop-up menus ---------------------------------------------------------------------
-
-struct PlatPopup {
-    struct Item {
-        uintptr_t id;
-        std::string text;
-        bool separator;
-    };
-    std::vector<Item> items;
-};
-
-PlatPopup *PlatPopupCreate()
-{
-    return new PlatPopup;
-}
-
-void PlatPopupAppend(PlatPopup *menu, uintptr_t id, const char *text)
-{
-    if (menu)
-        menu->items.push_back({id, text ? text : "", text == nullptr});
-}
-
-int PlatPopupTrack(PlatPopup *menu, HWND owner)
-{
-    if (!menu || !PlatIsWindow(owner) || PlatIsUnattendedDialogs())
-        return -1;
-    QMenu qmenu(PlatWidgetOf(owner));
-    for (const PlatPopup::Item &it : menu->items) {
-        if (it.separator) {
-            qmenu.addSeparator();
-            continue;
-        }
-        QAction *a = qmenu.addAction(PlatQStringFromAnsi(it.text));
-        a->setData(QVariant::fromValue((qulonglong)it.id));
-    }
-    QAction *chosen = qmenu.exec(QCursor::pos());
-    if (chosen)
-        PlatPostMessage(owner, WM_COMMAND, (uintptr_t)chosen->data().toULongLong(), 0);
-    return 0;
-}
-
-const char *PlatPopupItemText(PlatPopup *menu, uintptr_t id)
-{
-    if (menu)
-        for (const PlatPopup::Item &it : menu->items)
-            if (it.id == id)
-                return it.text.c_str();
-    return "";
-}
-
-void PlatPopupDestroy(PlatPopup *menu)
-{
-    delete menu;
 }

@@ -1,4 +1,4 @@
-// The standard control classes "BUTTON", "EDIT", "COMBOBOX" and "LISTBOX", and pop-up menus.
+// The standard control classes "BUTTON", "EDIT", "COMBOBOX" and "LISTBOX".
 #pragma once
 
 #include <cstdint>
@@ -95,20 +95,6 @@ void PlatControlsRegister();
 HWND PlatComboGetEdit(HWND combo);
 // Stops or resumes repainting of a control (WM_SETREDRAW does the same).
 void PlatSetRedraw(HWND hwnd, bool on);
-
-// A pop-up menu of text items and separators; owned by its creator.
-struct PlatPopup;
-PlatPopup *PlatPopupCreate();
-// Appends a text item with a command number, or a separator when text is null.
-void PlatPopupAppend(PlatPopup *menu, uintptr_t id, const char *text);
-// Opens the menu at the pointer; a chosen item is posted to owner as WM_COMMAND
-// with the item's number (in an unattended run nothing opens and -1 comes back).
-// Returns 0, or -1 when nothing was shown.
-int PlatPopupTrack(PlatPopup *menu, HWND owner);
-// The text of item number id, or "" when there is none.
-const char *PlatPopupItemText(PlatPopup *menu, uintptr_t id);
-// Frees the menu; null is ignored.
-void PlatPopupDestroy(PlatPopup *menu);
 
 // Shows text in a static control in the colours given (0x00BBGGRR), drawn as
 // it stands (no "&" processing), on a filled background.

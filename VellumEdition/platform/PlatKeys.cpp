@@ -43,7 +43,9 @@ uint32_t PlatVkFromQtKey(int key)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return VK_F1 + (uint32_t)(key - Qt::Key_F1);
     if (key == Qt::Key_Enter)
-        return VK_RETURN;
+        return VK_RETURN; // the keypad Enter: told apart by the extended-key flag
+    if (key == Qt::Key_Backtab)
+        return VK_TAB; // Shift+Tab
     for (const KeyPair &k : kKeys) {
         if (k.qt == key)
             return k.vk;

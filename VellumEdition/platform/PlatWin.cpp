@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -65,6 +71,27 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override { Forward([e](HWND h) { PlatCanvasKeyEvent(h, e, true); }); }
+    void keyReleaseEvent(QKeyEvent *e) override { Forward([e](HWND h) { PlatCanvasKeyEvent(h, e, false); }); }
+    void mousePressEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
+    void mouseReleaseEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
+    void mouseMoveEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
+    void wheelEvent(QWheelEvent *e) override { Forward([e](HWND h) { PlatCanvasWheelEvent(h, e); }); }
+    void dragEnterEvent(QDragEnterEvent *e) override
+    {
+        if (e->mimeData() && e->mimeData()->hasUrls())
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *e) override
+    {
+        Forward([e](HWND h) {
+            if (PlatCanvasDropEvent(h, e))
+                e->acceptProposedAction();
+        });
+    }
+    // Tab and Shift+Tab are keys for the procedure, not focus moves.
+    bool focusNextPrevChild(bool) override { return false; }
     void resizeEvent(QResizeEvent *) override { ReportGeometry(); }
     void moveEvent(QMoveEvent *) override { ReportGeometry(); }
     void closeEvent(QCloseEvent *e) override
@@ -77,12 +104,20 @@ protected:
     }
 
 private:
+    template <class F> void Forward(F f)
+    {
+        HWND hwnd = PlatWndOfWidget(this);
+        if (hwnd && hwnd->widget == this)
+            f(hwnd);
+    }
     void ReportGeometry()
     {
         HWND hwnd = PlatWndOfWidget(this);
         if (hwnd) {
             QRect g = geometry();
-            PlatWndGeometryChanged(hwnd, g.x(), g.y(), g.width(), g.height());
+            PlatLayoutMenuBar(hwnd);
+            int bar = PlatMenuBarHeight(hwnd);
+            PlatWndGeometryChanged(hwnd, g.x(), g.y(), g.width(), g.height() - bar);
         }
     }
 };
@@ -339,7 +374,7 @@ HWND PlatCreateWindow(const char *className, const char *title, uint32_t style,
     hwnd->h = DefaultCoord(h, kDefaultH);
     PlatCreateParams cp{createParam, hwnd->parent, id, hwnd->x, hwnd->y, hwnd->w, hwnd->h,
                         style, hwnd->className.c_str(), title ? title : ""};
-    QWidget *parentWidget = hwnd->parent ? hwnd->parent->widget.data() : nullptr;
+    QWidget *parentWidget = PlatClientWidgetOf(hwnd->parent);
     QWidget *widget = MakeWidget(hwnd, parentWidget, cp);
     if (!widget) {
         PlatDestroyWindow(hwnd);
@@ -385,6 +420,13 @@ bool PlatIsWindow(HWND hwnd)
 bool PlatIsSameWindow(HWND hwnd, uint64_t serial)
 {
     return IsLive(hwnd) && hwnd->serial == serial;
+}
+
+QWidget *PlatClientWidgetOf(HWND hwnd)
+{
+    if (!IsLive(hwnd))
+        return nullptr;
+    return hwnd->client ? hwnd->client.data() : hwnd->widget.data();
 }
 
 QWidget *PlatWidgetOf(HWND hwnd)
@@ -445,6 +487,10 @@ int PlatMoveWindow(HWND hwnd, int x, int y, int w, int h, bool repaint)
         w = 0;
     if (h < 0)
         h = 0;
+    int outerH = h;
+    h -= PlatMenuBarHeight(hwnd); // a menu bar takes its height from the client area
+    if (h < 0)
+        h = 0;
     bool moved = x != hwnd->x || y != hwnd->y;
     bool sized = w != hwnd->w || h != hwnd->h;
     hwnd->x = x;
@@ -452,7 +498,8 @@ int PlatMoveWindow(HWND hwnd, int x, int y, int w, int h, bool repaint)
     hwnd->w = w;
     hwnd->h = h;
     if (hwnd->widget) {
-        hwnd->widget->setGeometry(x, y, w, h);
+        hwnd->widget->setGeometry(x, y, w, outerH);
+        PlatLayoutMenuBar(hwnd);
         if (repaint)
             hwnd->widget->update();
     }

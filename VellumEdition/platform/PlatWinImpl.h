@@ -11,6 +11,11 @@
 #include "platform/PlatWin.h"
 
 class QTimer;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QDropEvent;
+class QMenuBar;
 
 // Makes the Qt widget behind a window of a control class; parent may be null for
 // a top-level window. The widget belongs to the window and dies with it.
@@ -40,6 +45,9 @@ struct PlatWnd {
     int x = 0, y = 0, w = 0, h = 0; // last position and size sent to the procedure
     std::map<uintptr_t, QTimer *> timers;
     bool destroying = false;
+    // A top-level window with a menu bar: the bar above, children in client.
+    QPointer<QMenuBar> menuBar;
+    QPointer<QWidget> client;
 };
 
 // Registers a control class whose windows are Qt widgets made by make.
@@ -47,6 +55,8 @@ int PlatRegisterControlClass(const char *className, WNDPROC proc, int dataWords,
                              PlatWidgetFactory make);
 // The widget behind a live window, or null.
 QWidget *PlatWidgetOf(HWND hwnd);
+// The widget children of the window are placed in (below a menu bar).
+QWidget *PlatClientWidgetOf(HWND hwnd);
 // The window a widget belongs to, or null.
 HWND PlatWndOfWidget(const QObject *widget);
 // True when hwnd is live and still the window of that serial number.
@@ -80,3 +90,16 @@ std::string PlatAnsiFromQString(const QString &s, char subst = '?');
 // The Qt key of a virtual key (0 when none) and back.
 int PlatQtKeyFromVk(uint32_t vk);
 uint32_t PlatVkFromQtKey(int key);
+
+// Input of a canvas window sent to its procedure as messages: key presses as
+// WM_KEYDOWN (WM_SYSKEYDOWN with Alt or for F10) and WM_CHAR, releases as
+// WM_KEYUP, mouse buttons, moves and the wheel with the Windows parameters.
+void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press);
+void PlatCanvasMouseEvent(HWND hwnd, QMouseEvent *e);
+void PlatCanvasWheelEvent(HWND hwnd, QWheelEvent *e);
+// Files dropped on a canvas as WM_DROPFILES; false when the drop held no files.
+bool PlatCanvasDropEvent(HWND hwnd, QDropEvent *e);
+// Height of the window's menu bar in pixels (0 without one).
+int PlatMenuBarHeight(HWND hwnd);
+// Places the menu bar and the client widget of a top-level window after a resize.
+void PlatLayoutMenuBar(HWND hwnd);

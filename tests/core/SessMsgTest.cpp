@@ -19,6 +19,7 @@ protected:
     {
         if (task) {
             SessActivateTask(sess, task);
+            PlatDestroyWindow(TaskGetMsgWnd(task));
             TaskFree(task);
         }
         PlatDestroyWindow(mainWnd);

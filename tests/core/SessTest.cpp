@@ -146,6 +146,10 @@ TEST_F(SessTest, InitWithoutEnvironmentUsesProgramParentAndUserFolders)
     EXPECT_EQ(SessGetRwDir(other), tmpDir + "/xdg/LYMQM/V60/Vellum");
     EXPECT_STREQ(SessGetUserName(other), "fallback");
     unsetenv("XDG_DATA_HOME");
+    for (int i = 0; i < SESS_FILE_HIST; i++)
+        MemFree(SessGetFileHist(other, i));
+    for (int i = 1; i <= SESS_CMD_HIST; i++)
+        MemFree(SessGetCmdHist(other, i));
     MemFree(other);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "VeTest.h"
+#include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "dialogs/DlgDef.h"
@@ -326,6 +327,8 @@ protected:
     void TearDown() override
     {
         DlgCacheFreeAll(sess);
+        MemFree(SessGetCurDialog(sess)); // the session would keep its cache for good
+        SessSetCurDialog(sess, nullptr);
         DlgDefTest::TearDown();
     }
 };

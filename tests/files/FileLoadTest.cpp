@@ -9,6 +9,7 @@
 
 #include "FileLoadTestUtil.h"
 #include "core/Mem.h"
+#include "core/Sess.h"
 #include "files/FileSave.h"
 
 namespace {
@@ -258,6 +259,33 @@ TEST_F(FileLoad, RdpLongestRecordRaisesMaxRecLen) {
     std::string path = WriteFile(Data("r.dat"), Bytes({0x00, 0x0A}) + "0123456789");
     TaskRec *task = Open(path, "T");
     EXPECT_EQ(TaskGetProfile(task)->MaxRecLen, 10);
+}
+
+TEST_F(FileLoad, RdpRecordLongerThanALineStopsLoading) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=100\n");
+    std::string input = Bytes({0x00, 0x01, 'a', 0xFF, 0xFF}) + std::string(70000, 'b');
+    std::string path = WriteFile(Data("r.dat"), input);
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(Lines(task), std::vector<std::string>{"a"});
+    EXPECT_EQ(MsgText("FILE38"), "Record 2 has length 65535, more than 64000.\n\nFile load aborted.");
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(ReadFile(path), input);
+}
+
+TEST_F(FileLoad, TopAndBottom) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 1; i <= 500; ++i) text += std::to_string(i) + "\n";
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    SessSetScreenRows(sess, 10);
+    TaskRec *task = Open(WriteFile(Data("tb.txt"), text), "T");
+    EditBottom(task);
+    EXPECT_EQ(Count(task, LINE_TEXT), 500);
+    // The bottom line shows on the last of the ten rows.
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 492));
+    EXPECT_EQ(TaskGetCursorRow(task), 1);
+    EditTop(task);
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetFirstLine(task));
 }
 
 TEST_F(FileLoad, UnknownRecordFormatStopsAndNothingIsWritten) {

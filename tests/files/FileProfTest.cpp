@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileLoadTestUtil.h"
+#include "commands/CmdTable.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "platform/PlatTest.h"
@@ -283,12 +284,6 @@ TEST_F(FileProfTest, AddTabStop) {
 
 // ---- Choosing the profile ---------------------------------------------------
 
-struct ProfAlias {  // the alias records' layout: link, alias, actual
-    SListNode next;
-    char alias[15];
-    char actual[17];
-};
-
 std::string Select(SessionRec *sess, const std::string &path) {
     char name[64];
     FileProfSelect(sess, path.c_str(), name);
@@ -324,7 +319,7 @@ TEST_F(FileProfTest, PrnBecomesTxtWithOneMessage) {
 TEST_F(FileProfTest, ProfileAliasReplacesTheExtension) {
     VarStorePut(sess, "ZNOMATCHONFILEPROF", "SYSTEM");
     Profile("COBOL", "MaxRecLen=80\n");
-    ProfAlias *a = static_cast<ProfAlias *>(MemAlloc(sizeof(ProfAlias)));
+    AliasEntry *a = static_cast<AliasEntry *>(MemAlloc(sizeof(AliasEntry)));
     std::strcpy(a->alias, "CBL");
     std::strcpy(a->actual, "COBOL");
     SListAppend(SessGetAliasProfList(sess), AsSListNode(a));

@@ -1,4 +1,5 @@
 // Macro sources run end to end: the variables each leaves, or the error file it writes.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,12 @@ struct MacroCase {
     int col = -1; // -1: any column
     const char *args = "";
 };
+
+// Shows a case by its title in test output.
+void PrintTo(const MacroCase &c, std::ostream *os)
+{
+    *os << c.title;
+}
 
 // Splits a text at its line feeds (a report may hold several lines).
 std::vector<std::string> SplitLines(const std::string &text)
@@ -35,8 +42,8 @@ const MacroCase kValueCases[] = {
     {"division and remainder truncate toward zero",
      "int a;\nint b;\nvoid main(void)\n{\n    a = 7 / 2;\n    b = -7 % 2;\n}\n", {{"a", "3"}, {"b", "-1"}}},
     {"32-bit results wrap and INT_MIN / -1 is safe",
-     "int a;\nint b;\nint c;\nvoid main(void)\n{\n    a = 2147483647 + 1;\n    b = -2147483648 / -1;\n"
-     "    c = -2147483648 % -1;\n}\n",
+     "int a;\nint b;\nint c;\nint m = -1;\nvoid main(void)\n{\n    a = 2147483647 + 1;\n    b = -2147483648 / m;\n"
+     "    c = -2147483648 % m;\n}\n",
      {{"a", "-2147483648"}, {"b", "-2147483648"}, {"c", "0"}}},
     {"dividing by zero is a run-time error", "int a;\nvoid main(void)\n{\n    a = 1;\n    a = a / 0;\n}\n", {},
      "RUNTIME: can not divide by zero", 5, 11},
@@ -235,7 +242,7 @@ const MacroCase kParserCases[] = {
      "case value must be constant expression", 6, 10},
     {"too many case values",
      "int x;\nvoid main(void)\n{\n    switch (x)\n    {\n    case 1,2,3,4,5,6,7,8,9,10,11: break;\n    }\n}\n", {},
-     "too many CASE values", 6, 30},
+     "too many CASE values", 6, 31},
     {"a case group must end with break",
      "int x;\nvoid main(void)\n{\n    switch (x)\n    {\n    case 1: x = 2;\n    }\n}\n", {},
      "'break' expected at end of case group", 7, 5},

@@ -59,8 +59,9 @@ TEST_F(MacroRunTest, AFolderTypedWithTheNameIsLookedInFirst)
     EXPECT_EQ(XmacRun(sess, ("\"" + tmpDir + "/my macros/test\" arg1 arg2").c_str()), 0);
     EXPECT_EQ(Var("x"), "typed");
     EXPECT_EQ(Var("a"), "arg1");
-    EXPECT_EQ(XmacRun(sess, (tmpDir + "/my macros/test.c one").c_str()), 0);
-    EXPECT_EQ(Var("x"), "typed");
+    WriteFile(tmpDir + "/mine/TEST.C", SetX("unquoted"));
+    EXPECT_EQ(XmacRun(sess, (tmpDir + "/mine/test.c one").c_str()), 0);
+    EXPECT_EQ(Var("x"), "unquoted");
     EXPECT_EQ(Var("a"), "one");
 }
 
@@ -172,6 +173,15 @@ TEST_F(MacroRunTest, TheErrorIsShownWithTheBrowseNotice)
             EXPECT_EQ(m.text.substr(0, m.text.find('\n')), "Macro bad has an error (Source: " + macroDir + "/bad.c).");
         }
     }
+}
+
+TEST_F(MacroRunTest, KeepInCurrentSessionOpensTheSourceInsteadOfTheNotice)
+{
+    VarStorePut(sess, "ZNEWEDITS", "KeepInCurrentSession");
+    EXPECT_EQ(Run("bad", "void main(void)\n{\n    y = 1;\n}\n"), -1);
+    EXPECT_FALSE(Shown("XMAC-COMPBLK10"));
+    EXPECT_FALSE(Shown("XMAC-COMPBLK5")); // the source is not open in an edit task
+    EXPECT_EQ(ErrorLines().size(), 2u);
 }
 
 TEST_F(MacroRunTest, WithoutAnErrorFileReportsAreShown)

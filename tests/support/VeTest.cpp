@@ -34,12 +34,16 @@ std::string UnescapeNewlines(const std::string &text)
 
 bool IsMessageHow(const std::string &how) { return how == "short" || how == "box" || how == "suppressed"; }
 
-// Gives back what SessInit allocated; the variable store stays with the process.
+// Gives back what the session holds: activities, message settings,
+// variables and the history buffers.
 void FreeSession(SessionRec *sess)
 {
     if (!sess)
         return;
     SessDropAllActivities(sess);
+    while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
+        MemFree(n);
+    VarStoreFree(sess);
     for (int i = 0; i < SESS_FILE_HIST; i++)
         MemFree(sess->fileHist[i]);
     for (int i = 1; i <= SESS_CMD_HIST; i++)

@@ -1,0 +1,137 @@
+// Placeholders for command handlers whose modules are not built yet: each shows that the command is not available.
+#include "commands/CmdStubs.h"
+
+#include "commands/CmdTable.h"
+#include "commands/Find.h"
+#include "commands/LineCmd.h"
+#include "core/Line.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+
+namespace {
+
+void NotAvailable(SessionRec *sess, const char *id, const char *what)
+{
+    SessMsgf(sess, id, "%s is not available yet", what);
+}
+
+void NotAvailable(TaskRec *task, const char *id, const char *what)
+{
+    NotAvailable(task ? TaskGetSession(task) : SessGetCurrent(), id, what);
+}
+
+// The same, naming the command with its operands.
+void NotAvailable(TaskRec *task, const char *id, const char *what, const char *operands)
+{
+    SessMsgf(task ? TaskGetSession(task) : SessGetCurrent(), id, "%s %s is not available yet", what,
+             operands ? operands : "");
+}
+
+} // namespace
+
+// Task commands.
+int TaskBounds(TaskRec *task, const char *operand)
+{
+    NotAvailable(task, "TASK999", "BOUNDS", operand);
+    return -1;
+}
+int TaskCopyLines(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "COPYL"); return -1; }
+int TaskImport(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "IMPORT"); return -1; }
+int LineLocateCmd(TaskRec *task, const char *) { NotAvailable(task, "LINE999", "LOCATE"); return -1; }
+void LineLocateDlg(SessionRec *sess) { NotAvailable(sess, "LINE999", "The LOCATE dialog"); }
+int LineDeleteCmd(TaskRec *task, const char *) { NotAvailable(task, "LINE999", "DELETE with operands"); return -1; }
+void TaskMatch(TaskRec *task) { NotAvailable(task, "TASK999", "MATCH"); }
+void TaskReset(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "RESET"); }
+int TaskSetEor(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "SETEOR"); return -1; }
+void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
+void LineRenumber(TaskRec *task, LineRec *) { NotAvailable(task, "LINE999", "Numbering of inserted lines"); }
+
+// Labels and SAVEAS.
+void LabelsRestore(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSRESTORE"); }
+void LabelsSave(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSSAVE"); }
+void SaveAs(SessionRec *sess, const char *) { NotAvailable(sess, "SAVEAS999", "SAVEAS"); }
+
+// Selection, clipboard and column commands.
+void SelectClear(TaskRec *task) { NotAvailable(task, "SELECT999", "Clearing the selection"); }
+void SelectCopy(TaskRec *task) { NotAvailable(task, "SELECT999", "COPY"); }
+void SelectCut(TaskRec *task) { NotAvailable(task, "SELECT999", "CUT"); }
+void SelectDelete(TaskRec *task) { NotAvailable(task, "SELECT999", "DELETE of the selection"); }
+void SelectPaste(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PASTE"); }
+void SelectPrint(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PRINT"); }
+void SelectExport(TaskRec *task, const char *, int) { NotAvailable(task, "SELECT999", "EXPORT"); }
+void SelectCommand(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "SELECT"); }
+void SelectToLower(TaskRec *task) { NotAvailable(task, "SELECT999", "STOLOWER"); }
+void SelectToUpper(TaskRec *task) { NotAvailable(task, "SELECT999", "STOUPPER"); }
+void SelectExclude(TaskRec *task) { NotAvailable(task, "SELECT999", "SXCLUDE"); }
+void ColsCopy(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCOPY"); }
+void ColsCut(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCUT"); }
+void ColsDelete(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSDELETE"); }
+void ColsInsert(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSINSERT"); }
+void ColsPaste(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSPASTE"); }
+
+// Character editing, cursor and scrolling.
+void CharDataCmd(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "DATA"); }
+void CharDeleteToEol(TaskRec *task) { NotAvailable(task, "CHAR999", "DELEOL"); }
+void CharDeleteWord(TaskRec *task) { NotAvailable(task, "CHAR999", "DELWORD"); }
+void CharHexIn(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "HEXIN"); }
+void CursorToCommandLine(TaskRec *task) { NotAvailable(task, "CURSOR999", "CURSOR"); }
+void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999", "CURSORMOVE"); }
+void PageDown(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "DOWN"); }
+void PageUp(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "UP"); }
+void PageLeft(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "LEFT"); }
+void PageRight(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "RIGHT"); }
+void ScrollDownOneLine(TaskRec *task, int) { NotAvailable(task, "SCROLL999", "Scrolling"); }
+
+
+// SORT, MERGEMSG, TAGFIND, TEMPLATE.
+int TaskSort(TaskRec *task, const char *) { NotAvailable(task, "SORT999", "SORT"); return -1; }
+void MergeMsgCmd(TaskRec *task, const char *) { NotAvailable(task, "MERGEMSG999", "MERGEMSG"); }
+void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND999", "TAGFIND"); }
+void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
+void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
+
+// Colorization: no type can be loaded yet, so a line never has colours.
+ClrSpec *ClrSpecLoad(SessionRec *sess, const char *)
+{
+    NotAvailable(sess, "CLRSPEC999", "Colorization");
+    return nullptr;
+}
+void ClrSpecFree(ClrSpec *) {}
+void LineColorize(TaskRec *task, LineRec *line)
+{
+    if (TaskGetColorSpec(task))
+        NotAvailable(task, "LINECLR999", "Colorization");
+    LineFreeColorBuf(task, line);
+}
+
+// General commands.
+void SessSwapNext(SessionRec *sess) { NotAvailable(sess, "SESSION999", "SWAP"); }
+void SessSwapPrev(SessionRec *sess) { NotAvailable(sess, "SESSION999", "SWAPBACK"); }
+const char *CmdHistGetFirst(SessionRec *sess)
+{
+    NotAvailable(sess, "CMDHIST999", "The command history");
+    return nullptr;
+}
+const char *CmdHistRotate(SessionRec *sess)
+{
+    NotAvailable(sess, "CMDHIST999", "The command history");
+    return nullptr;
+}
+void PosAndSizeWrite(SessionRec *sess, const char *) { NotAvailable(sess, "POSANDSIZE999", "WINDOWSAVE"); }
+void WindowArrange(SessionRec *sess, const char *) { NotAvailable(sess, "WINDOW999", "WINDOW"); }
+void FileConvert(SessionRec *sess, const char *) { NotAvailable(sess, "CONVERT999", "CONVERT"); }
+void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }
+void SysCmdCommand(const char *) { NotAvailable(SessGetCurrent(), "SYSCMD999", "SYSTEM"); }
+void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }
+void PcmdgenPartition(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEPARTITION"); }
+void PcmdgenPfShow(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "PFSHOW"); }
+void PcmdgenReturn(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "RETURN"); }
+void PcmdgenStartSession(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "SPLITF"); }
+void PcmdgenSplitH(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "SPLITH"); }
+void PcmdgenSplitV(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "SPLITV"); }
+void DlgPfShowOpen(SessionRec *sess) { NotAvailable(sess, "DLG999", "Dialog 'PFShow'"); }
+
+// The file-list command table belongs to the file lists; until they exist it is empty.
+const CmdTableRow FlistCmdTable[] = {{"", 0, 1}};
+
+

@@ -1,0 +1,98 @@
+// Handlers that the command dispatchers and Enter processing call and that
+// their own modules do not provide yet; each is a placeholder (CmdStubs.cpp)
+// that says the command is not available. A module that is built takes its
+// declarations into its own header and removes them here with the placeholders.
+#pragma once
+
+#include <cstdint>
+
+struct SessionRec;
+struct TaskRec;
+struct LineRec;
+struct ClrSpec;
+
+// Bounds, IMPORT, COPYL, LOCATE, DELETE, MATCH, RESET, SETEOR, RECOLOR.
+int TaskBounds(TaskRec *task, const char *operand);
+int TaskCopyLines(TaskRec *task, const char *operand);
+int TaskImport(TaskRec *task, const char *operand);
+int LineLocateCmd(TaskRec *task, const char *operand);
+void LineLocateDlg(SessionRec *sess);
+int LineDeleteCmd(TaskRec *task, const char *operand);
+void TaskMatch(TaskRec *task);
+void TaskReset(TaskRec *task, const char *operand);
+int TaskSetEor(TaskRec *task, const char *operand);
+void TaskApplyColors(TaskRec *task);
+// CREATE and REPLACE.
+int TaskCreateCmd(TaskRec *task, const char *file);
+int TaskReplaceCmd(TaskRec *task, const char *file);
+// Numbering one inserted line between its neighbours.
+void LineRenumber(TaskRec *task, LineRec *line);
+
+// Labels files and SAVEAS.
+void LabelsRestore(TaskRec *task);
+void LabelsSave(TaskRec *task);
+void SaveAs(SessionRec *sess, const char *operand);
+
+// Selection, clipboard, column commands, EXPORT and PRINT.
+void SelectClear(TaskRec *task);
+void SelectCopy(TaskRec *task);
+void SelectCut(TaskRec *task);
+void SelectDelete(TaskRec *task);
+void SelectPaste(TaskRec *task, const char *operand);
+void SelectPrint(TaskRec *task, const char *operand);
+void SelectExport(TaskRec *task, const char *file, int mode);
+void SelectCommand(TaskRec *task, const char *operand);
+void SelectToLower(TaskRec *task);
+void SelectToUpper(TaskRec *task);
+void SelectExclude(TaskRec *task);
+void ColsCopy(TaskRec *task, const char *operand);
+void ColsCut(TaskRec *task, const char *operand);
+void ColsDelete(TaskRec *task, const char *operand);
+void ColsInsert(TaskRec *task, const char *operand);
+void ColsPaste(TaskRec *task, const char *operand);
+enum { SELECT_EXPORT_MODE = 1 };
+
+// Character editing, cursor movement and scrolling.
+void CharDataCmd(TaskRec *task, const char *operand);
+void CharDeleteToEol(TaskRec *task);
+void CharDeleteWord(TaskRec *task);
+void CharHexIn(TaskRec *task, const char *operand);
+void CursorToCommandLine(TaskRec *task);
+void CursorMoveCmd(TaskRec *task, const char *operand);
+// Defined with the cursor moves (commands/Cursor.h).
+void PageDown(TaskRec *task, const char *operand);
+void PageUp(TaskRec *task, const char *operand);
+void PageLeft(TaskRec *task, const char *operand);
+void PageRight(TaskRec *task, const char *operand);
+void ScrollDownOneLine(TaskRec *task, int keepCursorOnLastRow);
+
+// SORT, MERGEMSG, TAGFIND, TEMPLATE.
+int TaskSort(TaskRec *task, const char *operands);
+void MergeMsgCmd(TaskRec *task, const char *operand);
+void TagFindCommand(TaskRec *task, const char *operand);
+void TemplateEntry(TaskRec *task, const char *operand);
+void TemplateCommand(SessionRec *sess);
+
+// Colorization.
+ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName);
+void ClrSpecFree(ClrSpec *spec);
+void LineColorize(TaskRec *task, LineRec *line);
+
+// General commands.
+void SessSwapNext(SessionRec *sess);
+void SessSwapPrev(SessionRec *sess);
+const char *CmdHistGetFirst(SessionRec *sess);
+const char *CmdHistRotate(SessionRec *sess);
+void PosAndSizeWrite(SessionRec *sess, const char *name);
+void WindowArrange(SessionRec *sess, const char *name);
+void FileConvert(SessionRec *sess, const char *mode);
+void FileServCopyDlg(SessionRec *sess);
+void SysCmdCommand(const char *operand);
+void PcmdgenHead(SessionRec *sess, const char *operands);
+void PcmdgenPartition(SessionRec *sess, const char *operands);
+void PcmdgenPfShow(SessionRec *sess);
+void PcmdgenReturn(SessionRec *sess);
+void PcmdgenStartSession(SessionRec *sess, const char *command);
+void PcmdgenSplitH(SessionRec *sess);
+void PcmdgenSplitV(SessionRec *sess);
+void DlgPfShowOpen(SessionRec *sess);

@@ -1,0 +1,75 @@
+// Primary-command tables (edit and general), command and profile aliases, and the table lookup.
+#pragma once
+
+#include <cstdint>
+#include "core/List.h"
+
+struct SessionRec;
+
+// One row of a command table. A table is a constant array of rows closed by
+// a row whose name is "" (that row is never returned by a lookup).
+struct CmdTableRow {
+    const char *name; // the command word, upper case
+    int32_t code;     // the value the table's dispatcher switches on
+    int32_t flag;     // 1: listed in the quick reference; 0: not listed
+};
+
+// One alias, from MemAlloc (zero-filled), kept in one of the session's two
+// alias lists (SessGetAliasCmdList, SessGetAliasProfList).
+struct AliasEntry {
+    SListNode next;
+    char alias[15];  // at most 14 characters
+    char actual[17]; // at most 16 characters
+};
+
+// Codes of the edit table: the row number of each command.
+enum EpcmdCode : int32_t {
+    EP_BOTTOM, EP_BOUNDS, EP_CANCEL, EP_CAPS, EP_CHANGE, EP_CHANGEFP, EP_CHARSET, EP_COLORMAP,
+    EP_COLSCOPY, EP_COLSCUT, EP_COLSDELETE, EP_COLSINSERT, EP_COLSPASTE, EP_COPY, EP_COPYL,
+    EP_CREATE, EP_CURSOR, EP_CURSORMOVE, EP_CUT, EP_DATA, EP_DATALINE, EP_DELEOL, EP_DELETE,
+    EP_DELWORD, EP_DOWN, EP_ENTER, EP_EXCLUDE, EP_EXPORT, EP_FIND, EP_FINDHK, EP_FLIP, EP_HELP,
+    EP_HEX, EP_HEXIN, EP_HIDE, EP_IMPORT, EP_INSERTLINE, EP_LABELSRESTORE, EP_LABELSSAVE, EP_LEFT,
+    EP_LOCATE, EP_MATCH, EP_MERGEMSG, EP_NOTELINE, EP_NUMBER, EP_PASTE, EP_PRINT, EP_PROFILE,
+    EP_RCHANGE, EP_RECOLOR, EP_RENUMBER, EP_REPLACE, EP_RESET, EP_RFIND, EP_RIGHT, EP_RULER,
+    EP_SAVE, EP_SAVEAS, EP_SELECT, EP_SETEOR, EP_SHOWEOL, EP_SORT, EP_STOLOWER, EP_STOUPPER,
+    EP_SXCLUDE, EP_TAGFIND, EP_TEMPLATE, EP_TABS, EP_TOP, EP_UNDO, EP_UNNUMBER, EP_UP,
+    EP_COUNT
+};
+
+// Codes of the general table (1..53; no command carries 16).
+enum GpcmdCode : int32_t {
+    GP_ALIASCMD = 1, GP_ALIASPRF, GP_BACKUP, GP_BROWSE, GP_COMPARE, GP_COMPAREDIR, GP_CONVERT,
+    GP_DIALOG, GP_DIALOGTEST, GP_EDIT, GP_END, GP_EXIT, GP_FILEHEAD, GP_FILELIST, GP_FILENEW,
+    GP_FILEOPENCOD = 17, GP_FILEPARTITION, GP_FILESCAN, GP_FLISTOPTIONS, GP_FONTSET, GP_FUNCTION,
+    GP_HELP, GP_KEYS, GP_LISTDRIVE, GP_LISTDYNAMIC, GP_LISTFILE, GP_LISTMULTI, GP_LISTPROJECT,
+    GP_LISTRECENT, GP_MAPNETWORKDRIVE, GP_OPEN, GP_PCMDEDIT, GP_PCMDFILELIST, GP_PFSHOW,
+    GP_PROFILES, GP_QEPCMD, GP_REGAPP, GP_REGEXT, GP_RETRIEVE, GP_RETURN, GP_RPCMD, GP_SETNAME,
+    GP_SPLITF, GP_SPLITH, GP_SPLITV, GP_SWAP, GP_SWAPBACK, GP_SYSTEM, GP_TASKLIST, GP_USERCMD,
+    GP_WINDOW, GP_WINDOWSAVE
+};
+
+enum { CMD_WORD_MAX = 31 };
+
+// The edit table (72 rows) and the general table (52 rows), each closed by
+// a row with an empty name.
+extern const CmdTableRow EpcmdTable[];
+extern const CmdTableRow GpcmdTable[];
+// The file-list table; its rows belong to the file lists.
+extern const CmdTableRow FlistCmdTable[];
+
+// The index of the row whose name equals the word exactly (case counts, no
+// abbreviations), after replacing a word that is a command alias by its
+// actual command (one level only). -1 for a word longer than 31 characters
+// or one that no row names. No message.
+int CmdTableLookup(SessionRec *sess, const CmdTableRow *table, const char *word);
+// 1 when the word is found in the general, the edit or the file-list table.
+int CmdIsPrimaryCommand(SessionRec *sess, const char *word);
+
+// Appends an alias from "alias actual" (the actual is the text after the run
+// of blanks that follows the alias; none without a blank). Alias cut to 14
+// and actual to 16 characters; a null or empty text adds nothing.
+void AliasAdd(SessionRec *sess, SList *list, const char *text);
+// Unlinks the entry and frees it; a null entry is ignored.
+void AliasRemove(SessionRec *sess, SList *list, AliasEntry *entry);
+// The first entry whose alias equals the name exactly, or null.
+AliasEntry *AliasFind(SessionRec *sess, SList *list, const char *name);

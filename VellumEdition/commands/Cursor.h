@@ -1,0 +1,27 @@
+// Cursor movement of a task by cells, words and rows; scroll bars, status line and caret in step.
+#pragma once
+
+#include <cstdint>
+
+struct SessionRec;
+struct TaskRec;
+
+// Selection modes of the moves: 0 plain move, 1 block, 2 stream, 3 whole lines.
+enum CursorSelMode { CURSOR_SEL_NONE = 0, CURSOR_SEL_BLOCK = 1, CURSOR_SEL_STREAM = 2, CURSOR_SEL_LINES = 3 };
+
+// One step; at the edge of the screen the display scrolls. Row 1 up from the
+// Top of Data line (or down from the Bottom of Data) goes to the command field.
+void CursorUp(TaskRec *task, int mode);
+void CursorDown(TaskRec *task, int mode);
+void CursorLeft(TaskRec *task, int mode);
+void CursorRight(TaskRec *task, int mode);
+// To the previous or next word start (TEXT lines only).
+void CursorWordLeft(TaskRec *task, int mode);
+void CursorWordRight(TaskRec *task, int mode);
+// Cursor row 1 / the row of the frame's bottom line.
+void CursorToFirstRow(TaskRec *task);
+void CursorToLastDataRow(TaskRec *task);
+// Scroll bars (0..100), status line and caret of the task after a move.
+void CursorUpdateScrollCaret(TaskRec *task);
+// Cursor to the cell under pixel x, y of the edit area.
+void CursorFromPoint(SessionRec *sess, TaskRec *task, int32_t x, int32_t y);

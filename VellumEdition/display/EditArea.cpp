@@ -1,0 +1,460 @@
+// The edit area's window procedure: keys, characters, Enter styles, mouse, wheel and scroll bars.
+#include "display/EditArea.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "commands/CharKey.h"
+#include "commands/CmdStubs.h"
+#include "commands/Cursor.h"
+#include "commands/Keymap.h"
+#include "core/Charset.h"
+#include "core/CmdHist.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "display/WmCmd.h"
+#include "platform/PlatInput.h"
+#include "platform/PlatMenu.h"
+#include "platform/PlatScroll.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+constexpr int kFieldMax = 256;
+
+bool rightCtrlAlone = false;
+bool warnedLineCmds = false; // PROCEDIT5 shows once per run
+bool warnedHex = false;      // PROCEDIT10 shows once per run
+
+// Keys that post an identifier to the edit area: plain, with Shift, with Ctrl.
+struct KeyPost {
+    uint32_t vk;
+    uint32_t id;
+    uint32_t shiftId; // 0: as plain
+    uint32_t ctrlId;  // 0: as plain
+    intptr_t param;
+    bool ctrlRunsNow; // the Ctrl form runs at once instead of being posted
+};
+
+const KeyPost kKeyPosts[] = {
+    {VK_BACK, ID_BACKSPACE, 0, 0, 0, false},
+    {VK_TAB, ID_TAB, ID_BACKTAB, 0, 0, false},
+    {VK_END, ID_END_KEY, 0, 0, 0, false},
+    {VK_LEFT, ID_CURSOR_LEFT, 0, 0, 0, false},
+    {VK_UP, ID_CURSOR_UP, 0, 0, 0, false},
+    {VK_RIGHT, ID_CURSOR_RIGHT, 0, 0, 0, false},
+    {VK_DOWN, ID_CURSOR_DOWN, 0, 0, 0, false},
+    {VK_DELETE, ID_DELETE_KEY, 0, ID_DELEOL, 0, false},
+    {VK_PRIOR, ID_PAGEUP, 0, ID_TOP, 0, true},
+    {VK_NEXT, ID_PAGEDOWN, 0, ID_BOTTOM, 0, true},
+};
+
+char FirstLetter(const char *s) { return s && *s ? *s : '\0'; }
+
+bool WindowsStyle(SessionRec *sess) { return FirstLetter(SessGetEnterStyle(sess)) == 'W'; }
+char ExecuteKey(SessionRec *sess) { return FirstLetter(SessGetEnter3270Key(sess)); }
+char NewLineKey(SessionRec *sess) { return FirstLetter(SessGetEnterCrKey(sess)); }
+
+bool IsRightCtrl(uintptr_t vk, intptr_t keyData)
+{
+    return vk == VK_RCONTROL || (vk == VK_CONTROL && PlatKeyIsExtended(keyData));
+}
+
+void Post(PlatWnd *wnd, uint32_t id, intptr_t param = 0)
+{
+    PlatPostMessage(wnd, WM_COMMAND, id, param);
+}
+
+std::string FieldText(TaskRec *task)
+{
+    char buf[kFieldMax];
+    PlatGetWindowText(TaskGetCmdWnd(task), buf, sizeof buf);
+    return buf;
+}
+
+void ClearShortMsg(SessionRec *sess, TaskRec *task)
+{
+    if (!SessIsShortMsgShown(sess))
+        return;
+    SessSetShortMsgShown(sess, 0);
+    PlatSetWindowText(TaskGetMsgWnd(task), "");
+}
+
+// Runs the command field's text as typed (Enter as the execute key).
+void Execute(TaskRec *task)
+{
+    SessionRec *sess = TaskGetSession(task);
+    std::string text = FieldText(task);
+    if (text.empty() || text[0] != '&')
+        CmdHistAdd(sess, text.c_str());
+    if (!text.empty() && text[0] != '&')
+        PlatSetWindowText(TaskGetCmdWnd(task), "");
+    TaskRunCommandText(TaskGetCmdWnd(task), task, text.c_str());
+}
+
+void OnEnter(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t keyData)
+{
+    if (WindowsStyle(sess)) {
+        if (FieldText(task).empty() && !TaskHasLineCmds(task) && !task->autoInsLine[0]) {
+            ClearShortMsg(sess, task);
+            Post(wnd, ID_NEWLINE);
+        } else {
+            Execute(task);
+        }
+        return;
+    }
+    char exec = ExecuteKey(sess), newline = NewLineKey(sess);
+    char key = PlatIsKeyDown(VK_CONTROL) ? 'C' : PlatKeyIsExtended(keyData) ? 'N' : 'E';
+    if (exec == key)
+        Execute(task);
+    else if (newline == key || (key == 'N' && newline == 'E'))
+        Post(wnd, ID_NEWLINE);
+}
+
+void ToggleInsert(PlatWnd *wnd, SessionRec *sess)
+{
+    PlatHideCaret(wnd);
+    PlatDestroyCaret();
+    int on = !SessIsInsertMode(sess);
+    SessSetInsertMode(sess, on);
+    VarStorePut(sess, "ZINSERT", on ? "TRUE" : "FALSE");
+    CaretCreate(wnd, sess);
+}
+
+void OnHome(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
+{
+    int32_t col = TaskGetCursorCol(task), row = TaskGetCursorRow(task);
+    if (PlatIsKeyDown(VK_SHIFT)) {
+        int x = (col - 1) * SessGetEditCharWidth(sess) + SessGetEditCharWidth(sess) / 2;
+        int y = (row - 1) * SessGetRowHeight(sess) + SessGetRowHeight(sess) / 2;
+        PlatPostMessage(wnd, WM_RBUTTONDOWN, MK_RBUTTON, PlatMakeLParam(x, y));
+        return;
+    }
+    LineRec *line = TaskGetCursorLine(task);
+    bool data = line && LineGetType(line) == LINE_TEXT;
+    task->homeRecNum = data ? LineGetRecNum(line) : 0;
+    task->homeDataCol = data && col > TaskGetLcmdCols(task) ? TaskGetCursorDataCol(task) : 0;
+    PlatSetFocus(TaskGetCmdWnd(task));
+}
+
+bool PostKey(PlatWnd *wnd, SessionRec *sess, uintptr_t vk)
+{
+    for (const KeyPost &k : kKeyPosts) {
+        if (k.vk != vk)
+            continue;
+        if (PlatIsKeyDown(VK_CONTROL) && k.ctrlId) {
+            if (k.ctrlRunsNow)
+                WmCmdDispatch(sess, k.ctrlId, 0);
+            else
+                Post(wnd, k.ctrlId);
+        } else if (PlatIsKeyDown(VK_SHIFT) && k.shiftId) {
+            Post(wnd, k.shiftId, k.param);
+        } else {
+            Post(wnd, k.id, k.param);
+        }
+        return true;
+    }
+    return false;
+}
+
+intptr_t OnKeyDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t vk, intptr_t keyData)
+{
+    if (!WindowsStyle(sess) && IsRightCtrl(vk, keyData)) {
+        rightCtrlAlone = true;
+        return 0;
+    }
+    rightCtrlAlone = false;
+    if (vk < VK_BACK || vk > VK_F12 || PostKey(wnd, sess, vk))
+        return 0;
+    if (vk == VK_INSERT)
+        ToggleInsert(wnd, sess);
+    else if (vk >= VK_F1 && vk <= VK_F12)
+        PfKeyDown(wnd, (uint32_t)vk);
+    else if (vk == VK_HOME)
+        OnHome(wnd, sess, task);
+    else if (vk == VK_RETURN)
+        OnEnter(wnd, sess, task, keyData);
+    return 0;
+}
+
+intptr_t OnKeyUp(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t vk, intptr_t keyData)
+{
+    if (!IsRightCtrl(vk, keyData) || !rightCtrlAlone)
+        return PlatDefWindowProc(wnd, WM_KEYUP, vk, keyData);
+    rightCtrlAlone = false;
+    if (ExecuteKey(sess) == 'R')
+        Execute(task);
+    else if (NewLineKey(sess) == 'R')
+        Post(wnd, ID_NEWLINE);
+    return 0;
+}
+
+void AfterEdit(SessionRec *sess, TaskRec *task)
+{
+    if (!SessHasTask(sess, task))
+        return;
+    if (TaskNeedsRepaint(task)) {
+        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
+        TaskSetRepaint(task, 0);
+    }
+    if (TaskNeedsRefresh(task)) {
+        TaskSetRefresh(task, 0);
+        CursorUpdateScrollCaret(task);
+    }
+}
+
+intptr_t OnChar(SessionRec *sess, TaskRec *task, uintptr_t ch)
+{
+    if ((ch >= 1 && ch <= 7) || ch == 11 || ch == 12 || (ch >= 14 && ch <= 26)) {
+        CharCtrlKey(sess, (int)ch);
+        return 0;
+    }
+    if (ch < 32 || ch > 255)
+        return 0;
+    char c = (char)ch;
+    if (SessIsIbmpcInput(sess) && ch >= 128)
+        CharsetIso8859ToIbmpc(sess, &c, &c, 1);
+    CharTyped(task, (unsigned char)c);
+    AfterEdit(sess, task);
+    // Typing moves the cursor: the caret, scroll bars and status line follow.
+    if (SessHasTask(sess, task))
+        CursorUpdateScrollCaret(task);
+    return 0;
+}
+
+intptr_t OnSysKeyDown(PlatWnd *wnd, uintptr_t vk, intptr_t keyData)
+{
+    if (KeymapHandleAltKey(wnd, (uint32_t)vk, keyData) == 0)
+        return 0;
+    if (PfKeySysKeyDown(wnd, (uint32_t)vk, keyData) == 0)
+        return 0;
+    return PlatDefWindowProc(wnd, WM_SYSKEYDOWN, vk, keyData);
+}
+
+// Horizontal thumb: the left column follows; the cursor keeps its data column when it still shows.
+void TrackHorizontal(PlatWnd *wnd, SessionRec *sess, TaskRec *task, int p)
+{
+    int32_t left = TaskPercentOfLrecl(task, p) - 1;
+    if (left == TaskGetLeftCol(task))
+        return;
+    int32_t prefix = TaskGetLcmdCols(task);
+    int32_t dataCol = TaskGetCursorDataCol(task);
+    bool inData = TaskGetCursorCol(task) > prefix;
+    TaskSetLeftCol(task, left);
+    TaskSetFocusMode(task, 3);
+    PlatSetFocus(wnd);
+    if (inData) {
+        int32_t cols = SessGetScreenCols(sess);
+        int32_t col = dataCol - left + prefix;
+        if (col <= prefix)
+            col = prefix + 1;
+        else if (col > cols)
+            col = cols;
+        TaskSetCursorCol(task, col);
+    } else {
+        TaskSetCursorCol(task, 1);
+    }
+    TaskSetRepaint(task, 1);
+    TaskSetRefresh(task, 1);
+    TaskRepaintFieldbar(task);
+    WmCmdDispatch(sess, ID_REFRESH, 0);
+}
+
+intptr_t OnHScroll(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t wParam)
+{
+    switch (wParam & 0xFFFF) {
+    case SB_LINELEFT: Post(wnd, ID_PAGELEFT, 1); break;
+    case SB_LINERIGHT: Post(wnd, ID_PAGERIGHT, 1); break;
+    case SB_PAGELEFT: Post(wnd, ID_PAGELEFT, 0); break;
+    case SB_PAGERIGHT: Post(wnd, ID_PAGERIGHT, 0); break;
+    case SB_THUMBTRACK: TrackHorizontal(wnd, sess, task, (int)((wParam >> 16) & 0xFFFF)); break;
+    default: break;
+    }
+    return 0;
+}
+
+intptr_t OnVScroll(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t wParam)
+{
+    switch (wParam & 0xFFFF) {
+    case SB_LINEUP: Post(wnd, ID_PAGEUP, 1); break;
+    case SB_LINEDOWN: Post(wnd, ID_PAGEDOWN, 1); break;
+    case SB_PAGEUP: Post(wnd, ID_PAGEUP, 0); break;
+    case SB_PAGEDOWN: Post(wnd, ID_PAGEDOWN, 0); break;
+    case SB_THUMBTRACK:
+        LineGotoVisibleNum(task, TaskPercentToLines(task, (int32_t)((wParam >> 16) & 0xFFFF)));
+        TaskSetRepaint(task, 1);
+        TaskSetRefresh(task, 1);
+        WmCmdDispatch(sess, ID_REFRESH, 0);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+void Remember(TaskRec *task, intptr_t lParam)
+{
+    task->mouseX = PlatLoWord(lParam);
+    task->mouseY = PlatHiWord(lParam);
+}
+
+intptr_t OnMouseMove(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
+{
+    if (!task->leftButtonHeld || !EditRowInData(task, PlatHiWord(lParam)))
+        return 0;
+    if (TaskIsHexView(task)) {
+        if (!warnedHex)
+            SessMsg(sess, "PROCEDIT10", "Selection is not allowed in HEX view.");
+        warnedHex = true;
+    } else if (TaskHasLineCmds(task)) {
+        if (!warnedLineCmds)
+            SessMsg(sess, "PROCEDIT5", "Selection is not allowed when unprocessed line commands are present.");
+        warnedLineCmds = true;
+    } else {
+        PlatSetPointer(wnd, PLAT_POINTER_IBEAM);
+        // Extending a selection by dragging is not built yet: the cursor follows the pointer.
+        CursorFromPoint(sess, task, PlatLoWord(lParam), PlatHiWord(lParam));
+        CursorUpdateScrollCaret(task);
+    }
+    return 0;
+}
+
+intptr_t OnLButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
+{
+    if (!EditRowInData(task, PlatHiWord(lParam)))
+        return 0;
+    PlatSetPointer(wnd, PLAT_POINTER_IBEAM);
+    if (!TaskIsHexView(task) && TaskHasSelection(task)) {
+        SelectClear(task);
+        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
+    }
+    task->leftButtonHeld = 1;
+    Remember(task, lParam);
+    CursorFromPoint(sess, task, PlatLoWord(lParam), PlatHiWord(lParam));
+    CursorUpdateScrollCaret(task);
+    PlatSetFocus(wnd);
+    return 0;
+}
+
+intptr_t OnLButtonUp(PlatWnd *wnd, TaskRec *task, intptr_t lParam)
+{
+    PlatSetPointer(wnd, PLAT_POINTER_ARROW);
+    if (task->leftButtonHeld) {
+        task->leftButtonHeld = 0;
+        if (EditRowInData(task, PlatHiWord(lParam)))
+            Remember(task, lParam);
+    }
+    return 0;
+}
+
+intptr_t OnDoubleClick(SessionRec *sess, TaskRec *task)
+{
+    if (std::strcmp(VarStoreGet(sess, "ZDBLCLICKMACRO"), "TRUE") == 0)
+        WmCmdDispatch(sess, ID_DBLCLICK, 0);
+    else if (!TaskIsHexView(task))
+        SessMsg(sess, "PROCEDIT999", "Selecting a word by double click is not available yet");
+    return 0;
+}
+
+intptr_t OnRButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
+{
+    if (!TaskHasSelection(task)) {
+        CursorFromPoint(sess, task, PlatLoWord(lParam), PlatHiWord(lParam));
+        CursorUpdateScrollCaret(task);
+    }
+    PlatMenuTrackPopup(SessGetPopupMenu(sess), wnd, PlatLoWord(lParam), PlatHiWord(lParam));
+    return 0;
+}
+
+intptr_t OnWheel(PlatWnd *wnd, uintptr_t wParam)
+{
+    int delta = (int)(int16_t)((wParam >> 16) & 0xFFFF);
+    int notches = std::abs(delta) / 120;
+    for (int i = 0; i < notches; i++)
+        Post(wnd, delta > 0 ? ID_PAGEUP : ID_PAGEDOWN, 1);
+    return 0;
+}
+
+intptr_t OnSetFocus(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
+{
+    TaskSetFocusMode(task, 3);
+    CaretCreate(wnd, sess);
+    CursorUpdateScrollCaret(task);
+    return 0;
+}
+
+intptr_t OnKillFocus(PlatWnd *wnd, TaskRec *task)
+{
+    task->leftButtonHeld = 0;
+    PlatHideCaret(wnd);
+    PlatDestroyCaret();
+    return 0;
+}
+
+} // namespace
+
+intptr_t EditWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    SessionRec *sess = SessGetCurrent();
+    TaskRec *task = sess ? SessGetCurTask(sess) : nullptr;
+    if (!task)
+        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_KEYDOWN: return OnKeyDown(wnd, sess, task, wParam, lParam);
+    case WM_KEYUP: return OnKeyUp(wnd, sess, task, wParam, lParam);
+    case WM_CHAR: return OnChar(sess, task, wParam);
+    case WM_SYSKEYDOWN: return OnSysKeyDown(wnd, wParam, lParam);
+    case WM_COMMAND: return WmCmdDispatch(sess, (uint32_t)(wParam & 0xFFFF), lParam);
+    case WM_SETFOCUS: return OnSetFocus(wnd, sess, task);
+    case WM_KILLFOCUS: return OnKillFocus(wnd, task);
+    case WM_HSCROLL: return OnHScroll(wnd, sess, task, wParam);
+    case WM_VSCROLL: return OnVScroll(wnd, sess, task, wParam);
+    case WM_MOUSEMOVE: return OnMouseMove(wnd, sess, task, lParam);
+    case WM_LBUTTONDOWN: return OnLButtonDown(wnd, sess, task, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(wnd, task, lParam);
+    case WM_LBUTTONDBLCLK: return OnDoubleClick(sess, task);
+    case WM_RBUTTONDOWN: return OnRButtonDown(wnd, sess, task, lParam);
+    case WM_MOUSEWHEEL: return OnWheel(wnd, wParam);
+    default: return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    }
+}
+
+void TaskRunCommandText(PlatWnd *, TaskRec *task, const char *text)
+{
+    SessionRec *sess = TaskGetSession(task);
+    ClearShortMsg(sess, task);
+    if (!text || !*text) {
+        Post(TaskGetEditWnd(task), ID_EXECUTE);
+        return;
+    }
+    WmCmdDispatch(sess, ID_RUNTEXT, (intptr_t)(text[0] == '&' ? text + 1 : text));
+}
+
+void CaretCreate(PlatWnd *wnd, SessionRec *sess)
+{
+    const char *width = VarStoreGet(sess, SessIsInsertMode(sess) ? "ZCURSORWIDTH.INSERT" : "ZCURSORWIDTH.OVERTYPE");
+    int w = SessGetEditCharWidth(sess);
+    if (std::strcmp(width, "Narrow") == 0)
+        w /= 4;
+    else if (std::strcmp(width, "Medium") == 0)
+        w /= 2;
+    PlatCreateCaret(wnd, w, SessGetEditCharHeight(sess) - 2);
+    PlatShowCaret(wnd);
+}
+
+int EditRowInData(TaskRec *task, int32_t y)
+{
+    SessionRec *sess = TaskGetSession(task);
+    int32_t rows = 0;
+    for (int32_t r = 1; r <= SessGetScreenRows(sess) && TaskGetRowLine(task, r); r++)
+        rows = r;
+    return y <= rows * SessGetRowHeight(sess) ? 1 : 0;
+}
+
+void EditAreaResetState()
+{
+    rightCtrlAlone = false;
+    warnedLineCmds = false;
+    warnedHex = false;
+}

@@ -1,0 +1,440 @@
+// Menu bars and pop-up menus on Qt menus, and the toolbar control on QToolBar.
+#include "platform/PlatMenu.h"
+#include "platform/PlatDialog.h"
+#include "platform/PlatTest.h"
+#include "platform/PlatWinImpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QToolBar>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The menu model; Qt menus are built from it whenever they are shown.
+struct PlatMenu {
+    struct Entry {
+        uintptr_t id = 0;
+        std::string text;
+        bool separator = false;
+        bool enabled = true;
+        std::unique_ptr<PlatMenu> sub;
+    };
+    std::vector<Entry> entries;
+};
+
+namespace {
+
+std::map<HWND, PlatMenu *> menuOfWindow;
+PlatPopupRequest lastPopup{nullptr, nullptr, 0, 0};
+
+PlatMenu::Entry *FindItem(PlatMenu *menu, uintptr_t id)
+{
+    if (!menu)
+        return nullptr;
+    for (auto &e : menu->entries) {
+        if (e.sub) {
+            if (PlatMenu::Entry *found = FindItem(e.sub.get(), id))
+                return found;
+        } else if (!e.separator && e.id == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+void FillQMenu(QMenu *qmenu, PlatMenu *menu, HWND target, bool post);
+
+// Builds a sub-menu's entries afresh each time it opens, so changes of the
+// model (recent files, greyed items) show without further calls.
+QMenu *MakeSubMenu(QWidget *parent, const PlatMenu::Entry &e, HWND target, bool post)
+{
+    auto *sub = new QMenu(PlatQStringFromAnsi(e.text), parent);
+    PlatMenu *model = e.sub.get();
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, model, target, post]() {
+        sub->clear();
+        FillQMenu(sub, model, target, post);
+    });
+    FillQMenu(sub, model, target, post);
+    return sub;
+}
+
+void FillQMenu(QMenu *qmenu, PlatMenu *menu, HWND target, bool post)
+{
+    uint64_t serial = target ? target->serial : 0;
+    for (const auto &e : menu->entries) {
+        if (e.separator) {
+            qmenu->addSeparator();
+        } else if (e.sub) {
+            qmenu->addMenu(MakeSubMenu(qmenu, e, target, post));
+        } else {
+            QAction *a = qmenu->addAction(PlatQStringFromAnsi(e.text));
+            a->setEnabled(e.enabled);
+            uintptr_t id = e.id;
+            QObject::connect(a, &QAction::triggered, a, [target, serial, id, post]() {
+                if (!PlatIsSameWindow(target, serial))
+                    return;
+                if (post)
+                    PlatPostMessage(target, WM_COMMAND, id, 0);
+                else
+                    PlatSendGuarded(target, WM_COMMAND, id, 0);
+            });
+        }
+    }
+}
+
+void BuildMenuBar(HWND hwnd)
+{
+    QMenuBar *bar = hwnd->menuBar;
+    PlatMenu *menu = PlatGetMenu(hwnd);
+    if (!bar || !menu)
+        return;
+    bar->clear();
+    for (const auto &e : menu->entries) {
+        if (e.sub) // the bar shows pop-ups only
+            bar->addMenu(MakeSubMenu(bar, e, hwnd, false));
+    }
+}
+
+} // namespace
+
+// ---- The menu model ----------------------------------------------------------
+
+PlatMenu *PlatMenuCreate()
+{
+    return new PlatMenu;
+}
+
+void PlatMenuDestroy(PlatMenu *menu)
+{
+    for (auto it = menuOfWindow.begin(); it != menuOfWindow.end();) {
+        if (it->second == menu)
+            it = menuOfWindow.erase(it);
+        else
+            ++it;
+    }
+    delete menu;
+}
+
+int PlatMenuAppend(PlatMenu *menu, uintptr_t id, const char *text)
+{
+    if (!menu)
+        return -1;
+    PlatMenu::Entry e;
+    e.id = id;
+    e.separator = text == nullptr;
+    e.text = text ? text : "";
+    menu->entries.push_back(std::move(e));
+    return 0;
+}
+
+PlatMenu *PlatMenuAppendSub(PlatMenu *menu, const char *text)
+{
+    if (!menu)
+        return nullptr;
+    PlatMenu::Entry e;
+    e.text = text ? text : "";
+    e.sub = std::make_unique<PlatMenu>();
+    menu->entries.push_back(std::move(e));
+    return menu->entries.back().sub.get();
+}
+
+PlatMenu *PlatMenuGetSub(PlatMenu *menu, int pos)
+{
+    if (!menu || pos < 0 || pos >= (int)menu->entries.size())
+        return nullptr;
+    return menu->entries[(size_t)pos].sub.get();
+}
+
+int PlatMenuCount(PlatMenu *menu)
+{
+    return menu ? (int)menu->entries.size() : 0;
+}
+
+int PlatMenuRemoveAt(PlatMenu *menu, int pos)
+{
+    if (!menu || pos < 0 || pos >= (int)menu->entries.size())
+        return -1;
+    menu->entries.erase(menu->entries.begin() + pos);
+    return 0;
+}
+
+bool PlatMenuGetItemText(PlatMenu *menu, uintptr_t id, std::string *text)
+{
+    PlatMenu::Entry *e = FindItem(menu, id);
+    if (!e)
+        return false;
+    if (text)
+        *text = e->text;
+    return true;
+}
+
+int PlatMenuEnableItem(PlatMenu *menu, uintptr_t id, bool enable)
+{
+    PlatMenu::Entry *e = FindItem(menu, id);
+    if (!e)
+        return -1;
+    e->enabled = enable;
+    return 0;
+}
+
+bool PlatMenuIsItemEnabled(PlatMenu *menu, uintptr_t id)
+{
+    PlatMenu::Entry *e = FindItem(menu, id);
+    return e && e->enabled;
+}
+
+void PlatMenuClear(PlatMenu *menu)
+{
+    if (menu)
+        menu->entries.clear();
+}
+
+// ---- Menu bars -------------------------------------------------------------------
+
+int PlatMenuBarHeight(HWND hwnd)
+{
+    if (!PlatIsWindow(hwnd) || !hwnd->menuBar || !hwnd->widget)
+        return 0;
+    int h = hwnd->menuBar->sizeHint().height();
+    return h > 0 ? h : 0;
+}
+
+void PlatLayoutMenuBar(HWND hwnd)
+{
+    if (!PlatIsWindow(hwnd) || !hwnd->menuBar || !hwnd->widget)
+        return;
+    int w = hwnd->widget->width();
+    int bar = PlatMenuBarHeight(hwnd);
+    hwnd->menuBar->setGeometry(0, 0, w, bar);
+    if (hwnd->client)
+        hwnd->client->setGeometry(0, bar, w, hwnd->widget->height() - bar);
+}
+
+int PlatSetMenu(HWND hwnd, PlatMenu *menu)
+{
+    QWidget *top = PlatWidgetOf(hwnd);
+    if (!top || !menu)
+        return -1;
+    PlatMenu *old = PlatGetMenu(hwnd);
+    menuOfWindow[hwnd] = menu;
+    if (old && old != menu)
+        delete old;
+    if (!hwnd->menuBar) {
+        hwnd->menuBar = new QMenuBar(top);
+        hwnd->menuBar->setNativeMenuBar(false);
+        hwnd->menuBar->show();
+    }
+    if (!hwnd->client) {
+        auto *client = new QWidget(top);
+        // Children made before the menu move into the client area.
+        for (QObject *o : top->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && w != client && w != hwnd->menuBar.data() && !w->isWindow())
+                w->setParent(client), w->show();
+        }
+        client->show();
+        hwnd->client = client;
+    }
+    BuildMenuBar(hwnd);
+    PlatLayoutMenuBar(hwnd);
+    // The client area lost the bar's height.
+    PlatWndGeometryChanged(hwnd, hwnd->x, hwnd->y, top->width(), top->height() - PlatMenuBarHeight(hwnd));
+    return 0;
+}
+
+PlatMenu *PlatGetMenu(HWND hwnd)
+{
+    auto it = menuOfWindow.find(hwnd);
+    return it == menuOfWindow.end() || !PlatIsWindow(hwnd) ? nullptr : it->second;
+}
+
+void PlatDrawMenuBar(HWND hwnd)
+{
+    if (PlatIsWindow(hwnd))
+        BuildMenuBar(hwnd);
+}
+
+int PlatMenuChoose(HWND hwnd, uintptr_t id)
+{
+    PlatMenu::Entry *e = FindItem(PlatGetMenu(hwnd), id);
+    if (!e || !e->enabled)
+        return -1;
+    PlatSendMessage(hwnd, WM_COMMAND, id, 0);
+    return 0;
+}
+
+// ---- Pop-up menus ------------------------------------------------------------------
+
+int PlatMenuTrackPopup(PlatMenu *menu, HWND owner, int x, int y)
+{
+    QWidget *w = PlatWidgetOf(owner);
+    if (!menu || !w)
+        return -1;
+    lastPopup = PlatPopupRequest{menu, owner, x, y};
+    if (PlatIsUnattended() || menu->entries.empty())
+        return -1;
+    QMenu qmenu(w);
+    FillQMenu(&qmenu, menu, owner, true);
+    qmenu.exec(w->mapToGlobal(QPoint(x, y)));
+    return 0;
+}
+
+PlatPopupRequest PlatLastPopupRequest()
+{
+    return lastPopup;
+}
+
+void PlatTestClearPopupRequest()
+{
+    lastPopup = PlatPopupRequest{nullptr, nullptr, 0, 0};
+}
+
+// ---- Toolbar -------------------------------------------------------------------------
+
+namespace {
+
+const char TOOLBAR_CLASS[] = "LYMToolbarCtl";
+
+QIcon LabelIcon(const char *label)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 128));
+    p.drawRect(0, 0, 19, 19);
+    p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, PlatQStringFromAnsi(label ? label : ""));
+    return QIcon(pm);
+}
+
+QIcon BuiltinIcon(int image, const char *label)
+{
+    QStyle *style = QApplication::style();
+    switch (image) {
+    case TB_IMG_NEW: return style->standardIcon(QStyle::SP_FileIcon);
+    case TB_IMG_OPEN: return style->standardIcon(QStyle::SP_DirOpenIcon);
+    case TB_IMG_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    default: return LabelIcon(label);
+    }
+}
+
+QToolBar *ToolbarOf(HWND hwnd)
+{
+    return qobject_cast<QToolBar *>(PlatWidgetOf(hwnd));
+}
+
+QAction *ButtonOf(HWND hwnd, uintptr_t id)
+{
+    QToolBar *bar = ToolbarOf(hwnd);
+    if (!bar)
+        return nullptr;
+    for (QAction *a : bar->actions()) {
+        if (!a->isSeparator() && a->data().toULongLong() == id)
+            return a;
+    }
+    return nullptr;
+}
+
+QWidget *MakeToolbar(HWND, QWidget *parent, const PlatCreateParams &)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+intptr_t ToolbarProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Asks the parent for the button's tool-tip text.
+std::string AskTipText(HWND toolbar, uintptr_t id)
+{
+    PlatToolTipRequest req;
+    std::memset(&req, 0, sizeof req);
+    req.hdr = PlatNotifyHeader{toolbar, id, TTN_GETDISPINFO};
+    HWND parent = PlatGetParent(toolbar);
+    if (!parent || !PlatSendMessage(parent, WM_NOTIFY, (uintptr_t)PlatGetWindowId(toolbar), (intptr_t)&req))
+        return std::string();
+    req.text[sizeof req.text - 1] = '\0';
+    return req.text;
+}
+
+} // namespace
+
+HWND PlatToolbarCreate(HWND parent, intptr_t id, int x, int y, int w, int h)
+{
+    static bool registered = false;
+    if (!registered) {
+        PlatRegisterControlClass(TOOLBAR_CLASS, ToolbarProc, 0, MakeToolbar);
+        registered = true;
+    }
+    return PlatCreateWindow(TOOLBAR_CLASS, "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, id);
+}
+
+int PlatToolbarAddButton(HWND toolbar, uintptr_t id, int image, const char *label)
+{
+    QToolBar *bar = ToolbarOf(toolbar);
+    if (!bar)
+        return -1;
+    QAction *a = bar->addAction(BuiltinIcon(image, label), PlatQStringFromAnsi(label ? label : ""));
+    a->setData(QVariant::fromValue((qulonglong)id));
+    a->setToolTip(PlatQStringFromAnsi(AskTipText(toolbar, id)));
+    uint64_t serial = toolbar->serial;
+    QObject::connect(a, &QAction::triggered, a, [toolbar, serial, id]() {
+        if (PlatIsSameWindow(toolbar, serial))
+            PlatSendGuarded(PlatGetParent(toolbar), WM_COMMAND, id, (intptr_t)toolbar);
+    });
+    return 0;
+}
+
+int PlatToolbarAddSeparator(HWND toolbar)
+{
+    QToolBar *bar = ToolbarOf(toolbar);
+    if (!bar)
+        return -1;
+    bar->addSeparator();
+    return 0;
+}
+
+int PlatToolbarButtonCount(HWND toolbar)
+{
+    QToolBar *bar = ToolbarOf(toolbar);
+    int n = 0;
+    if (bar)
+        for (QAction *a : bar->actions())
+            n += a->isSeparator() ? 0 : 1;
+    return n;
+}
+
+std::string PlatToolbarTip(HWND toolbar, uintptr_t id)
+{
+    QAction *a = ButtonOf(toolbar, id);
+    return a ? PlatAnsiFromQString(a->toolTip()) : std::string();
+}
+
+int PlatToolbarClick(HWND toolbar, uintptr_t id)
+{
+    QAction *a = ButtonOf(toolbar, id);
+    if (!a)
+        return -1;
+    a->trigger();
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Shared fixture of the command tests: a profile folder, a data folder and edit tasks loaded through the real loader.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VeTest.h"
+#include "core/Line.h"
+#include "core/Mem.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileProf.h"
+
+class CmdFixture : public VeTest {
+protected:
+    void SetUp() override {
+        VeTest::SetUp();
+        profDir = tmpDir + "/prof";
+        dataDir = tmpDir + "/data";
+        std::filesystem::create_directories(profDir);
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::create_directories(tmpDir + "/macros");
+        VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
+        VarStorePut(sess, "ZPATH.MACROS", (tmpDir + "/macros").c_str());
+        VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
+        VarStorePut(sess, "ZBACKUP", "NEVER");
+        SessSetScreenRows(sess, 20);
+        SessSetRowHeight(sess, 10);
+    }
+    void TearDown() override {
+        while (TaskRec *task = SessGetCurTask(sess))
+            TaskFree(task);
+        // The macro runner keeps its per-session state for the program's life.
+        MemFree(SessGetMacroCtx(sess));
+        SessSetMacroCtx(sess, nullptr);
+        VeTest::TearDown();
+    }
+
+    void Profile(const std::string &name, const std::string &text) {
+        WriteFile(profDir + "/" + name + ".fp", text);
+    }
+    std::string Data(const std::string &name) const { return dataDir + "/" + name; }
+
+    // Writes the file, loads it into a new current task under the profile and
+    // puts the task on top of the activity stack.
+    TaskRec *Open(const std::string &name, const std::string &bytes, const std::string &prof = "T",
+                  int browse = 0) {
+        std::string path = WriteFile(Data(name), bytes);
+        TaskRec *task = TaskCreate(sess, path.c_str(), browse);
+        if (!task) return nullptr;
+        TaskSetProfile(task, FileProfRead(sess, prof.c_str()));
+        if (TaskLoad(task) != 0) return nullptr;
+        SessPushActivity(sess, "task", name.c_str());
+        return task;
+    }
+
+    static std::vector<std::string> Lines(const TaskRec *task) {
+        std::vector<std::string> out;
+        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+            if (LineGetType(l) == LINE_TEXT) out.emplace_back(LineGetText(l), LineGetLength(l));
+        return out;
+    }
+    static LineRec *TextLine(const TaskRec *task, int n) {
+        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+            if (LineGetType(l) == LINE_TEXT && --n == 0) return l;
+        return nullptr;
+    }
+    static void SetText(TaskRec *task, LineRec *line, const std::string &text) {
+        LineIncreaseLength(task, line, (int32_t)text.size() + 1);
+        std::copy(text.begin(), text.end(), LineGetText(line));
+        LineSetLength(line, (int32_t)text.size());
+    }
+    // The message IDs shown since the test began (or the last ClearMessages), in order.
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> out;
+        for (const ShownMsg &m : Messages()) out.push_back(m.id);
+        return out;
+    }
+    std::string MsgText(const std::string &id) const {
+        for (const ShownMsg &m : Messages())
+            if (m.id == id) return m.text;
+        return "";
+    }
+
+    std::string profDir, dataDir;
+};
+
+inline const char kProfV80[] = "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\n";

@@ -1,0 +1,284 @@
+// FIND, RFIND, CHANGE, RCHANGE, EXCLUDE and FLIP on loaded files: commands to resulting lines, messages and saved bytes.
+#include <string>
+#include <vector>
+
+#include "FindTestFixture.h"
+#include "commands/CharEdit.h"
+#include "commands/Find.h"
+#include "core/Frame.h"
+#include "core/Undo.h"
+
+namespace {
+
+struct CommandCase {
+    const char *name;
+    std::string profile;
+    std::string file;
+    std::vector<std::string> commands;
+    std::vector<std::string> shape; // Shape() after the commands
+    std::string saved;              // bytes written by SAVE ("" = not checked)
+    std::string message;            // ID that must have been shown ("" = none checked)
+    int strs = -1, lines = -1;      // found counts (-1 = not checked)
+};
+
+const std::string V = kVProfile;
+const std::string V20 = V + "Bounds=1,20\n";
+const std::string VSHIFT = "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\nNewFileRecordTerminator=LF\n";
+const std::string F8 = "Recfm=FIXED\nMaxRecLen=8\n";
+const std::string EBC = "Recfm=VARIABLE\nMaxRecLen=100\nCharsetFile=EBCDIC\nNewFileRecordTerminator=LF\n";
+const std::string NUMAUTO = "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nNumberType=COBOL\nNumberAuto=Incr\n"
+                            "NewFileRecordTerminator=LF\n";
+
+std::vector<CommandCase> Cases()
+{
+    return {
+        {"change_all_three_in_one_line", V, "abc abc abc\nxyz\n", {"CHANGE abc xyz ALL"},
+         {"T:xyz xyz xyz", "T:xyz"}, "xyz xyz xyz\nxyz\n", "FIND70", 3, 1},
+        {"change_all_delete_within_columns", V, "banana bandana\n", {"CHANGE a '' ALL 1 10"},
+         {"T:bnn bndana"}, "bnn bndana\n", "FIND70", 4, 1},
+        {"change_without_string2", V, "abc\n", {"CHANGE abc"}, {"T:abc"}, "abc\n", "FIND65", 0, 0},
+        {"change_to_empty", V, "xabcx\n", {"CHANGE abc ''"}, {"T:xx"}, "xx\n", "", 1, 1},
+        {"change_bounds_error", V20, "q                aaa\n", {"CHANGE q yyyy"},
+         {"T:q                aaa"}, "", "FIND210", -1, -1},
+        {"change_overflow_right_bound", V20, "                  q\n", {"CHANGE q yyyy"},
+         {"T:                  q"}, "", "FIND205", -1, -1},
+        {"change_longer_keeps_text_beyond_bound", V20, "ab     x\n", {"CHANGE ab abcd"},
+         {"T:abcd     x"}, "abcd     x\n", "", 1, 1},
+        {"change_shorter_refills_before_bound", V20, "abcd  x             zz\n", {"CHANGE abcd ab"},
+         {"T:ab  x               zz"}, "", "", 1, 1},
+        {"change_blank_to_nothing_on_excluded", V, "a b\nc d\n", {"EXCLUDE c", "CHANGE ' ' '' ALL X"},
+         {"T:a b", "T:cd"}, "", "FIND70", 1, 1},
+        {"change_number_field", NUMAUTO, "000100abc\n", {"CHANGE 0 1 ALL 1 6"}, {"T:000100abc"}, "",
+         "FIND60", -1, -1},
+        {"change_one_char_case_insensitive", V, "aAbA\n", {"CHANGE a z ALL"}, {"T:zzbz"}, "zzbz\n", "", 3, 1},
+        {"change_picture_upper", V, "ab1 cd2\n", {"CHANGE P'<#' P'>=' ALL"}, {"T:aB1 cD2"}, "", "", 2, 1},
+        {"change_fixed_pads_record", F8, "QRSTUVWXabc", {"CHANGE abc xy ALL"}, {"T:QRSTUVWX", "T:xy      "},
+         "QRSTUVWXxy      ", "", 1, 1},
+        {"change_ebcdic_case_insensitive", EBC, "\x81\xC1\x82\x25", {"CHANGE a z ALL"}, {"T:\xA9\xA9\x82"},
+         "\xA9\xA9\x82\x25", "", 2, 1},
+        {"change_ebcdic_picture_upper", EBC, "\x81\x82\x25", {"CHANGE P'<<' P'>>' ALL"}, {"T:\xC1\xC2"}, "", "", 1, 1},
+        {"rchange_without_previous", V, "a\n", {"RCHANGE"}, {"T:a"}, "", "FIND20", -1, -1},
+        {"find_all_counts", V, "abc abc\nx\nabc\n", {"FIND abc ALL"}, {"T:abc abc", "T:x", "T:abc"}, "", "FIND35",
+         3, 2},
+        {"find_all_shows_excluded", V, "abc\nabc abc\nx\n", {"EXCLUDE ALL", "FIND abc ALL X"},
+         {"T:abc", "T:abc abc", "X:1", "t:x"}, "", "FIND35", 3, 2},
+        {"find_not_found", V, "abc\n", {"FIND zzz"}, {"T:abc"}, "", "FIND50", 0, 0},
+        {"find_quiet_not_found", V, "abc\n", {"FIND zzz ALL QUIET"}, {"T:abc"}, "", "", 0, 0},
+        {"find_word", V, "abcd xabc (abc)\n", {"FIND abc WORD ALL"}, {"T:abcd xabc (abc)"}, "", "", 1, 1},
+        {"find_prefix", V, "abcd xabc abc\n", {"FIND abc PREFIX ALL"}, {"T:abcd xabc abc"}, "", "", 1, 1},
+        {"find_suffix", V, "abcd xabc abc\n", {"FIND abc SUFFIX ALL"}, {"T:abcd xabc abc"}, "", "", 1, 1},
+        {"find_eol", V, "q a\nq  \nqa\n", {"FIND q EOL ALL"}, {"T:q a", "T:q", "T:qa"}, "", "", 1, 1},
+        {"find_label_range", V, "a\na\na\na\n", {"FIND a ALL .zf .zf"}, {"T:a", "T:a", "T:a", "T:a"}, "", "", 1, 1},
+        {"exclude_all", V, "a\nb\nc\n", {"EXCLUDE ALL"}, {"X:3", "t:a", "t:b", "t:c"}, "a\nb\nc\n", "", 3, 3},
+        {"exclude_string_all", V, "abc abc\nx\nabc\n", {"EXCLUDE abc ALL"}, {"X:1", "t:abc abc", "T:x", "X:1", "t:abc"},
+         "", "FIND10", 3, 2},
+        {"exclude_needs_string", V, "a\n", {"EXCLUDE NEXT"}, {"T:a"}, "", "FIND5", -1, -1},
+        {"exclude_not_found", V, "a\n", {"EXCLUDE zz ALL"}, {"T:a"}, "", "FIND50", 0, 0},
+        {"flip", V, "a\nb\nc\n", {"EXCLUDE b", "FLIP"}, {"X:1", "t:a", "T:b", "X:1", "t:c"}, "", "", -1, -1},
+        {"flip_twice", V, "a\nb\nc\n", {"EXCLUDE b", "FLIP", "FLIP"}, {"T:a", "X:1", "t:b", "T:c"}, "", "", -1, -1},
+        {"duplines", V, "a\nb\na\nc\nb\n", {"EXCLUDE ALL", "FIND DUPLINES"}, {"T:a", "T:b", "T:a", "X:1", "t:c", "T:b"},
+         "", "FIND200", 0, 0},
+        {"duplines_short_lines", V, "ab\nab\nabc\n", {"EXCLUDE ALL", "FIND DUPLINES"}, {"T:ab", "T:ab", "X:1",
+         "t:abc"}, "", "FIND200", 0, 0},
+        {"duplines_columns", V, "1xa\n2xb\n3ya\n", {"EXCLUDE ALL", "FIND DUPLINES 2 2"}, {"T:1xa", "T:2xb", "X:1",
+         "t:3ya"}, "", "FIND200", 0, 0},
+    };
+}
+
+class FindCommand : public FindFixture, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(FindCommand, RunsToResult)
+{
+    const CommandCase &c = GetParam();
+    TaskRec *task = Open(c.profile, c.file);
+    ASSERT_NE(task, nullptr);
+    for (const std::string &cmd : c.commands)
+        Run(task, cmd);
+    EXPECT_EQ(Shape(task), c.shape);
+    if (!c.message.empty())
+        EXPECT_TRUE(Shown(c.message)) << c.message;
+    if (c.strs >= 0) {
+        EXPECT_EQ(TaskGetFindStrCount(task), c.strs);
+        EXPECT_EQ(TaskGetFindLineCount(task), c.lines);
+    }
+    if (!c.saved.empty())
+        EXPECT_EQ(Saved(task), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FindCommand, ::testing::ValuesIn(Cases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using FindCommandMore = FindFixture;
+
+TEST_F(FindCommandMore, ChangeAllIsOneUndoStep)
+{
+    TaskRec *task = Open(kVProfile, "ab ab\ncd\nab\n", true);
+    Run(task, "CHANGE ab xyz ALL");
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"xyz xyz", "cd", "xyz"}));
+    EXPECT_TRUE(TaskIsModified(task));
+    EXPECT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"ab ab", "cd", "ab"}));
+    Run(task, "CHANGE a q ALL");
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"qb qb", "cd", "qb"}));
+    EXPECT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"ab ab", "cd", "ab"}));
+}
+
+TEST_F(FindCommandMore, RchangeAfterChangeAllChangesTheNextOnly)
+{
+    TaskRec *task = Open(kVProfile, "a a a\n");
+    Run(task, "CHANGE a b ALL");
+    EXPECT_EQ(Lines(task)[0], "b b b");
+    CharOvertypeString(task, TextLine(task, 1), "a a a", 1, 5);
+    TaskSetCursorRow(task, 0);
+    EXPECT_EQ(Run(task, "RCHANGE"), 0);
+    EXPECT_EQ(Lines(task)[0], "b a a");
+    EXPECT_EQ(TaskGetFindStrCount(task), 1);
+}
+
+TEST_F(FindCommandMore, DataShiftKeepsTextFurtherRight)
+{
+    VarStorePut(sess, "ZDATASHIFTINCHANGE", "TRUE");
+    TaskRec *task = Open(VSHIFT, "ab  x\nabcd x  y\n");
+    Run(task, "CHANGE ab abc");
+    EXPECT_EQ(Lines(task)[0], "abc x");
+    TaskSetCursorRow(task, 0);
+    Run(task, "CHANGE abcd ab");
+    EXPECT_EQ(Lines(task)[1], "ab x    y");
+}
+
+TEST_F(FindCommandMore, FindNextStepsPastTheOccurrenceUnderTheCursor)
+{
+    TaskRec *task = Open(kVProfile, "abc abc\nabc\n");
+    Run(task, "FIND abc");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
+    EXPECT_EQ(task->lastHitCol, 1);
+    EXPECT_EQ(TaskGetCursorDataCol(task), 1);
+    Run(task, "FIND abc");
+    EXPECT_EQ(task->lastHitCol, 5);
+    Run(task, "FIND abc");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 2));
+    // Moved elsewhere: the search starts at the cursor column itself.
+    TaskSetCursorRow(task, TaskRowOfLine(task, TextLine(task, 1)));
+    TaskSetCursorCol(task, 6 + 5);
+    Run(task, "FIND abc");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
+    EXPECT_EQ(task->lastHitCol, 5);
+}
+
+TEST_F(FindCommandMore, FindPrevFromColumnOneContinuesOnThePreviousLine)
+{
+    TaskRec *task = Open(kVProfile, "x abc abc\nzzz\n");
+    TaskSetCursorRow(task, TaskRowOfLine(task, TextLine(task, 2)));
+    TaskSetCursorCol(task, 7);
+    Run(task, "FIND abc PREV");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
+    EXPECT_EQ(task->lastHitCol, 7);
+}
+
+TEST_F(FindCommandMore, RfindWrapsAfterBottom)
+{
+    TaskRec *task = Open(kVProfile, "abc\nx\n");
+    Run(task, "FIND abc");
+    EXPECT_EQ(task->lastHitCol, 1);
+    ClearMessages();
+    Run(task, "RFIND");
+    EXPECT_EQ(MsgText("FIND40"), "RFIND at bottom, 'abc' not found.");
+    EXPECT_EQ(task->rwrap[FIND_WRAP_RFIND_ARMED], 1);
+    ClearMessages();
+    Run(task, "RFIND");
+    EXPECT_FALSE(Shown("FIND40"));
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
+    EXPECT_EQ(task->rwrap[FIND_WRAP_RFIND_ARMED], 0);
+}
+
+TEST_F(FindCommandMore, RfindRepeatsTheSearchOfAChange)
+{
+    TaskRec *task = Open(kVProfile, "a\nb\nb\n");
+    Run(task, "CHANGE b c");
+    EXPECT_EQ(Lines(task)[1], "c");
+    TaskSetCursorRow(task, 0);
+    Run(task, "RFIND");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 3));
+    EXPECT_FALSE(Shown("FIND195"));
+}
+
+TEST_F(FindCommandMore, RfindWithoutPrevious)
+{
+    TaskRec *task = Open(kVProfile, "a\n");
+    VarStorePut(sess, "ZFIND.GLOBAL", "FALSE");
+    task->prevFind[0] = task->prevChange[0] = '\0';
+    Run(task, "RFIND");
+    EXPECT_TRUE(Shown("FIND30"));
+    Run(task, "RFIND Q abc");
+    EXPECT_TRUE(Shown("FIND25"));
+}
+
+TEST_F(FindCommandMore, StripRepeatWords)
+{
+    EXPECT_STREQ(FindStripRepeatWords("abc ALL quiet 'ALL' c'first' LAST First"), "abc next  'ALL' c'first' prev First");
+}
+
+TEST_F(FindCommandMore, PaddedSearchLeavesTheLineLength)
+{
+    VarStorePut(sess, "ZPADBLANKSINFIND", "TRUE");
+    TaskRec *task = Open(kVProfile, "xx\n");
+    Run(task, "FIND 'x ' 2 3");
+    EXPECT_EQ(task->lastHitCol, 2);
+    EXPECT_EQ(LineGetLength(TextLine(task, 1)), 2);
+}
+
+TEST_F(FindCommandMore, ExcludeKeepsModifiedAndMarkersNeverAdjacent)
+{
+    TaskRec *task = Open(kVProfile, "a\nb\nc\nd\n");
+    EXPECT_FALSE(TaskIsModified(task));
+    Run(task, "EXCLUDE a");
+    TaskSetCursorRow(task, 0);
+    Run(task, "EXCLUDE b");
+    EXPECT_EQ(Shape(task), (std::vector<std::string>{"X:2", "t:a", "t:b", "T:c", "T:d"}));
+    EXPECT_FALSE(TaskIsModified(task));
+}
+
+TEST_F(FindCommandMore, PendingDestinationOnAMarkerStopsTheRebuild)
+{
+    TaskRec *task = Open(kVProfile, "a\nb\nc\n");
+    Run(task, "EXCLUDE a");
+    LineRec *marker = ListNextAs(TaskGetFirstLine(task));
+    ASSERT_EQ(LineGetType(marker), LINE_EXCLUDED);
+    LineSetCommand(task, marker, "A");
+    FindExcludeLine(task, TextLine(task, 3));
+    FindRebuildExcludeMarkers(task);
+    EXPECT_EQ(Shape(task), (std::vector<std::string>{"X:1", "t:a", "T:b", "t:c"}));
+}
+
+TEST_F(FindCommandMore, PositionAfterHitByLinePosSetting)
+{
+    std::string file;
+    for (int i = 1; i <= 60; i++)
+        file += (i == 50 ? "target\n" : "line\n");
+    TaskRec *task = Open(kVProfile, file);
+    Run(task, "FIND target");
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 49));
+    EXPECT_EQ(TaskGetCursorRow(task), 2);
+    EXPECT_EQ(TaskGetCursorCol(task), 7);
+    VarStorePut(sess, "ZLINEPOSAFTERFIND", "1");
+    TaskSetTopLine(task, TaskGetFirstLine(task));
+    TaskSetCursorRow(task, 0);
+    Run(task, "FIND target FIRST");
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 50));
+    EXPECT_EQ(TaskGetCursorRow(task), 1);
+}
+
+TEST_F(FindCommandMore, ChangeInBrowseIsRefused)
+{
+    WriteFile(profDir + "/T.fp", kVProfile);
+    std::string p = WriteFile(dataDir + "/b.t", "abc\n");
+    TaskRec *task = TaskCreate(sess, p.c_str(), 1);
+    TaskSetProfile(task, FileProfRead(sess, "T"));
+    ASSERT_EQ(TaskLoad(task), 0);
+    Run(task, "CHANGE a b ALL");
+    EXPECT_TRUE(Shown("FIND55"));
+    EXPECT_EQ(Lines(task)[0], "abc");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The general dispatcher: word and operand splitting, inline commands, DIALOG names, END, macros.
+#include <string>
+#include <vector>
+
+#include "CmdTestFixture.h"
+#include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
+
+namespace {
+
+class GpcmdTest : public CmdFixture {
+protected:
+    void Run(const std::string &text) { GpcmdDispatch(sess, text.c_str()); }
+};
+
+TEST_F(GpcmdTest, BackupStoresTheModeOrExplains)
+{
+    static const struct {
+        const char *text;
+        const char *id;   // message expected, or null
+        const char *mode; // ZBACKUP afterwards
+    } kCases[] = {
+        {"BACKUP", "GPCMD15", "NEVER"},     {"BACKUP SOMETIMES", "GPCMD10", "NEVER"},
+        {"backup always", nullptr, "ALWAYS"}, {"BACKUP FILEPROF;junk", nullptr, "FILEPROF"},
+        {"  ;BACKUP   never", nullptr, "NEVER"},
+    };
+    for (const auto &c : kCases) {
+        ClearMessages();
+        Run(c.text);
+        if (c.id)
+            EXPECT_TRUE(Shown(c.id)) << c.text;
+        else
+            EXPECT_TRUE(Messages().empty()) << c.text;
+        EXPECT_STREQ(VarStoreGet(sess, "ZBACKUP"), c.mode) << c.text;
+    }
+}
+
+TEST_F(GpcmdTest, SetNameAndWindowSaveCheckTheirNames)
+{
+    Run("SETNAME abc 1");
+    EXPECT_EQ(MsgText("GPCMD35"), "session name must be alphanumeric (from set:  A to Z,  0 to 9)");
+    Run("SETNAME " + std::string(40, 'Q'));
+    EXPECT_EQ(std::string(SessGetName(sess)), std::string(31, 'Q'));
+    Run("SETNAME");
+    EXPECT_STREQ(SessGetName(sess), "");
+    Run("WINDOWSAVE");
+    Run("WINDOWSAVE my pos");
+    std::vector<ShownMsg> msgs = Messages();
+    std::vector<std::string> texts;
+    for (const ShownMsg &m : msgs)
+        if (m.id == "WINDOWSAVE")
+            texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "requires one parameter,  P1 = name",
+                         "name may not have blanks and must be all alphanumeric (A-Z, a-z, 0-9)"}));
+}
+
+TEST_F(GpcmdTest, DialogNamesAreMatchedWholeAfterUpperCasing)
+{
+    Run("dialog find");
+    EXPECT_EQ(MsgText("DLG999"), "Dialog 'Find' is not available in this build");
+    static const char *const kSilent[] = {"DIALOG EDOPTX", "DIALOG NOSUCH", "DIALOG", "FUNCTION", "DIALOG COD2"};
+    for (const char *text : kSilent) {
+        ClearMessages();
+        Run(text);
+        EXPECT_TRUE(Messages().empty()) << text;
+    }
+    // CONVERT1..4 run the conversion only with a mode set.
+    Run("DIALOG CONVERT2");
+    EXPECT_TRUE(Messages().empty());
+    VarStorePut(sess, "ZCONVERT.MODE", "V2F");
+    Run("DIALOG CONVERT2");
+    EXPECT_TRUE(Shown("CONVERT999"));
+}
+
+TEST_F(GpcmdTest, OpenBecomesBrowseOrEditByZbrowse)
+{
+    VarStorePut(sess, "ZBROWSE", "TRUE");
+    Run("OPEN /tmp/x.txt");
+    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (BROWSE)");
+    ClearMessages();
+    VarStorePut(sess, "ZBROWSE", "FALSE");
+    Run("OPEN /tmp/x.txt");
+    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (EDIT)");
+}
+
+TEST_F(GpcmdTest, EndEndsTheTopTaskAndIgnoresTheRest)
+{
+    Profile("T", kProfV80);
+    TaskRec *task = Open("g.txt", "one\n");
+    ASSERT_NE(task, nullptr);
+    TaskSetCursorRow(task, 2);
+    EpcmdDispatch(sess, "DATALINE zero");
+    Run("END;SAVE");
+    EXPECT_EQ(SessGetCurTask(sess), nullptr);
+    EXPECT_EQ(ReadFile(Data("g.txt")), "zero\none\n");
+}
+
+TEST_F(GpcmdTest, EndPopsADialogAndPcmdeditRunsEditCommands)
+{
+    Profile("T", kProfV80);
+    TaskRec *task = Open("g.txt", "one\n");
+    ASSERT_NE(task, nullptr);
+    SessPushActivity(sess, "dialog", "dummy");
+    Run("END");
+    ASSERT_TRUE(SessTopIs(sess, "task"));
+    EXPECT_EQ(SessGetCurTask(sess), task);
+    Run("PCMDEDIT TABS;FINDHK");
+    EXPECT_TRUE(Shown("EPCMD110"));
+    EXPECT_EQ(TaskIsFindHk(task), 1);
+}
+
+TEST_F(GpcmdTest, RetrieveNeedsACommandField)
+{
+    Run("RETRIEVE");
+    EXPECT_EQ(MsgText("GPCMD30"), "No primary command field in current context, can not RETRIEVE.");
+}
+
+TEST_F(GpcmdTest, UnknownWordsRunAsMacrosWithTheWholeText)
+{
+    WriteFile(tmpDir + "/macros/hello.c", "main() { }\n");
+    Run("hello a b");
+    EXPECT_FALSE(Shown("XMAC10"));
+    Run(" ;nosuch one two");
+    EXPECT_EQ(MsgText("XMAC10"), "Unable to find macro source file 'NOSUCH.C'");
+    std::string longText(1024, 'x');
+    ClearMessages();
+    Run(longText);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Shown("GPCMD5"));
+}
+
+TEST_F(GpcmdTest, CharsetEndsTheTaskAndReopensUnderTheChangedProfile)
+{
+    Profile("T", kProfV80);
+    TaskRec *task = Open("g.txt", "one\n");
+    ASSERT_NE(task, nullptr);
+    EpcmdDispatch(sess, "CHARSET EBCDIC");
+    EXPECT_NE(ReadFile(profDir + "/T.fp").find("EBCDIC"), std::string::npos);
+    EXPECT_EQ(MsgText("CHARSET22"), "Character set for all files of type T is now EBCDIC.");
+    // The reopen goes through EDIT, which the file lists provide.
+    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (EDIT)");
+    EXPECT_EQ(ReadFile(Data("g.txt")), "one\n");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Task record: path fields, character constants, work records, saved search texts and the load/END lifecycle.
+#include <cstring>
+#include <filesystem>
+
+#include "TaskTestUtil.h"
+#include "VeTest.h"
+#include "core/Frame.h"
+#include "core/VarStore.h"
+#include "files/FileProf.h"
+#include "platform/PlatTest.h"
+
+namespace fs = std::filesystem;
+
+class TaskTest : public VeTest {
+protected:
+    void TearDown() override
+    {
+        PlatTestAnswersClear();
+        VeTest::TearDown();
+    }
+    // A task of a real file, loaded without windows.
+    TaskRec *Open(const std::string &path)
+    {
+        SessSetNoWindowMode(sess, 1);
+        SessSetScreenRows(sess, 25);
+        return TaskNew(sess, path.c_str(), 0);
+    }
+};
+
+TEST_F(TaskTest, PathIsSplitAtTheLastSeparatorAndTheFirstDot)
+{
+    struct Case {
+        const char *path, *dir, *name, *ext;
+    };
+    const Case cases[] = {
+        {"/src/prog.cbl", "/src/", "prog.cbl", "cbl"},
+        {"/src/.profile", "/src/", ".profile", ""},
+        {"/src/a.tar.gz", "/src/", "a.tar.gz", "tar.gz"},
+        {"/src/README", "/src/", "README", ""},
+        {"noseparator.txt", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        TaskRec *task = TaskCreate(sess, c.path, 0);
+        EXPECT_STREQ(TaskGetPath(task), c.path);
+        EXPECT_STREQ(TaskGetDir(task), c.dir) << c.path;
+        EXPECT_STREQ(TaskGetFileName(task), c.name) << c.path;
+        EXPECT_STREQ(TaskGetExt(task), c.ext) << c.path;
+        TaskFree(task);
+    }
+    EXPECT_EQ(SessGetCurTask(sess), nullptr);
+}
+
+TEST_F(TaskTest, CreateReadsTheSessionSettings)
+{
+    VarStorePut(sess, "ZLCMDCOLS.EDIT", "6");
+    VarStorePut(sess, "ZLCMDCOLS.BROWSE", "2");
+    VarStorePut(sess, "ZCURSOR.HSCROLL", "TRUE");
+    VarStorePut(sess, "ZFIND.GLOBAL", "TRUE");
+    VarStorePut(sess, "ZFIND.LAST.FIND.PARMS", "abc word");
+    TaskRec *edit = TaskCreate(sess, "/a/b.txt", 0);
+    EXPECT_EQ(TaskGetLcmdCols(edit), 6);
+    EXPECT_TRUE(TaskIsCursorHScroll(edit));
+    EXPECT_STREQ(TaskGetPrevFindText(edit), "abc word");
+    EXPECT_EQ(SessGetCurTask(sess), edit);
+    TaskRec *browse = TaskCreate(sess, "/a/c.txt", 1);
+    EXPECT_TRUE(TaskIsBrowse(browse));
+    EXPECT_EQ(TaskGetLcmdCols(browse), 2);
+    TaskFree(edit); // not the current task: it still leaves the session
+    EXPECT_EQ(SessGetTaskCount(sess), 1);
+    EXPECT_EQ(SessGetCurTask(sess), browse);
+    TaskFree(browse);
+}
+
+TEST_F(TaskTest, SavedSearchTextsGoToTheSessionWhenGlobal)
+{
+    TaskRec *task = TaskCreate(sess, "/a/b.txt", 0);
+    TaskSaveLastFind(task, "one");
+    EXPECT_STREQ(TaskGetPrevFindText(task), "one");
+    EXPECT_STREQ(VarStoreGet(sess, "ZFIND.LAST.FIND.PARMS"), "");
+    VarStorePut(sess, "ZFIND.GLOBAL", "TRUE");
+    TaskSaveLastChange(task, "a b");
+    EXPECT_STREQ(TaskGetPrevChangeText(task), "a b");
+    EXPECT_STREQ(VarStoreGet(sess, "ZFIND.LAST.FIND.PARMS"), "a b");
+    EXPECT_STREQ(VarStoreGet(sess, "ZFIND.LAST.CHANGE.PARMS"), "a b");
+    TaskFree(task);
+}
+
+TEST_F(TaskTest, CharacterConstantsOfEbcdicAndAsciiFiles)
+{
+    TaskRec *task = MakeTask(sess, {"x"});
+    task->profile = FileProfRead(sess, "NOSUCHTYPE");
+    using Fn = char (*)(const TaskRec *);
+    struct Case {
+        Fn fn;
+        char ebcdic, ascii;
+    };
+    const Case cases[] = {
+        {TaskBlankChar, '\x40', '\x20'},  {TaskTabChar, '\x05', '\x09'},
+        {TaskCrChar, '\x0D', '\x0D'},     {TaskLfChar, '\x25', '\x0A'},
+        {TaskDigit0Char, '\xF0', '\x30'}, {TaskDigit9Char, '\xF9', '\x39'},
+        {TaskLowerAChar, '\x81', '\x61'}, {TaskLowerZChar, '\xA9', '\x7A'},
+        {TaskUpperAChar, '\xC1', '\x41'}, {TaskUpperZChar, '\xE9', '\x5A'},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fn(task), c.ascii);
+    task->profile->CharsetFile = 2;
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fn(task), c.ebcdic);
+    // text lines pad with the EBCDIC blank, special lines with x'20'
+    LineRec *data = TaskGetDataLine(task, 1);
+    LinePadToLength(task, data, 3);
+    EXPECT_EQ(TextOf(data), std::string("x\x40\x40"));
+    LineRec *bof = TaskGetLastLine(task);
+    LinePadToLength(task, bof, 2);
+    EXPECT_EQ(TextOf(bof), "  ");
+    TaskFree(task);
+}
+
+TEST_F(TaskTest, EbcdicDisplayCopyAndCaseConversion)
+{
+    TaskRec *task = MakeTask(sess, {std::string("\x81\x82\x40\xC1", 4)});
+    task->profile = FileProfRead(sess, "NOSUCHTYPE");
+    task->profile->CharsetFile = 2;
+    LineRec *l = TaskGetDataLine(task, 1);
+    char *shown = LineGetDisplayText(task, l);
+    ASSERT_NE(shown, LineGetText(l));
+    EXPECT_EQ(std::string(shown, 4), "ab A");
+    LineCaseConvert(task, l, LineToUpper);
+    EXPECT_EQ(TextOf(l), std::string("\xC1\xC2\x40\xC1", 4));
+    TaskFree(task);
+}
+
+TEST_F(TaskTest, WorkRecordsAreReusedAndGuarded)
+{
+    TaskRec *task = TaskCreate(sess, "/a/b.txt", 0);
+    char *a = TaskGetWorkRec(task);
+    char *b = TaskGetWorkRec(task);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    std::memset(a, 'x', 128 + 8);
+    TaskFreeWorkRec(task, a);
+    EXPECT_EQ(TaskGetWorkRec(task), a);
+    TaskFreeWorkRec(task, b);
+    std::memset(b - 16, 0, 4); // damage the marker word
+    TaskFreeWorkRec(task, b);
+    EXPECT_TRUE(Shown("TASK105"));
+    EXPECT_EQ(Messages().back().text, "Tried to free corrupted record buffer, can't continue");
+    TaskFree(task);
+}
+
+TEST_F(TaskTest, ChangeNumberAndRepaintRequests)
+{
+    TaskRec *task = MakeTask(sess, {"a"});
+    int32_t n = TaskGetChangeNo(task);
+    TaskBumpChangeNo(task);
+    EXPECT_EQ(TaskGetChangeNo(task), n + 1);
+    TaskSetRepaint(task, 0);
+    TaskSetLcmdCols(task, 5);
+    EXPECT_TRUE(TaskNeedsRepaint(task));
+    EXPECT_EQ(TaskGetMsgWnd(task), nullptr);
+    EXPECT_EQ(TaskGetMsgWnd(nullptr), nullptr);
+    EXPECT_EQ(TaskGetSession(task), sess);
+    TaskFree(task);
+}
+
+TEST_F(TaskTest, LoadsAFileBetweenTopAndBottomOfData)
+{
+    std::string path = WriteFile(tmpDir + "/data/three.txt", "one\ntwo\nthree\n");
+    TaskRec *task = Open(path);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(TaskGetFirstLine(task)->type, LINE_TOF);
+    EXPECT_EQ(TextOf(TaskGetFirstLine(task)), "*** Top of File ***");
+    EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetFirstLine(task));
+    EXPECT_EQ(TaskEnd(task), 1);
+    EXPECT_EQ(SessGetCurTask(sess), nullptr);
+}
+
+TEST_F(TaskTest, EndRemovesOnlyAnEmptyFileThatLoadingCreated)
+{
+    std::string created = tmpDir + "/data/new.txt";
+    fs::create_directories(tmpDir + "/data");
+    TaskRec *task = Open(created);
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(fs::exists(created));
+    EXPECT_EQ(TaskEnd(task), 1);
+    EXPECT_FALSE(fs::exists(created));
+
+    std::string existing = WriteFile(tmpDir + "/data/empty.txt", "");
+    task = Open(existing);
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(TaskIsNewFile(task));
+    EXPECT_EQ(TaskEnd(task), 1);
+    EXPECT_TRUE(fs::exists(existing)); // it was there before: never deleted
+}
+
+TEST_F(TaskTest, EndPromptNoEndsWithoutSavingCancelStays)
+{
+    std::string path = WriteFile(tmpDir + "/data/keep.txt", "old\n");
+    VarStorePut(sess, "ZPROMPTONEXIT", "TRUE");
+    TaskRec *task = Open(path);
+    ASSERT_NE(task, nullptr);
+    TaskSetSaveable(task, 1);
+    std::memcpy(LineGetText(TaskGetDataLine(task, 1)), "new", 3);
+    TaskSetModified(task, 1);
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(TaskEnd(task), 0);
+    EXPECT_TRUE(TaskIsModified(task));
+    EXPECT_FALSE(TaskIsEndAllowed(task));
+    PlatTestAnswerPush("NO");
+    EXPECT_EQ(TaskEnd(task), 1);
+    EXPECT_EQ(ReadFile(path), "old\n");
+}

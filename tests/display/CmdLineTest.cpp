@@ -1,0 +1,169 @@
+// The command line: options, file names, errors and name resolution.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VeTest.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "display/CmdLine.h"
+#include "platform/OS.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CmdLineTest : public VeTest {
+protected:
+    int Parse(const std::vector<std::string> &args, CmdLineItems *items)
+    {
+        std::vector<const char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(a.c_str());
+        return StartupCmdLineParse(sess, int(argv.size()), argv.data(), items);
+    }
+    int Run(const std::vector<std::string> &args)
+    {
+        std::vector<const char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(a.c_str());
+        return StartupCmdLine(sess, int(argv.size()), argv.data());
+    }
+    std::string Get(const char *name) { return VarStoreGet(sess, name); }
+};
+
+TEST_F(CmdLineTest, ValueOptionsSetTheirVariables)
+{
+    CmdLineItems items;
+    ASSERT_EQ(Parse({"-Imymac", "-m200", "-Pfix80", "-xexitmac", "-Rmsgs.txt", "-L(12,5)", "-S'FIND abc'", "f.txt"},
+                    &items),
+              0);
+    EXPECT_EQ(Get("ZIMACRO"), "MYMAC");
+    EXPECT_EQ(Get("ZMAXRECLEN"), "200");
+    EXPECT_EQ(Get("ZPROFILE"), "FIX80");
+    EXPECT_EQ(Get("ZXMACRO"), "EXITMAC");
+    EXPECT_EQ(items.mergeFile, "msgs.txt");
+    EXPECT_EQ(items.line, 12);
+    EXPECT_EQ(items.col, 5);
+    EXPECT_EQ(items.startCmd, "FIND abc");
+    EXPECT_EQ(items.names, std::vector<std::string>{"f.txt"});
+    EXPECT_FALSE(items.browse);
+    EXPECT_EQ(StartupMemReportWanted(), 0);
+}
+
+TEST_F(CmdLineTest, LineOptionForms)
+{
+    struct Case {
+        const char *arg;
+        int line, col;
+    } cases[] = {{"-L12", 12, 0}, {"-L12,5", 12, 5}, {"-L(7)", 7, 0}, {"-L", 0, 0}};
+    for (const Case &c : cases) {
+        CmdLineItems items;
+        ASSERT_EQ(Parse({c.arg}, &items), 0) << c.arg;
+        EXPECT_EQ(items.line, c.line) << c.arg;
+        EXPECT_EQ(items.col, c.col) << c.arg;
+    }
+}
+
+TEST_F(CmdLineTest, FlagOptionsReadNothingAfterTheirLetter)
+{
+    CmdLineItems items;
+    ASSERT_EQ(Parse({"-B", "-H", "-Z", "-E", "a.txt", "my file.txt"}, &items), 0);
+    EXPECT_TRUE(items.browse);
+    EXPECT_EQ(Get("ZBROWSE"), "TRUE");
+    EXPECT_EQ(SessIsHoldMode(sess), 1);
+    EXPECT_EQ(StartupMemReportWanted(), 1);
+    EXPECT_EQ(items.names, (std::vector<std::string>{"a.txt", "my file.txt"}));
+
+    VarStorePut(sess, "ZBROWSE", "FALSE");
+    CmdLineItems glued;
+    ASSERT_EQ(Parse({"-Bfoo.txt", "-Ebar.txt", "-Z-H"}, &glued), 0);
+    EXPECT_TRUE(glued.browse);
+    EXPECT_EQ(Get("ZBROWSE"), "FALSE");
+    EXPECT_EQ(glued.names, (std::vector<std::string>{"foo.txt", "bar.txt"}));
+    EXPECT_EQ(StartupMemReportWanted(), 1);
+}
+
+TEST_F(CmdLineTest, DoubleDashEndsTheOptions)
+{
+    CmdLineItems items;
+    ASSERT_EQ(Parse({"-E", "--", "-B", "--", "/home/x.txt"}, &items), 0);
+    EXPECT_FALSE(items.browse);
+    EXPECT_EQ(items.names, (std::vector<std::string>{"-B", "--", "/home/x.txt"}));
+}
+
+TEST_F(CmdLineTest, UnknownOptionStopsEverything)
+{
+    WriteFile(tmpDir + "/a.txt", "a\n");
+    EXPECT_EQ(Run({tmpDir + "/a.txt", "-q", "-Send"}), -1);
+    ASSERT_TRUE(Shown("LYMMAIN20"));
+    EXPECT_EQ(Messages().back().text, "Invalid command option 'Q'.");
+    EXPECT_EQ(SessGetCurTask(sess), nullptr);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(CmdLineTest, NameLimits)
+{
+    std::vector<std::string> names(33, "n.txt");
+    CmdLineItems items;
+    EXPECT_EQ(Parse(names, &items), -1);
+    ASSERT_TRUE(Shown("LYMMAIN30"));
+    EXPECT_EQ(Messages().back().text, "Max number of file names is limited to 32'");
+    names.pop_back();
+    ClearMessages();
+    EXPECT_EQ(Parse(names, &items), 0);
+    EXPECT_EQ(items.names.size(), 32u);
+
+    std::string longName(256, 'n');
+    EXPECT_EQ(Parse({longName}, &items), -1);
+    ASSERT_TRUE(Shown("LYMMAIN25"));
+    EXPECT_EQ(Messages().back().text, "Drive+Path+Filename too long '" + longName + "'");
+    EXPECT_EQ(Parse({std::string(255, 'n')}, &items), 0);
+}
+
+TEST_F(CmdLineTest, NamesResolveAgainstTheWorkingFolder)
+{
+    char cwd[1024];
+    ASSERT_EQ(OS_cwd_get(cwd, sizeof cwd), 0);
+    ASSERT_EQ(OS_cwd_set(tmpDir.c_str()), 0);
+    std::string full;
+    EXPECT_EQ(StartupCmdLineResolve(sess, "a.txt", &full), 0);
+    EXPECT_EQ(full, tmpDir + "/a.txt");
+    EXPECT_EQ(StartupCmdLineResolve(sess, "\"my file.txt\"", &full), 0);
+    EXPECT_EQ(full, tmpDir + "/my file.txt");
+    EXPECT_EQ(StartupCmdLineResolve(sess, "../x", &full), 0);
+    EXPECT_EQ(full, fs::path(tmpDir).parent_path().string() + "/x");
+    EXPECT_EQ(StartupCmdLineResolve(sess, "/etc/hosts", &full), 0);
+    EXPECT_EQ(full, "/etc/hosts");
+    std::string deep(250, 'd');
+    EXPECT_EQ(StartupCmdLineResolve(sess, deep, &full), -1);
+    EXPECT_TRUE(Shown("LYMMAIN35"));
+    OS_cwd_set(cwd);
+}
+
+TEST_F(CmdLineTest, FilesOpenInOrderAndTheLineOptionPlacesTheCursorInTheFirst)
+{
+    VarStorePut(sess, "ZLCMDCOLS.EDIT", "7");
+    std::string a = WriteFile(tmpDir + "/a.txt", "one\ntwo\nthree\n");
+    std::string b = WriteFile(tmpDir + "/b.txt", "x\n");
+    EXPECT_EQ(Run({"-L(2,5)", a, b}), 0);
+    ASSERT_EQ(SessGetTaskCount(sess), 2);
+    TaskRec *cur = SessGetCurTask(sess);
+    ASSERT_NE(cur, nullptr);
+    EXPECT_STREQ(TaskGetPath(cur), b.c_str());
+    TaskRec *first = nullptr;
+    for (TaskRec *t = SessGetFirstTask(sess); t; t = ListNextAs(t))
+        if (TaskGetPath(t) == a)
+            first = t;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TaskGetCursorCol(first), 12);
+    EXPECT_EQ(TaskGetCursorRow(first), 1);
+    EXPECT_EQ(TaskGetFocusMode(first), 3);
+    EXPECT_EQ(TaskGetCursorCol(cur) == 12 && TaskGetFocusMode(cur) == 3, false);
+    EXPECT_EQ(Get("ZEDITVIACMDLINE"), "TRUE");
+    while (TaskRec *t = SessGetCurTask(sess))
+        TaskFree(t);
+}
+
+} // namespace

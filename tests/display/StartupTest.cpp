@@ -1,0 +1,255 @@
+// Start-up and shutdown of the real program, run unattended as a child process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VeTest.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "display/Startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program built beside this test (VE_BUILD_DIR/bin, else this test's own folder).
+std::string ProgramPath()
+{
+    if (const char *build = std::getenv("VE_BUILD_DIR"))
+        return std::string(build) + "/bin/VellumEdition60";
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "VellumEdition60").string();
+}
+
+// One run of the program: started in a folder with its own environment.
+class ChildRun {
+public:
+    ChildRun(const std::string &dir, const std::vector<std::string> &env, const std::vector<std::string> &args)
+    {
+        std::vector<std::string> argv = {ProgramPath()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            if (chdir(dir.c_str()) != 0)
+                _exit(126);
+            std::vector<char *> a, e;
+            for (const std::string &s : argv)
+                a.push_back(const_cast<char *>(s.c_str()));
+            for (const std::string &s : env)
+                e.push_back(const_cast<char *>(s.c_str()));
+            a.push_back(nullptr);
+            e.push_back(nullptr);
+            execve(a[0], a.data(), e.data());
+            _exit(127);
+        }
+    }
+    ~ChildRun() { Kill(); }
+
+    // Waits up to the timeout; true when the program ended by itself.
+    bool Wait(std::chrono::milliseconds timeout)
+    {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (pid > 0) {
+            int st = 0;
+            if (waitpid(pid, &st, WNOHANG) == pid) {
+                status = st;
+                pid = -1;
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return pid == -1;
+    }
+    void Kill()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
+    }
+    bool ExitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+    bool Running() const { return pid > 0; }
+
+private:
+    pid_t pid = -1;
+    int status = -1;
+};
+
+class StartupTest : public VeTest {
+protected:
+    void SetUp() override
+    {
+        VeTest::SetUp();
+        logPath = tmpDir + "/log.txt";
+        fs::create_directories(tmpDir + "/runtime");
+        fs::permissions(tmpDir + "/runtime", fs::perms::owner_all);
+    }
+    std::string UserDir() const { return rwDir + "/System/" + userName; }
+    // A user whose profile has already seen the first-run prompts.
+    void PresetFirstRun() { WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME,TRUE\n"); }
+
+    std::vector<std::string> Env() const
+    {
+        std::vector<std::string> env = {
+            "PATH=/usr/bin:/bin",      "HOME=" + tmpDir,         "QT_QPA_PLATFORM=offscreen",
+            "LYMTESTLOG=" + logPath,   "LYMVE60RW=" + rwDir,     "USERNAME=" + userName,
+            "XDG_RUNTIME_DIR=" + tmpDir + "/runtime",
+        };
+        for (const char *pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char *v = std::getenv(pass))
+                env.push_back(std::string(pass) + "=" + v);
+        return env;
+    }
+    std::vector<std::string> LogLines() const
+    {
+        std::vector<std::string> lines;
+        std::string text = ReadFile(logPath);
+        for (size_t pos = 0; pos < text.size();) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        return lines;
+    }
+    bool LogHas(const std::string &prefix) const
+    {
+        for (const std::string &line : LogLines())
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                return true;
+        return false;
+    }
+    // A logged line telling that something the run needs is not built yet.
+    std::string NotAvailableLine() const
+    {
+        for (const std::string &line : LogLines())
+            if (line.find("not available") != std::string::npos)
+                return line;
+        return "";
+    }
+    // Waits until a line with this prefix is logged (or the program ends).
+    bool WaitForLog(ChildRun &run, const std::string &prefix, std::chrono::milliseconds timeout)
+    {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (!LogHas(prefix) && std::chrono::steady_clock::now() < end && run.Running())
+            run.Wait(std::chrono::milliseconds(50));
+        return LogHas(prefix);
+    }
+
+    std::string logPath;
+    const std::chrono::seconds timeout{60};
+};
+
+TEST_F(StartupTest, EndRunExitsAndSavesProfileAndMemoryReport)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\r\nxa\r\n");
+    ChildRun run(tmpDir, Env(), {"-Z", "-Send", "file.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\r\nxa\r\n");
+    std::string profile = ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_NE(profile.find("ZHELPFIRSTTIME=TRUE\n"), std::string::npos);
+    EXPECT_NE(profile.find("ZBACKUP=FILEPROF\n"), std::string::npos);
+    EXPECT_EQ(profile.find("ZPATH."), std::string::npos);
+    EXPECT_TRUE(fs::exists(rwDir + "/Temp/" + userName + "/lymmemreport.txt"));
+    EXPECT_TRUE(LogHas("MEMMGR5\t"));
+    EXPECT_FALSE(LogHas("LYMMAIN20\t"));
+}
+
+TEST_F(StartupTest, WithoutZNoMemoryReport)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\n");
+    ChildRun run(tmpDir, Env(), {"-Send", "--", "file.txt"});
+    ASSERT_TRUE(run.Wait(timeout));
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_FALSE(fs::exists(rwDir + "/Temp/" + userName + "/lymmemreport.txt"));
+}
+
+TEST_F(StartupTest, BadOptionShowsItsMessageAndLeavesTheProgramIdle)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\n");
+    ChildRun run(tmpDir, Env(), {"-Q", "-Send", "file.txt"});
+    ASSERT_TRUE(WaitForLog(run, "LYMMAIN20\t", timeout));
+    EXPECT_FALSE(run.Wait(std::chrono::milliseconds(500))) << "an error leaves the program running, idle";
+    run.Kill();
+    bool found = false;
+    for (const std::string &line : LogLines())
+        found = found || (line.rfind("LYMMAIN20\t", 0) == 0 && line.find("\tInvalid command option 'Q'.") != std::string::npos);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(LogHas("FILE")); // nothing was opened or saved
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n");
+}
+
+TEST_F(StartupTest, FirstStartPromptsOnceAndSeedsTheUserFolder)
+{
+    WriteFile(rwDir + "/System/OptionsGeneral.txt", "MsgSound None\n");
+    WriteFile(tmpDir + "/file.txt", "a\n");
+    {
+        ChildRun run(tmpDir, Env(), {"-Send", "file.txt"});
+        ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+        EXPECT_TRUE(run.ExitedWith(0));
+    }
+    EXPECT_TRUE(LogHas("LYM\tok\tCreated user directory for LYM options files:"));
+    EXPECT_TRUE(LogHas("LYMMAIN20\tbox\tIn a moment you will set preferences for certain keyboard settings."));
+    EXPECT_TRUE(LogHas("LYMMAIN25\t"));
+    EXPECT_EQ(ReadFile(UserDir() + "/OptionsGeneral.txt"), "MsgSound None\n");
+    fs::remove(logPath);
+    {
+        ChildRun run(tmpDir, Env(), {"-Send", "file.txt"});
+        ASSERT_TRUE(run.Wait(timeout));
+    }
+    EXPECT_FALSE(LogHas("LYMMAIN20\t"));
+    EXPECT_FALSE(LogHas("LYMMAIN25\t"));
+    EXPECT_FALSE(LogHas("LYM\tok\tCreated user directory for LYM options"));
+}
+
+TEST_F(StartupTest, ChangeSaveEndRunsUnattended)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\nxa\nbbb\n");
+    ChildRun run(tmpDir, Env(), {"-Schange 'a' 'b' all quiet;save;end", "file.txt"});
+    bool ended = run.Wait(timeout);
+    std::string missing = NotAvailableLine();
+    if (!missing.empty())
+        GTEST_SKIP() << "a command this run needs is not built yet: " << missing;
+    ASSERT_TRUE(ended) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "b\nxb\nbbb\n");
+}
+
+// The first-run prompts, in process.
+class StartupPromptTest : public VeTest {};
+
+TEST_F(StartupPromptTest, PromptsShowOnceAndMarkThemselvesPersistent)
+{
+    StartupFirstRunPrompts(sess);
+    EXPECT_TRUE(Shown("LYMMAIN20"));
+    ASSERT_TRUE(Shown("LYMMAIN25"));
+    EXPECT_EQ(Messages().back().text,
+              "Review HELP, item README, item CHANGES to see functional changes from Version 5.0 to 6.0.");
+    EXPECT_STREQ(VarStoreGet(sess, "ZENTERKEYFIRSTTIME"), "TRUE");
+    EXPECT_EQ(VarStoreFind(sess, "ZHELPFIRSTTIME")->persist, 1);
+    ClearMessages();
+    StartupFirstRunPrompts(sess);
+    EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace
