@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands/CmdStubs.h"
 #include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -127,12 +128,11 @@ void UpperCaseLine(TaskRec *task, LineRec *line)
     }
 }
 
-// Recolouring: the line's colour attributes are rebuilt from scratch; a line
-// without a colour buffer is painted in the task's plain colours.
+// An inserted line still pending is coloured when it is taken in.
 void Recolor(TaskRec *task, LineRec *line)
 {
     if (!LineIsInsertPending(line))
-        LineFreeColorBuf(task, line);
+        LineColorize(task, line);
 }
 
 // Caps, modified flag and colours after a text line got new bytes.

@@ -22,9 +22,6 @@ void TaskMatch(TaskRec *task);
 void TaskReset(TaskRec *task, const char *operand);
 int TaskSetEor(TaskRec *task, const char *operand);
 void TaskApplyColors(TaskRec *task);
-// CREATE and REPLACE.
-int TaskCreateCmd(TaskRec *task, const char *file);
-int TaskReplaceCmd(TaskRec *task, const char *file);
 // Numbering one inserted line between its neighbours.
 void LineRenumber(TaskRec *task, LineRec *line);
 

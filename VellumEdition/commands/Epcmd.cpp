@@ -17,6 +17,7 @@
 #include "core/DsnVars.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/TaskBlock.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"

@@ -258,6 +258,8 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
     bool labels = fp->lblStart[0] != '\0';
     int32_t countdown = kEscPollLines;
     for (LineRec *l = line; l;) {
+        if (LineRec *ahead = p.forwardLines ? NextLine(l) : PrevLine(l))
+            __builtin_prefetch(ahead->text);
         if (LineQualifies(p, l)) {
             int32_t col = SearchLine(p, l, column);
             if (col) {
@@ -313,8 +315,8 @@ void FindClearHighlights(TaskRec *task)
 {
     if (SessIsNoWindowMode(TaskGetSession(task)) || TaskIsFindHk(task))
         return;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
-        if (LineGetType(l) != LINE_TEXT || !LineIsFindHit(l))
+    for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
+        if (l->type != LINE_TEXT || !(l->flags & LF_FINDHIT))
             continue;
         LineSetFindHit(l, 0);
         LineColorize(task, l);
@@ -501,10 +503,11 @@ void FindAll(TaskRec *task, FindParms *fp, Start s, FindTally *t)
 {
     LineRec *line = s.line, *prevLine = nullptr;
     int32_t col = s.column;
+    int pad = FindPadBlanks(task, fp);
     for (;;) {
         LineRec *hit = nullptr;
         int32_t hitCol = 0;
-        FindSearch(task, fp, line, col, &hit, &hitCol);
+        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
         if (!hit)
             break;
         t->strs++;

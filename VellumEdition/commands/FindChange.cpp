@@ -300,18 +300,19 @@ bool ByteMatches(const FastLine &f, const char *c)
 template <typename Fn> void ForFastLines(FastLine &f, LineRec *start, Fn fn)
 {
     FindParms *fp = f.fp;
-    for (LineRec *l = start; l; l = ListNextAs(l)) {
+    bool endLabel = fp->lblEnd[0] != '\0';
+    for (LineRec *l = start; l; l = reinterpret_cast<LineRec *>(l->links.next)) {
         bool shown = IsShown(l);
         bool passes = fp->filter == FIND_X_ONLY ? !shown : fp->filter == FIND_NX_ONLY ? shown : true;
-        if (LineGetType(l) == LINE_TEXT && passes && LineGetLength(l) >= fp->colStart) {
+        if (l->type == LINE_TEXT && passes && l->length >= fp->colStart) {
             fn(l);
-            if (LineIsChanged(l) && !IsShown(l)) {
+            if (!IsShown(l) && LineIsChanged(l)) {
                 FindShowLine(f.task, l);
                 ++*f.shownCount;
                 LineColorize(f.task, l);
             }
         }
-        if (fp->lblEnd[0] && FindLabelLine(f.task, l, fp->lblEnd))
+        if (endLabel && FindLabelLine(f.task, l, fp->lblEnd))
             break;
     }
 }
@@ -327,17 +328,20 @@ void NoteChangedLine(FastLine &f, LineRec *line, int32_t column)
     }
 }
 
-int32_t RangeEnd(const FastLine &f, const LineRec *line) { return std::min(f.fp->colEnd, LineGetLength(line)); }
+int32_t RangeEnd(const FastLine &f, const LineRec *line) { return std::min<int32_t>(f.fp->colEnd, line->length); }
 
 int32_t FirstMatch(const FastLine &f, const LineRec *line)
 {
-    const char *t = LineGetText(line);
+    const char *t = line->text;
     int32_t end = RangeEnd(f, line);
     const FindParms *fp = f.fp;
-    if (!fp->picture1 && (fp->exact1 || fp->lower1[0] == fp->upper1[0]) && end >= fp->colStart) {
-        const void *p = std::memchr(t + fp->colStart - 1, fp->exact1 ? fp->str1[0] : fp->lower1[0],
-                                    static_cast<size_t>(end - fp->colStart + 1));
-        return p ? static_cast<int32_t>(static_cast<const char *>(p) - t) + 1 : 0;
+    if (end < fp->colStart)
+        return 0;
+    if (!fp->picture1) {
+        char a = fp->exact1 ? fp->str1[0] : fp->lower1[0];
+        char b = fp->exact1 ? fp->str1[0] : fp->upper1[0];
+        const char *p = FindFirstOfTwo(t + fp->colStart - 1, static_cast<size_t>(end - fp->colStart + 1), a, b);
+        return p ? static_cast<int32_t>(p - t) + 1 : 0;
     }
     for (int32_t c = fp->colStart; c <= end; c++)
         if (ByteMatches(f, t + c - 1))
@@ -516,12 +520,13 @@ bool Flush(TaskRec *task, FindParms *fp, SList *batch, ChangeTally *t, LineRec *
 
 void ChangeAllBatched(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, ChangeTally *t)
 {
+    int pad = FindPadBlanks(task, fp);
     SList batch{nullptr, nullptr};
     LineRec *batchLine = nullptr;
     for (;;) {
         LineRec *hit = nullptr;
         int32_t hitCol = 0;
-        FindSearch(task, fp, line, col, &hit, &hitCol);
+        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
         if (!hit)
             break;
         t->found++;
@@ -560,12 +565,13 @@ void EndDataShiftLine(TaskRec *task, LineRec *line, bool wasHidden, ChangeTally 
 
 void ChangeAllShifted(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, ChangeTally *t)
 {
+    int pad = FindPadBlanks(task, fp);
     LineRec *current = nullptr;
     bool currentHidden = false;
     for (;;) {
         LineRec *hit = nullptr;
         int32_t hitCol = 0;
-        FindSearch(task, fp, line, col, &hit, &hitCol);
+        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
         if (!hit)
             break;
         t->found++;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "commands/FindPriv.h"
 #include "core/Line.h"
@@ -23,8 +24,10 @@ bool IsHexRow(const LineRec *line)
 }
 
 bool IsShown(const LineRec *line) { return (line->flags & LF_VISIBLE) != 0; }
-bool IsText(const LineRec *line) { return LineGetType(line) == LINE_TEXT; }
-bool IsMarker(const LineRec *line) { return line && LineGetType(line) == LINE_EXCLUDED; }
+bool IsText(const LineRec *line) { return line->type == LINE_TEXT; }
+bool IsMarker(const LineRec *line) { return line && line->type == LINE_EXCLUDED; }
+// Whole-file walks follow the links directly: LineRec begins with its ListNode.
+inline LineRec *NextLine(const LineRec *l) { return reinterpret_cast<LineRec *>(l->links.next); }
 
 // The hex rows that follow a data line in hex view (types 6, 7, 8 in order).
 template <typename Fn> void ForHexRows(TaskRec *task, LineRec *line, Fn fn)
@@ -48,17 +51,19 @@ void HideOne(LineRec *line)
     LineSetChanged(line, 0);
 }
 
-// A pending copy or move destination on a marker line must not disappear.
-bool MarkerHoldsDestination(TaskRec *task)
+// The marker lines of the task; false when one of them holds a pending
+// copy or move destination ("A" or "B"), which must not disappear.
+bool CollectMarkers(TaskRec *task, std::vector<LineRec *> *markers)
 {
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+    for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
         if (!IsMarker(l))
             continue;
         const char *c = LineGetCommand(l);
         if ((c[0] == 'A' || c[0] == 'a' || c[0] == 'B' || c[0] == 'b') && c[1] == ' ')
-            return true;
+            return false;
+        markers->push_back(l);
     }
-    return false;
+    return true;
 }
 
 LineRec *NearestMarkerAtOrAbove(LineRec *line)
@@ -95,14 +100,10 @@ int32_t MarkerWidth(TaskRec *task)
     return std::max(1, std::min(screen, record));
 }
 
-void DeleteMarkers(TaskRec *task)
+void DeleteMarkers(TaskRec *task, const std::vector<LineRec *> &markers)
 {
-    for (LineRec *l = TaskGetFirstLine(task); l;) {
-        LineRec *next = ListNextAs(l);
-        if (IsMarker(l))
-            TaskDeleteLine(task, l, 1, 1, 1);
-        l = next;
-    }
+    for (LineRec *m : markers)
+        TaskDeleteLine(task, m, 1, 1, 1);
 }
 
 void InsertMarkers(TaskRec *task)
@@ -110,12 +111,12 @@ void InsertMarkers(TaskRec *task)
     int32_t width = MarkerWidth(task);
     for (LineRec *l = TaskGetFirstLine(task); l;) {
         if (IsShown(l)) {
-            l = ListNextAs(l);
+            l = NextLine(l);
             continue;
         }
         LineRec *runStart = l;
         int32_t count = 0;
-        for (; l && !IsShown(l); l = ListNextAs(l))
+        for (; l && !IsShown(l); l = NextLine(l))
             count += IsText(l) ? 1 : 0;
         LineRec *marker = LineNew(task, nullptr, 0);
         if (!marker)
@@ -152,12 +153,13 @@ void FindShowLine(TaskRec *task, LineRec *line)
 
 void FindRebuildExcludeMarkers(TaskRec *task)
 {
-    if (MarkerHoldsDestination(task))
+    std::vector<LineRec *> markers;
+    if (!CollectMarkers(task, &markers))
         return;
     LineRec *walkFrom = nullptr;
     LineRec *top = TopToKeep(task, &walkFrom);
     int modified = TaskIsModified(task);
-    DeleteMarkers(task);
+    DeleteMarkers(task, markers);
     InsertMarkers(task);
     if (walkFrom)
         top = NearestMarkerAtOrAbove(walkFrom);
@@ -216,10 +218,11 @@ void ExcludeMatches(TaskRec *task, FindParms *fp, ExcludeTally *t)
     if (fp->occurrence != FIND_ALL)
         line = FirstShownText(line, fp->occurrence == FIND_NEXT, &col, fp->colEnd);
     LineRec *prevHit = nullptr;
+    int pad = FindPadBlanks(task, fp);
     while (line) {
         LineRec *hit = nullptr;
         int32_t hitCol = 0;
-        FindSearch(task, fp, line, col, &hit, &hitCol);
+        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
         if (!hit)
             break;
         t->strs++;

@@ -416,12 +416,11 @@ int OnDestination(TaskRec *task, PendingLineCmd *node, bool isA)
         ClearField(task, end);
         task->blockFirst[pair] = task->blockLast[pair] = nullptr;
         FileLoadRest(task);
-        if (pair == BLK_CC)
-            BlkCopy(task, start, end, target, count);
-        else
-            BlkMove(task, start, end, target, count);
-        LcmdRenumberIfFull(task);
-        return 0;
+        int rc = pair == BLK_CC ? BlkCopy(task, start, end, target, count)
+                                : BlkMove(task, start, end, target, count);
+        if (rc == 0)
+            LcmdRenumberIfFull(task);
+        return rc;
     }
     mine = line;
     (isA ? task->countA : task->countB) = count;

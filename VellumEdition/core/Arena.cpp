@@ -20,7 +20,7 @@ constexpr int32_t kGrain = 8;           // pieces are multiples of 8 bytes
 constexpr int32_t kSmallMax = 1024;     // larger pieces are pool blocks of their own
 constexpr int32_t kClasses = kSmallMax / kGrain;
 constexpr int32_t kBlockSize = 64960;   // a multiple of 16 and of the common line sizes
-constexpr int32_t kBlockOverhead = 20;  // the block allocator's header and trailer
+constexpr int32_t kBlockOverhead = MEM_BLOCK_OVERHEAD;  // the block allocator's header and trailer
 
 struct FreePiece {
     FreePiece *next;

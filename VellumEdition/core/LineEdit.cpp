@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/CmdStubs.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -23,14 +24,10 @@ void Journal(TaskRec *task, LineRec *line)
         UndoSaveLine(task, line);
 }
 
-// Colour attributes are rebuilt from scratch after an edit; a line without a
-// colour buffer is painted in the task's plain colours.
-void Recolor(TaskRec *task, LineRec *line) { LineFreeColorBuf(task, line); }
-
 void Finish(TaskRec *task, LineRec *line)
 {
     LineStripTrailingPad(task, line);
-    Recolor(task, line);
+    LineColorize(task, line);
 }
 
 void BlankColumns(TaskRec *task, LineRec *line, int32_t from, int32_t to)

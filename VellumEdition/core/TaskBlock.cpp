@@ -52,13 +52,12 @@ bool InRange(const LineRec *first, const LineRec *last, const LineRec *line)
 }
 
 // Copied data lines get a sequence number of their own when the profile
-// numbers inserted lines incrementally; that numbering is not available
-// here yet, so such lines are left to the next renumbering.
+// numbers inserted lines incrementally.
 void NumberInsertedLine(TaskRec *task, LineRec *line)
 {
     const FileProf *prof = TaskGetProfile(task);
     if (line->type == LINE_TEXT && prof && prof->NumberAuto == NUMBER_AUTO_INCR && prof->NumberType != 0)
-        task->renumberNeeded = 1;
+        LineRenumber(task, line);
 }
 
 // The cursor row moves to the line when the frame shows it.
@@ -183,6 +182,7 @@ void BlkToData(TaskRec *task, LineRec *first, LineRec *last)
         else
             LineSetFromCols(l, 1);
         l->type = LINE_TEXT;
+        LineColorize(task, l);
         LineSetChanged(l, 1);
         task->modified = 1;
         task->renumberNeeded = 1;
@@ -250,7 +250,10 @@ void BlkDelete(TaskRec *task, LineRec *first, LineRec *last)
     for (LineRec *l = first; l;) {
         LineRec *next = ListNextAs(l);
         bool end = l == last;
-        TaskDeleteLine(task, l, 1, 1, 1);
+        // The top and bottom of data stay; deleting from the top of data
+        // would take the line after it instead.
+        if (l->type != LINE_TOF && l->type != LINE_BOF)
+            TaskDeleteLine(task, l, 1, 1, 1);
         if (end)
             break;
         l = next;
@@ -376,6 +379,7 @@ int BlkOverlay(TaskRec *task, LineRec *targetFirst, LineRec *targetLast, LineRec
             return;
         int r = LineOverlay(task, l, source[next]);
         next = (next + 1) % source.size();
+        LineColorize(task, l);
         LineSetChanged(l, 1);
         task->modified = 1;
         if (r != 0 && rc == 0)

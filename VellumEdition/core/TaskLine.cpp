@@ -197,7 +197,7 @@ int JoinWithinBounds(TaskRec *task, LineRec *first, LineRec *second)
     LineStripTrailingPad(task, first);
     bool beyond = second->length > right;
     bool numbered = TaskGetNumberType(task) != 0 && TaskGetNumberColStart(task) == 1;
-    if ((left == 1 && !beyond) || (left > 1 && numbered)) {
+    if (!beyond && (left == 1 || numbered)) { // text beyond the right bound is never lost
         TaskDeleteLine(task, second, 1, 1, 0);
     } else {
         if (UndoWanted(task))

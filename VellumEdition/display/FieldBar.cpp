@@ -1,12 +1,15 @@
 // The field bar's window procedure: the COLS ruler or the column-field names above the data columns.
 #include "display/FieldBar.h"
 
+#include <cstring>
 #include <vector>
 
 #include "commands/LineCmdDispatch.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "display/ClrSpec.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -39,6 +42,26 @@ int RulerTexts(TaskRec *task, FieldbarText *out, int max)
     return 1;
 }
 
+// The names of the colorization's column fields above their first columns.
+int FieldNameTexts(TaskRec *task, FieldbarText *out, int max)
+{
+    const ClrSpec *spec = TaskGetColorSpec(task);
+    if (!spec)
+        return 0;
+    SessionRec *sess = TaskGetSession(task);
+    int n = 0;
+    for (int i = 0; i < spec->fieldCount && i < CLR_FIELDS && n < max; i++) {
+        const ClrSpecField &f = spec->fields[i];
+        if (std::strcmp(f.name, "Undefined") == 0 || f.from == 0 || f.from > f.to)
+            continue;
+        out[n].x = (f.from - TaskGetLeftCol(task) - 1 + TaskGetLcmdCols(task)) * SessGetEditCharWidth(sess) + 3;
+        out[n].y = 1;
+        out[n].text = f.name;
+        n++;
+    }
+    return n;
+}
+
 } // namespace
 
 int FieldbarTexts(TaskRec *task, FieldbarText *out, int max)
@@ -47,11 +70,26 @@ int FieldbarTexts(TaskRec *task, FieldbarText *out, int max)
         return 0;
     if (TaskIsRulerOn(task))
         return RulerTexts(task, out, max);
-    // The colorization's column fields are drawn once colorization types can be loaded.
-    return 0;
+    return FieldNameTexts(task, out, max);
 }
 
 intptr_t FieldbarWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
-    return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    SessionRec *sess = SessGetCurrent();
+    TaskRec *task = sess ? SessGetCurTask(sess) : nullptr;
+    if (msg != WM_PAINT || !task || !TaskShowsFieldbar(task))
+        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    PlatPaintStruct ps;
+    PlatDC *dc = PlatBeginPaint(wnd, &ps);
+    if (!dc)
+        return 0;
+    PlatFont *old = PlatSelectFont(dc, SessGetEditFont(sess));
+    PlatSetBkColor(dc, PlatRgb(192, 192, 192));
+    FieldbarText texts[64];
+    int n = FieldbarTexts(task, texts, 64);
+    for (int i = 0; i < n; i++)
+        PlatTextOut(dc, texts[i].x, texts[i].y, texts[i].text.data(), (int)texts[i].text.size());
+    PlatSelectFont(dc, old);
+    PlatEndPaint(wnd, &ps);
+    return 0;
 }

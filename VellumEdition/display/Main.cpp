@@ -18,6 +18,7 @@
 #include "display/FieldBar.h"
 #include "display/PfShow.h"
 #include "display/WmCmd.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatWin.h"
@@ -346,6 +347,21 @@ intptr_t OnActivate(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t l
     return PlatDefWindowProc(wnd, WM_ACTIVATE, wParam, lParam);
 }
 
+// A dark grey line at the top pixel row of the client area and a white one below it.
+intptr_t OnPaint(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    PlatPaintStruct ps;
+    PlatDC *dc = PlatBeginPaint(wnd, &ps);
+    if (dc) {
+        int w = 0, h = 0;
+        PlatGetClientSize(wnd, &w, &h);
+        PlatFillSolid(dc, 0, 0, w, 1, PlatRgb(100, 100, 100));
+        PlatFillSolid(dc, 0, 1, w, 1, PlatRgb(255, 255, 255));
+        PlatEndPaint(wnd, &ps);
+    }
+    return PlatDefWindowProc(wnd, msg, wParam, lParam);
+}
+
 } // namespace
 
 PlatMenu *MainMenuBuild()
@@ -372,9 +388,7 @@ intptr_t MainWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     if (!sess)
         return PlatDefWindowProc(wnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT:
-        MainDrawSeparator(sess);
-        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    case WM_PAINT: return OnPaint(wnd, msg, wParam, lParam);
     case WM_MOVE: return OnMove(wnd, sess, wParam, lParam);
     case WM_SIZE: return OnSize(wnd, sess, wParam, lParam);
     case WM_ACTIVATE: return OnActivate(wnd, sess, wParam, lParam);
@@ -419,9 +433,14 @@ void MainRecentPick(PlatWnd *wnd, uint32_t id)
     GpcmdDispatch(SessionOf(wnd), ("edit " + path).c_str());
 }
 
-void MainDrawSeparator(SessionRec *)
+void MainDrawSeparator(SessionRec *sess)
 {
-    // The separator is drawn with the drawing context once the main window paints through it.
+    // Drawn by the main window's own paint; from elsewhere its two rows are repainted.
+    PlatWnd *main = SessGetMainWnd(sess);
+    int w = 0, h = 0;
+    PlatGetClientSize(main, &w, &h);
+    PlatRect rows{0, 0, w, 2};
+    PlatInvalidateRect(main, &rows);
 }
 
 int MainRegisterClasses()

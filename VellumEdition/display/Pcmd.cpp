@@ -212,7 +212,11 @@ intptr_t PcmdSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t
         TaskSetFocusMode(task, 2);
         CursorUpdateScrollCaret(task);
         return CallOld(sess, wnd, msg, wParam, lParam);
-    case WM_KEYDOWN: return OnKeyDown(sess, task, wnd, wParam, lParam);
+    case WM_KEYDOWN:
+        // The edit control reports Alt combinations as plain key-downs.
+        if (PlatIsKeyDown(VK_MENU) && wParam != VK_MENU)
+            return PcmdSubclassProc(wnd, WM_SYSKEYDOWN, wParam, lParam);
+        return OnKeyDown(sess, task, wnd, wParam, lParam);
     case WM_KEYUP: return OnKeyUp(sess, task, wnd, wParam, lParam);
     case WM_CHAR: return OnChar(sess, task, wnd, wParam, lParam);
     case WM_SYSKEYDOWN:

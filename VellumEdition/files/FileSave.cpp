@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/Epcmd.h"
 #include "core/Line.h"
 #include "core/Options.h"
 #include "core/Sess.h"
@@ -12,7 +13,6 @@
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "files/SeqNum.h"
-#include "macro/Xmac.h"
 #include "platform/OS.h"
 
 // The open output of one save: bytes are gathered in a block and appended to
@@ -139,15 +139,20 @@ int MakeBackup(TaskRec *task, const char *path) {
 
 // ---- Checks before writing ---------------------------------------------------
 
+bool g_inExitMacro = false;  // an exit macro that saves must not run itself again
+
+// Runs ZXMACRO, else the profile's Xmacro, as an edit primary command.
 void RunExitMacro(TaskRec *task) {
     SessionRec *sess = TaskGetSession(task);
     const char *macro = VarStoreGet(sess, "ZXMACRO");
     const FileProf *prof = TaskGetProfile(task);
     if (!*macro && prof) macro = prof->Xmacro;
-    if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE")) return;
+    if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE") || g_inExitMacro) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s", macro);
-    XmacRun(sess, text);
+    g_inExitMacro = true;
+    EpcmdDispatch(sess, text);
+    g_inExitMacro = false;
 }
 
 // True when the file on disk is no longer the one this task loaded or last

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/Epcmd.h"
 #include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -90,21 +91,6 @@ void ReadUnnumberWords(const char *operands, bool *typeGiven, bool *quiet) {
     }
 }
 
-// NUMBER OFF: numbering leaves the profile and the data lines are numbered
-// consecutively again.
-void NumberOff(TaskRec *task, FileProf *p) {
-    p->NumberType = p->NumberAuto = 0;
-    p->NumberStart = p->NumberIncrement = 0;
-    p->NumberColStart = p->NumberColEnd = 0;
-    p->BoundLeft = 1;
-    p->BoundRight = p->MaxRecLen;
-    p->Offset = 0;
-    TaskRenumberData(task);
-    FileProfWrite(TaskGetSession(task), p, 1);
-    TaskSetLeftCol(task, p->Offset);
-    TaskSetRepaint(task, 1);
-}
-
 } // namespace
 
 void FileRenumber(TaskRec *task) {
@@ -166,5 +152,5 @@ void EditUnnumber(TaskRec *task, const char *operands) {
     if (!quiet)
         SessMsgf(sess, "FILE110", "Columns %d to %d cleared, line numbers now OFF for file type %s.",
                  (int)start, (int)end, p->Name);
-    NumberOff(task, p);
+    EpcmdDispatch(sess, "number off");
 }

@@ -69,12 +69,25 @@ int CharOf(const QKeyEvent *e)
     return PlatUnicodeToAnsi(t.at(0).unicode());
 }
 
+// An edit field gets Ctrl+A..Ctrl+Z as the characters 1..26, as Windows
+// delivers them, so a replaced procedure sees them; its own handling (copy,
+// paste, cut) still follows through the call-through.
+int CtrlLetterOf(CtlHost *h, const QKeyEvent *e, uint32_t vk)
+{
+    Qt::KeyboardModifiers m = e->modifiers();
+    if (!qobject_cast<QLineEdit *>(dynamic_cast<QWidget *>(h)) || !(m & Qt::ControlModifier) || (m & Qt::AltModifier))
+        return -1;
+    return vk >= 'A' && vk <= 'Z' ? (int)(vk - 'A' + 1) : -1;
+}
+
 void RouteKeyPress(CtlHost *h, QKeyEvent *e)
 {
     uint32_t vk = PlatVkFromQtKey(e->key());
     if ((vk == VK_RETURN || vk == VK_ESCAPE) && PlatDialogKey(h->hwnd, vk))
         return; // the dialog manager takes Enter and Esc before the control
     int ch = CharOf(e);
+    if (ch < 0)
+        ch = CtrlLetterOf(h, e, vk);
     QKeyEvent *saved = h->curKey;
     h->curKey = e;
     h->keyHasChar = ch >= 0;

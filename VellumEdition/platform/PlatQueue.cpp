@@ -257,6 +257,11 @@ void PlatPostQuitMessage(int exitCode)
         f->loop->exit(0);
 }
 
+bool PlatQuitPending()
+{
+    return quitPending;
+}
+
 int PlatRunMessageLoop()
 {
     if (!QCoreApplication::instance())

@@ -78,6 +78,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
     void mouseMoveEvent(QMouseEvent *e) override { Forward([e](HWND h) { PlatCanvasMouseEvent(h, e); }); }
     void wheelEvent(QWheelEvent *e) override { Forward([e](HWND h) { PlatCanvasWheelEvent(h, e); }); }
+    void paintEvent(QPaintEvent *e) override { Forward([this, e](HWND h) { PlatCanvasPaintEvent(h, this, e); }); }
     void dragEnterEvent(QDragEnterEvent *e) override
     {
         if (e->mimeData() && e->mimeData()->hasUrls())

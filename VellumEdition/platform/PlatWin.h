@@ -288,6 +288,8 @@ int PlatPostCommandText(HWND hwnd, const char *text);
 // Asks the running main loop to end with exitCode. Nested modal loops end first;
 // the quit stays pending until PlatRunMessageLoop takes it.
 void PlatPostQuitMessage(int exitCode);
+// True while a quit request waits for the main loop (tests).
+bool PlatQuitPending();
 // Runs the main message loop until the quit request; returns its exit code.
 int PlatRunMessageLoop();
 // Runs a nested loop until PlatEndModalLoop; returns the value given there, or

@@ -15,6 +15,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 class QDropEvent;
+class QPaintEvent;
 class QMenuBar;
 
 // Makes the Qt widget behind a window of a control class; parent may be null for
@@ -103,3 +104,5 @@ bool PlatCanvasDropEvent(HWND hwnd, QDropEvent *e);
 int PlatMenuBarHeight(HWND hwnd);
 // Places the menu bar and the client widget of a top-level window after a resize.
 void PlatLayoutMenuBar(HWND hwnd);
+// A canvas's paint event: sends WM_PAINT while PlatBeginPaint draws on the widget (PlatDraw.cpp).
+void PlatCanvasPaintEvent(HWND hwnd, QWidget *widget, QPaintEvent *e);

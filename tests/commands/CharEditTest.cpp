@@ -95,10 +95,11 @@ TEST_P(CharEdit, EditsUnderTheProfile)
                            : CharDeleteChars(task, Line1(), c.column, n);
     EXPECT_EQ(rc, c.rc);
     EXPECT_EQ(TextOf(Line1()), c.after);
-    if (c.message[0])
+    if (c.message[0]) {
         EXPECT_TRUE(Shown(c.message)) << c.message;
-    else
+    } else {
         EXPECT_TRUE(Messages().empty()) << Messages()[0].id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CharEdit, ::testing::ValuesIn(Cases()),

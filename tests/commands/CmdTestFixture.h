@@ -32,9 +32,6 @@ protected:
     void TearDown() override {
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
-        // The macro runner keeps its per-session state for the program's life.
-        MemFree(SessGetMacroCtx(sess));
-        SessSetMacroCtx(sess, nullptr);
         VeTest::TearDown();
     }
 

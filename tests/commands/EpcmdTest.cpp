@@ -5,6 +5,7 @@
 #include "CmdTestFixture.h"
 #include "commands/CmdTable.h"
 #include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
 #include "core/Undo.h"
 #include "platform/PlatTest.h"
 
@@ -263,6 +264,42 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+int g_commandsSeen = 0;
+
+// A main window whose command 0 runs the general dispatcher, as the program's does.
+intptr_t TestMainProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    if (msg == WM_COMMAND && wParam == 0) {
+        g_commandsSeen++;
+        GpcmdDispatch(SessGetCurrent(), reinterpret_cast<const char *>(lParam));
+        return 0;
+    }
+    return PlatDefWindowProc(wnd, msg, wParam, lParam);
+}
+
+class EpcmdForwardTest : public EpcmdTest {};
+
+TEST_F(EpcmdForwardTest, UnknownWordsAreSentToTheMainWindowAndRunBeforeTheNextCommand)
+{
+    ASSERT_EQ(PlatRegisterClass("LYMMainCmdTest", TestMainProc, 4), 0);
+    PlatWnd *main = PlatCreateWindow("LYMMainCmdTest", "LYM", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, 0);
+    ASSERT_NE(main, nullptr);
+    SessSetMainWnd(sess, main);
+    TaskRec *task = OpenAbc();
+    ASSERT_NE(task, nullptr);
+    g_commandsSeen = 0;
+    Run("backup always;dataline &ZBACKUP");
+    EXPECT_EQ(g_commandsSeen, 1);
+    EXPECT_STREQ(VarStoreGet(sess, "ZBACKUP"), "ALWAYS");
+    EXPECT_EQ(Lines(task).front(), "&ZBACKUP");
+    SessSetMainWnd(sess, nullptr);
+    PlatDestroyWindow(main);
 }
 
 } // namespace

@@ -95,14 +95,16 @@ TEST_P(FindCommand, RunsToResult)
     for (const std::string &cmd : c.commands)
         Run(task, cmd);
     EXPECT_EQ(Shape(task), c.shape);
-    if (!c.message.empty())
+    if (!c.message.empty()) {
         EXPECT_TRUE(Shown(c.message)) << c.message;
+    }
     if (c.strs >= 0) {
         EXPECT_EQ(TaskGetFindStrCount(task), c.strs);
         EXPECT_EQ(TaskGetFindLineCount(task), c.lines);
     }
-    if (!c.saved.empty())
+    if (!c.saved.empty()) {
         EXPECT_EQ(Saved(task), c.saved);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FindCommand, ::testing::ValuesIn(Cases()),
@@ -266,6 +268,29 @@ TEST_F(FindCommandMore, PositionAfterHitByLinePosSetting)
     TaskSetCursorRow(task, 0);
     Run(task, "FIND target FIRST");
     EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 50));
+    EXPECT_EQ(TaskGetCursorRow(task), 1);
+}
+
+TEST_F(FindCommandMore, BoundsErrorMarksTheLineAndKeepsEarlierChanges)
+{
+    TaskRec *task = Open(std::string(kVProfile) + "Bounds=1,10\n", "q\nq        z\nq\n", true);
+    Run(task, "CHANGE q yy ALL");
+    EXPECT_TRUE(Shown("FIND210"));
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"yy", "q        z", "q"}));
+    EXPECT_TRUE(LineIsError(TextLine(task, 2)));
+    EXPECT_FALSE(LineIsChanged(TextLine(task, 2)));
+    EXPECT_EQ(TaskGetFindStrCount(task), 1);
+    EXPECT_TRUE(TaskIsModified(task));
+}
+
+TEST_F(FindCommandMore, ExcludePutsTheNewMarkerOnTop)
+{
+    TaskRec *task = Open(kVProfile, "a\nb\nc\n");
+    Run(task, "EXCLUDE b");
+    EXPECT_TRUE(Shown("FIND10"));
+    LineRec *marker = ListPrevAs(TextLine(task, 2));
+    EXPECT_EQ(LineGetType(marker), LINE_EXCLUDED);
+    EXPECT_EQ(TaskGetTopLine(task), marker);
     EXPECT_EQ(TaskGetCursorRow(task), 1);
 }
 

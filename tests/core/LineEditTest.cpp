@@ -74,10 +74,11 @@ TEST_P(LineShift, ShiftsWithinTheBounds)
     EXPECT_EQ(fns[c.edit](task, Data(1), c.n), c.rc);
     EXPECT_EQ(TextOf(Data(1)), c.after);
     EXPECT_EQ(LineIsError(Data(1)) != 0, c.error);
-    if (c.message[0])
+    if (c.message[0]) {
         EXPECT_TRUE(Shown(c.message)) << c.message;
-    else
+    } else {
         EXPECT_TRUE(Messages().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineShift, ::testing::ValuesIn(ShiftCases()),
@@ -156,8 +157,9 @@ TEST_P(LineJoinTest, JoinsWithinBounds)
         LineSetCommand(task, Data(2), "D");
     EXPECT_EQ(LineJoin(task, Data(1), Data(2)), c.rc);
     EXPECT_EQ(DataTexts(task), c.after);
-    if (c.message[0])
+    if (c.message[0]) {
         EXPECT_TRUE(Shown(c.message)) << c.message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineJoinTest, ::testing::ValuesIn(JoinCases()),

@@ -220,6 +220,12 @@ TEST_F(FileSaveTest, ExitMacroRunsUnlessSuppressed) {
     EXPECT_FALSE(Shown("XMAC10"));
 }
 
+TEST_F(FileSaveTest, ExitMacroThatSavesDoesNotRunItselfAgain) {
+    TaskRec *task = OpenChanged("x\n", std::string(V_PROF) + "Xmacro=SAVE\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), "changed\n");
+}
+
 TEST_F(FileSaveTest, EntabRecord) {
     struct Case {
         const char *in;

@@ -44,6 +44,10 @@ void FreeSession(SessionRec *sess)
     while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
         MemFree(n);
     VarStoreFree(sess);
+    // The macro environment is made by the first macro run and never freed
+    // by the program (the session lives as long as the process).
+    MemFree(SessGetMacroCtx(sess));
+    SessSetMacroCtx(sess, nullptr);
     for (int i = 0; i < SESS_FILE_HIST; i++)
         MemFree(sess->fileHist[i]);
     for (int i = 1; i <= SESS_CMD_HIST; i++)

@@ -1,0 +1,156 @@
+// The main window: menu routing, posted commands, close, keys, dropped files, recent files, size and move.
+#include "EditViewTestUtil.h"
+
+#include "files/FileProf.h"
+
+class MainTest : public ViewTest {
+protected:
+    TaskRec *OpenNamed(const std::string &name) { return Open(name, "one\ntwo\n"); }
+    int Count(const std::string &id)
+    {
+        int n = 0;
+        for (const ShownMsg &m : Messages())
+            n += m.id == id;
+        return n;
+    }
+};
+
+TEST_F(MainTest, TheMenuHasItsPopupsAndItems)
+{
+    PlatMenu *menu = PlatGetMenu(main);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(PlatMenuCount(menu), 7);
+    std::string text;
+    EXPECT_TRUE(PlatMenuGetItemText(menu, 329, &text));
+    EXPECT_EQ(text, "File List (LYM)...");
+    EXPECT_TRUE(PlatMenuGetItemText(menu, 562, &text));
+    EXPECT_EQ(text, "ASCII(ISO8859)  to  EBCDIC...");
+    EXPECT_TRUE(PlatMenuGetItemText(menu, 134, &text));
+    EXPECT_EQ(text, "&About...");
+}
+
+TEST_F(MainTest, ClosingEndsEveryTaskAndQuits)
+{
+    ASSERT_NE(OpenNamed("a.txt"), nullptr);
+    ASSERT_NE(OpenNamed("b.txt"), nullptr);
+    ASSERT_NE(OpenNamed("c.txt"), nullptr);
+    SessPushActivity(sess, "dialog", "SOMEDIALOG");
+    PlatSendMessage(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SessGetTaskCount(sess), 0);
+    EXPECT_EQ(SessGetTopActivity(sess), nullptr);
+    EXPECT_TRUE(PlatQuitPending());
+    PlatTestResetQueue();
+}
+
+TEST_F(MainTest, ACancelledSavePromptKeepsTheProgramRunning)
+{
+    TaskRec *a = OpenNamed("a.txt");
+    TaskRec *b = OpenNamed("b.txt");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    CursorTo(b, 2, 1);
+    PlatSendMessage(TaskGetEditWnd(b), WM_CHAR, 'Z', 0);
+    ASSERT_TRUE(TaskIsModified(b));
+    VarStorePut(sess, "ZPROMPTONEXIT", "TRUE");
+    PlatTestAnswerPush("CANCEL");
+    PlatSendMessage(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(PlatQuitPending());
+    EXPECT_EQ(SessGetTaskCount(sess), 2);
+    EXPECT_EQ(SessGetCurTask(sess), b);
+    EXPECT_FALSE(SessIsClosing(sess));
+    // The main window passes the focus on to the task on top.
+    EXPECT_TRUE(PlatGetFocus() == TaskGetCmdWnd(b) || PlatGetFocus() == TaskGetEditWnd(b));
+}
+
+TEST_F(MainTest, AnActivityThatDoesNotEndNeverLeavesTasksBehind)
+{
+    ASSERT_NE(OpenNamed("a.txt"), nullptr);
+    // A file list whose END does nothing stands above the task.
+    SessPushActivity(sess, "filelist", "LIST");
+    PlatSendMessage(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(PlatQuitPending());
+    EXPECT_EQ(SessGetTaskCount(sess), 1);
+    EXPECT_FALSE(SessIsClosing(sess));
+}
+
+TEST_F(MainTest, ClosingWithNothingOpenQuits)
+{
+    PlatSendMessage(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PlatQuitPending());
+    PlatTestResetQueue();
+}
+
+TEST_F(MainTest, PostedCommandTextRunsAsAGeneralCommand)
+{
+    SessPostCmd(sess, "NOSUCHMACRONAME");
+    PlatProcessEvents();
+    EXPECT_TRUE(Shown("XMAC10"));
+}
+
+TEST_F(MainTest, MenuIdentifiersRunTheirCommands)
+{
+    PlatSendMessage(main, WM_COMMAND, 118, 0);
+    ASSERT_TRUE(Shown("LYMMAIN17"));
+    EXPECT_EQ(Messages().back().text.rfind("For multi-file search use File List and FIND primary command.", 0), 0u);
+    PlatSendMessage(main, WM_COMMAND, 126, 0);
+    EXPECT_STREQ(VarStoreGet(sess, "ZFONTCONTEXT"), "EDIT");
+    PlatSendMessage(main, WM_COMMAND, 124, 0);
+    EXPECT_STREQ(VarStoreGet(sess, "ZFONTCONTEXT"), "DIALOG");
+}
+
+TEST_F(MainTest, EditViewIdentifiersNeedATask)
+{
+    PlatSendMessage(main, WM_COMMAND, ID_SAVE, 0); // dropped without a task
+    TaskRec *task = OpenNamed("a.txt");
+    ASSERT_NE(task, nullptr);
+    CursorTo(task, 2, 1);
+    PlatSendMessage(TaskGetEditWnd(task), WM_CHAR, 'Z', 0);
+    ASSERT_EQ(PlatMenuChoose(main, ID_SAVE), 0);
+    EXPECT_EQ(ReadFile(TaskGetPath(task)), "Zne\ntwo\n");
+}
+
+TEST_F(MainTest, DroppedFilesOpenInOrder)
+{
+    const char *paths[] = {"/tmp/x1.txt", "/tmp/x2.txt"};
+    PlatDropList list{2, paths};
+    PlatSendMessage(main, WM_DROPFILES, (uintptr_t)&list, 0);
+    // Each path ran as its own "edit" general command.
+    EXPECT_EQ(Count("FLIST999"), 2);
+}
+
+TEST_F(MainTest, RecentFileItemOpensThePathWithSingleAmpersands)
+{
+    PlatMenu *file = PlatMenuGetSub(PlatGetMenu(main), 0);
+    PlatMenuAppend(file, 98, "&1  /tmp/a&&b.txt");
+    PlatMenuAppend(file, 100, "&2");
+    PlatSendMessage(main, WM_COMMAND, 100, 0); // nothing after the blank: nothing runs
+    EXPECT_EQ(Count("FLIST999"), 0);
+    PlatSendMessage(main, WM_COMMAND, 98, 0);
+    EXPECT_EQ(Count("FLIST999"), 1);
+}
+
+TEST_F(MainTest, CtrlLetterOnTheMainWindowRunsItsMapping)
+{
+    VarStorePut(sess, "ZCTRL.K", "NOSUCHMACRONAME");
+    PlatSendMessage(main, WM_CHAR, 11, 0);
+    EXPECT_TRUE(Shown("XMAC10"));
+    PlatSendMessage(main, WM_CHAR, 12, 0);
+    EXPECT_TRUE(Shown("CTRLKEY5"));
+}
+
+TEST_F(MainTest, SizeStoresTheClientAndLaysOutTheView)
+{
+    TaskRec *task = OpenNamed("a.txt");
+    ASSERT_NE(task, nullptr);
+    PlatSendMessage(main, WM_SIZE, SIZE_RESTORED, PlatMakeLParam(700, 500));
+    EXPECT_EQ(SessGetMainWidth(sess), 700);
+    EXPECT_EQ(SessGetMainHeight(sess), 500);
+    EXPECT_FALSE(SessIsMaximized(sess));
+    PlatSendMessage(main, WM_SIZE, SIZE_MINIMIZED, PlatMakeLParam(0, 0));
+    EXPECT_EQ(SessGetMainWidth(sess), 700);
+    PlatSendMessage(main, WM_MOVE, 0, PlatMakeLParam(40, 50));
+    EXPECT_EQ(SessGetMainX(sess), 40);
+    PlatSendMessage(main, WM_MOVE, 0, PlatMakeLParam(3200, 3200)); // a minimized window's position
+    EXPECT_EQ(SessGetMainX(sess), 40);
+    EXPECT_EQ(SessGetMainY(sess), 50);
+}
