@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commands/CmdStubs.h"
 #include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
+#include "display/ClrLine.h"
 #include "files/FileProf.h"
 
 namespace {

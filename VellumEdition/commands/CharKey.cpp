@@ -11,6 +11,7 @@
 #include "commands/EnterProc.h"
 #include "commands/Keymap.h"
 #include "commands/LineCmd.h"
+#include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -147,7 +148,18 @@ void GoToDataCol(TaskRec *task, int32_t col)
 
 int CharTyped(TaskRec *task, int character)
 {
-    return CharInput(task, (unsigned char)character);
+    char c = (char)character;
+    LineRec *line = TaskGetCursorLine(task);
+    bool textish = line && (LineGetType(line) == LINE_TEXT || LineGetType(line) == LINE_MASK);
+    // An EBCDIC file takes typed characters in its own code.
+    if (TaskGetCharsetFile(task) == 2 && InData(task) && textish) {
+        SessionRec *sess = TaskGetSession(task);
+        if (TaskGetCharsetDisplay(task) == 1)
+            CharsetIbmpcToEbcdic(sess, &c, &c, 1);
+        else
+            CharsetIso8859ToEbcdic(sess, &c, &c, 1);
+    }
+    return CharInput(task, (unsigned char)c);
 }
 
 int CharInput(TaskRec *task, unsigned char byte)

@@ -90,19 +90,7 @@ void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND99
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
-// Colorization: no type can be loaded yet, so a line never has colours.
-ClrSpec *ClrSpecLoad(SessionRec *sess, const char *)
-{
-    NotAvailable(sess, "CLRSPEC999", "Colorization");
-    return nullptr;
-}
-void ClrSpecFree(ClrSpec *) {}
-void LineColorize(TaskRec *task, LineRec *line)
-{
-    if (TaskGetColorSpec(task))
-        NotAvailable(task, "LINECLR999", "Colorization");
-    LineFreeColorBuf(task, line);
-}
+// Colorization: ClrSpecLoad, ClrSpecFree and LineColorize live in display/ClrSpec.cpp and display/ClrLine.cpp.
 
 // General commands.
 void SessSwapNext(SessionRec *sess) { NotAvailable(sess, "SESSION999", "SWAP"); }

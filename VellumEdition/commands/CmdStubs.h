@@ -70,7 +70,7 @@ void TagFindCommand(TaskRec *task, const char *operand);
 void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
-// Colorization.
+// Colorization (defined in display/ClrSpec.h and display/ClrLine.h).
 ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName);
 void ClrSpecFree(ClrSpec *spec);
 void LineColorize(TaskRec *task, LineRec *line);

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "commands/CmdStubs.h"
 #include "commands/FindPriv.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "display/ClrLine.h"
 #include "dialogs/Dlg.h"
 #include "files/FileLoad.h"
 #include "platform/PlatWin.h"
@@ -258,6 +258,7 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
     bool labels = fp->lblStart[0] != '\0';
     int32_t countdown = kEscPollLines;
     for (LineRec *l = line; l;) {
+        // The next line's text is fetched while this one is searched.
         if (LineRec *ahead = p.forwardLines ? NextLine(l) : PrevLine(l))
             __builtin_prefetch(ahead->text);
         if (LineQualifies(p, l)) {

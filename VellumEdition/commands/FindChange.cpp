@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "commands/CharEdit.h"
-#include "commands/CmdStubs.h"
 #include "commands/FindPriv.h"
 #include "core/Charset.h"
 #include "core/Line.h"
@@ -16,6 +15,7 @@
 #include "core/Task.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
+#include "display/ClrLine.h"
 #include "dialogs/Dlg.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
@@ -158,6 +158,51 @@ void RestoreFindColors(TaskRec *task, LineRec *line, const std::vector<char> &ke
 
 } // namespace
 
+namespace {
+
+// Data shift for a longer STRING2: the extra columns come out of later runs of
+// blanks (a blank followed by a blank, or the last one). False when there are too few.
+bool WidenInPlace(std::string *src, int32_t l1, int32_t len2, char blank)
+{
+    int32_t need = len2 - l1;
+    std::string out = src->substr(0, static_cast<size_t>(l1)) + std::string(static_cast<size_t>(need), blank);
+    for (size_t i = static_cast<size_t>(l1); i < src->size(); i++) {
+        bool spare = (*src)[i] == blank && (i + 1 == src->size() || (*src)[i + 1] == blank);
+        if (need > 0 && spare) {
+            need--;
+            continue;
+        }
+        out += (*src)[i];
+    }
+    if (need > 0)
+        return false;
+    *src = out;
+    return true;
+}
+
+// Data shift for a shorter STRING2: the text after the found bytes moves left
+// up to the first double blank (else the last blank, else the end), where the
+// freed columns become blanks.
+void NarrowInPlace(std::string *src, int32_t l1, int32_t len2, char blank)
+{
+    size_t rest = static_cast<size_t>(l1), stop = src->size(), lastBlank = std::string::npos;
+    for (size_t i = rest; i < src->size(); i++) {
+        if ((*src)[i] != blank)
+            continue;
+        lastBlank = i;
+        if (i + 1 < src->size() && (*src)[i + 1] == blank) {
+            stop = i;
+            break;
+        }
+    }
+    if (stop == src->size() && lastBlank != std::string::npos)
+        stop = lastBlank;
+    *src = src->substr(0, static_cast<size_t>(len2)) + src->substr(rest, stop - rest) +
+           std::string(static_cast<size_t>(l1 - len2), blank) + src->substr(stop);
+}
+
+} // namespace
+
 void FindChangeDataShift(TaskRec *task, LineRec *line, int32_t *len1, int32_t len2, int32_t column,
                          int32_t rightBound)
 {
@@ -172,94 +217,83 @@ void FindChangeDataShift(TaskRec *task, LineRec *line, int32_t *len1, int32_t le
     char blank = TaskBlankChar(task);
     char *t = LineGetText(line);
     std::string src(t + column - 1, static_cast<size_t>(rightBound - column + 1));
-    if (l1 < len2) {
-        int32_t need = len2 - l1;
-        std::string out = src.substr(0, static_cast<size_t>(l1)) + std::string(static_cast<size_t>(need), blank);
-        for (size_t i = static_cast<size_t>(l1); i < src.size(); i++) {
-            bool spare = src[i] == blank && (i + 1 == src.size() || src[i + 1] == blank);
-            if (need > 0 && spare) {
-                need--;
-                continue;
-            }
-            out += src[i];
-        }
-        if (need == 0) {
-            std::memcpy(t + column - 1, out.data(), src.size());
-            *len1 = len2;
-        }
-    } else {
-        int32_t d = l1 - len2;
-        size_t rest = static_cast<size_t>(l1), stop = src.size();
-        size_t lastBlank = std::string::npos;
-        for (size_t i = rest; i < src.size(); i++) {
-            if (src[i] != blank)
-                continue;
-            lastBlank = i;
-            if (i + 1 < src.size() && src[i + 1] == blank) {
-                stop = i;
-                break;
-            }
-        }
-        if (stop == src.size() && lastBlank != std::string::npos)
-            stop = lastBlank;
-        // The text between the found bytes and `stop` moves left by d; d blanks fill in before `stop`.
-        std::string out = src.substr(0, static_cast<size_t>(len2)) + src.substr(rest, stop - rest) +
-                          std::string(static_cast<size_t>(d), blank) + src.substr(stop);
-        std::memcpy(t + column - 1, out.data(), src.size());
+    bool done = true;
+    if (l1 < len2)
+        done = WidenInPlace(&src, l1, len2, blank);
+    else
+        NarrowInPlace(&src, l1, len2, blank);
+    if (done) {
+        std::memcpy(t + column - 1, src.data(), src.size());
         *len1 = len2;
     }
+    // Only the blanks the padding added are taken off again.
     int32_t strip = 0;
     while (strip < added && LineGetLength(line) - strip > 0 && t[LineGetLength(line) - strip - 1] == blank)
         strip++;
     LineSetLength(line, LineGetLength(line) - strip);
 }
 
+namespace {
+
+enum HitResult { HIT_DONE, HIT_BOUNDS_ERROR, HIT_INSERT_FAILED };
+
+// One replacement of a batch; *l1 gets the length it replaced.
+HitResult ApplyHit(TaskRec *task, FindParms *fp, FindHit *h, bool dataShift, int32_t *shownCount, int32_t *l1)
+{
+    LineRec *line = h->line;
+    int32_t right = TaskGetBoundRight(task);
+    LineSetChanged(line, 1);
+    if (!IsShown(line)) {
+        FindShowLine(task, line);
+        ++*shownCount;
+    }
+    *l1 = fp->len1;
+    std::vector<char> kept;
+    if (dataShift && h->column <= right) {
+        kept = KeepFindColors(task, line);
+        FindChangeDataShift(task, line, l1, fp->len2, h->column, right);
+    }
+    if (fp->len2 > *l1 && !RoomForLonger(task, line, h->column, *l1, fp->len2))
+        return HIT_BOUNDS_ERROR;
+    if (fp->len2 == *l1) {
+        if (fp->picture2)
+            OvertypePicture(task, line, fp, h->column);
+        else
+            CharOvertypeString(task, line, fp->str2, h->column, fp->len2);
+    } else if (!ReplaceDifferentLength(task, line, fp, h->column, *l1)) {
+        return HIT_INSERT_FAILED;
+    }
+    h->done = 1;
+    RestoreFindColors(task, line, kept);
+    return HIT_DONE;
+}
+
+} // namespace
+
 void FindChangeOne(TaskRec *task, FindParms *fp, SList *batch, int32_t *shownCount, int32_t *lineCount,
                    int32_t *changeCount, LineRec *currentLine, int *stop)
 {
     (void)currentLine;
     bool dataShift = DataShiftOn(task);
-    int32_t right = TaskGetBoundRight(task);
     for (SListNode *n = batch->head; n; n = n->next)
         LineSetJournaled(reinterpret_cast<FindHit *>(n)->line, 0);
     bool boundsError = false, lineCounted = false;
-    for (SListNode *n = batch->head; n && !boundsError; n = n->next) {
+    for (SListNode *n = batch->head; n; n = n->next) {
         FindHit *h = reinterpret_cast<FindHit *>(n);
-        LineRec *line = h->line;
-        LineSetChanged(line, 1);
-        if (!IsShown(line)) {
-            FindShowLine(task, line);
-            ++*shownCount;
-        }
-        int32_t l1 = fp->len1;
-        std::vector<char> kept;
-        if (dataShift && h->column <= right) {
-            kept = KeepFindColors(task, line);
-            FindChangeDataShift(task, line, &l1, fp->len2, h->column, right);
-        }
-        if (fp->len2 > l1 && !RoomForLonger(task, line, h->column, l1, fp->len2)) {
-            boundsError = true;
+        int32_t l1 = 0;
+        HitResult r = ApplyHit(task, fp, h, dataShift, shownCount, &l1);
+        boundsError = r == HIT_BOUNDS_ERROR;
+        if (r != HIT_DONE)
             break;
-        }
-        if (fp->len2 == l1) {
-            if (fp->picture2)
-                OvertypePicture(task, line, fp, h->column);
-            else
-                CharOvertypeString(task, line, fp->str2, h->column, fp->len2);
-        } else if (!ReplaceDifferentLength(task, line, fp, h->column, l1)) {
-            break;
-        }
-        h->done = 1;
         ++*changeCount;
-        if (!lineCounted) {
+        if (!lineCounted)
             ++*lineCount;
-            lineCounted = true;
-        }
+        lineCounted = true;
+        // Later hits of the line move by the length differences before them.
         if (FindHit *next = reinterpret_cast<FindHit *>(n->next)) {
             next->shift = h->shift + (fp->len2 - l1);
             next->column += next->shift;
         }
-        RestoreFindColors(task, line, kept);
     }
     for (SListNode *n = batch->head; n; n = n->next) {
         FindHit *h = reinterpret_cast<FindHit *>(n);

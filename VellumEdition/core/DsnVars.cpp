@@ -112,11 +112,22 @@ std::string EscapedAfterBackslash(const char *value)
     return out;
 }
 
+// Inside "..." right after a backslash: that backslash already escapes the
+// first character when it is special there, so it is written as it stands;
+// an escape of ours would instead make the pair a literal backslash and leave
+// the character bare.
+std::string DoubleQuotedAfterBackslash(const char *value)
+{
+    return std::string(1, value[0]) + DoubleQuoteBody(value + 1);
+}
+
 // The value as it must be written where the tracker stands.
 std::string QuotedForShell(const char *value, Quote state, bool escaped)
 {
     if (escaped && state == Quote::None)
         return EscapedAfterBackslash(value);
+    if (escaped && state == Quote::Double)
+        return DoubleQuotedAfterBackslash(value);
     switch (state) {
     case Quote::Single:
         return SingleQuoteBody(value);

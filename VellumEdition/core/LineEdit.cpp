@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "commands/CmdStubs.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
+#include "display/ClrLine.h"
 
 namespace {
 

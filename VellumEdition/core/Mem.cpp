@@ -229,8 +229,11 @@ void *MemAlloc(int32_t size)
     if (!g.cleared)
         ClearFreeLists();
     MemBlock *b = rounded <= kMaxSmall ? TakeFromFreeList(ClassOf(rounded)) : nullptr;
+    bool recycled = b != nullptr;
     if (!b) {
-        b = static_cast<MemBlock *>(std::malloc(size_t(rounded) + kOverhead));
+        // calloc skips the clearing of memory fresh from the system, which
+        // is already zero: large pools fill much faster.
+        b = static_cast<MemBlock *>(std::calloc(1, size_t(rounded) + kOverhead));
         if (!b)
             return nullptr;
     }
@@ -239,7 +242,8 @@ void *MemAlloc(int32_t size)
     std::memcpy(b->tag, kBlockTag, 4);
     char *data = DataOf(b);
     std::memcpy(data + rounded, kEndTag, 4);
-    std::memset(data, 0, size_t(rounded));
+    if (recycled)
+        std::memset(data, 0, size_t(rounded));
     return data;
 }
 

@@ -194,9 +194,11 @@ int SessMsgSoundIndex(const char *setting)
 
 void SessBeep(SessionRec *sess)
 {
-    // Every message sound is the one system beep here.
-    if (SessMsgSoundIndex(VarStoreGet(sess, "ZMSGSOUND")) != 0)
-        PlatBeep();
+    // The system sounds of "Sound1".."Sound4", in that order.
+    static const uint32_t SOUNDS[] = {MB_ICONASTERISK, MB_ICONEXCLAMATION, MB_ICONHAND, MB_ICONQUESTION};
+    int index = SessMsgSoundIndex(VarStoreGet(sess, "ZMSGSOUND"));
+    if (index != 0)
+        PlatMessageBeep(SOUNDS[index - 1]);
 }
 
 int SessRegisterProgressClass() { return PlatRegisterClass(PROGRESS_CLASS, ProgressWndProc, 4); }

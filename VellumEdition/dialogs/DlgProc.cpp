@@ -12,6 +12,7 @@
 #include "filelists/Flist.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatMsgBox.h"
 
@@ -601,6 +602,36 @@ Check CollectObject(SessionRec *sess, DlgDef *def, DlgObj *o, std::vector<Store>
     }
 }
 
+// ---- Painting ------------------------------------------------------------------------
+
+// WM_PAINT of an OUTPUT or STATIC with a colour: its text (the variable's value
+// now, or TEXT) at the top left in the dialog font and the palette colours.
+// False when the control paints itself (no colour, or nothing to show).
+bool PaintColouredText(HWND hwnd)
+{
+    SessionRec *sess = SessGetCurrent();
+    DlgDef *def = ShownDef(sess);
+    DlgObj *o = def ? ObjOfWindow(def, hwnd) : nullptr;
+    if (!o || !o->hasColor)
+        return false;
+    std::string text = o->type == DLGOBJ_OUTPUT ? VarValue(sess, Var(o)) : (o->text ? o->text : "");
+    if (text.empty())
+        return false;
+    PlatPaintStruct ps;
+    if (PlatDC *dc = PlatBeginPaint(hwnd, &ps)) {
+        PlatFont *font = SessGetDlgFont(sess);
+        PlatFont *oldFont = font ? PlatSelectFont(dc, font) : nullptr;
+        PlatSetTextColor(dc, SessGetPaletteColor(sess, o->fg));
+        PlatSetBkColor(dc, SessGetPaletteColor(sess, o->bg));
+        PlatSetBkMode(dc, OPAQUE);
+        PlatTextOut(dc, 0, 0, text.data(), (int)text.size());
+        if (font)
+            PlatSelectFont(dc, oldFont);
+        PlatEndPaint(hwnd, &ps);
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Exported ----------------------------------------------------------------------
@@ -840,10 +871,36 @@ intptr_t DlgListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 
 intptr_t DlgTextProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
+    if (msg == WM_PAINT && PaintColouredText(hwnd))
+        return 0;
     return CallReplaced(PROC_TEXT, hwnd, msg, wParam, lParam);
 }
 
 intptr_t DlgSeparatorProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
-    return CallReplaced(PROC_SEPARATOR, hwnd, msg, wParam, lParam);
+    if (msg != WM_PAINT || !ShownDef(SessGetCurrent()))
+        return CallReplaced(PROC_SEPARATOR, hwnd, msg, wParam, lParam);
+    PlatPaintStruct ps;
+    if (PlatDC *dc = PlatBeginPaint(hwnd, &ps)) {
+        int w = 0, h = 0;
+        PlatGetClientSize(hwnd, &w, &h);
+        DlgDrawSeparator(hwnd, dc, 0, h / 2 - 1, w);
+        PlatEndPaint(hwnd, &ps);
+    }
+    return 0;
+}
+
+void DlgDrawSeparator(HWND, PlatDC *dc, int x, int y, int length)
+{
+    PlatPen *grey = PlatCreatePen(1, PlatRgb(100, 100, 100));
+    PlatPen *white = PlatCreatePen(1, PlatRgb(255, 255, 255));
+    PlatPen *old = PlatSelectPen(dc, grey);
+    PlatMoveTo(dc, x, y);
+    PlatLineTo(dc, x + length, y);
+    PlatSelectPen(dc, white);
+    PlatMoveTo(dc, x, y + 1);
+    PlatLineTo(dc, x + length, y + 1);
+    PlatSelectPen(dc, old);
+    PlatDeletePen(grey);
+    PlatDeletePen(white);
 }

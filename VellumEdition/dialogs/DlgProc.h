@@ -6,6 +6,7 @@
 
 struct SessionRec;
 struct DlgObj;
+struct PlatDC;
 
 // The procedure of every dialog DlgRun shows: fills the controls from the
 // dialog variables, routes commands, ends the dialog. Finds its dialog through
@@ -38,3 +39,6 @@ void DlgEndCurrent();
 void DlgFillChoices(SessionRec *sess, DlgObj *obj);
 // From the current object on, the first LIST becomes current and gets the focus, its caret on its top row.
 void DlgFocusFirstList(SessionRec *sess);
+// A 1-pixel line in RGB(100,100,100) from (x, y) to (x + length, y) and a white
+// line one pixel below it.
+void DlgDrawSeparator(HWND hwnd, PlatDC *dc, int x, int y, int length);

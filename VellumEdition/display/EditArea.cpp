@@ -14,7 +14,9 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "display/Paint.h"
 #include "display/WmCmd.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatScroll.h"
@@ -392,12 +394,36 @@ intptr_t OnKillFocus(PlatWnd *wnd, TaskRec *task)
     return 0;
 }
 
+// Without a task to show, the area is plain white.
+intptr_t PaintEmpty(PlatWnd *wnd)
+{
+    PlatPaintStruct ps;
+    PlatDC *dc = PlatBeginPaint(wnd, &ps);
+    if (dc) {
+        int w = 0, h = 0;
+        PlatGetClientSize(wnd, &w, &h);
+        PlatFillSolid(dc, 0, 0, w, h, PlatRgb(255, 255, 255));
+        PlatEndPaint(wnd, &ps);
+    }
+    return 0;
+}
+
+intptr_t OnPaint(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
+{
+    if (!task || !TaskGetFirstLine(task))
+        return PaintEmpty(wnd);
+    EditPaint(sess, task);
+    return 0;
+}
+
 } // namespace
 
 intptr_t EditWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     SessionRec *sess = SessGetCurrent();
     TaskRec *task = sess ? SessGetCurTask(sess) : nullptr;
+    if (msg == WM_PAINT)
+        return OnPaint(wnd, sess, task);
     if (!task)
         return PlatDefWindowProc(wnd, msg, wParam, lParam);
     switch (msg) {

@@ -66,6 +66,7 @@ void RecordDiskStamp(SessionRec *sess, const char *path, FileState *fs) {
     }
     fs->diskKnown = 1;
     fs->diskTime = st.mtime;
+    fs->diskTimeNs = st.mtimeNs;
     fs->diskSize = st.size;
     fs->diskDevice = st.device;
     fs->diskInode = st.inode;

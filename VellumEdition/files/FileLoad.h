@@ -25,9 +25,11 @@ struct FileState {
     char terminator[8];       // "CR+LF", "CR" or "LF" found in the file; "" until found
     // The file as it was when loaded or last saved: saving refuses to write
     // over a file whose time, size or identity differs (another program
-    // changed it). Rebinding the task to another path clears diskKnown.
+    // changed it). Rebinding the task to another path (SAVEAS) clears
+    // diskKnown and loadStopped: the partial lines may go to a new file.
     int32_t diskKnown;        // 1 once the four values below were recorded
     int64_t diskTime;         // modification time, seconds since 1970
+    int32_t diskTimeNs;       // and its nanoseconds: a rewrite within the same second differs
     int64_t diskSize;         // size in bytes
     uint64_t diskDevice;      // device and inode: a file renamed over ours differs
     uint64_t diskInode;

@@ -162,8 +162,8 @@ bool ChangedOnDisk(TaskRec *task, const char *path) {
     if (!fs || !fs->diskKnown) return false;
     OsFileStat st;
     if (OS_file_stat(TaskGetSession(task), path, &st) != 0) return false;
-    return st.mtime != fs->diskTime || st.size != fs->diskSize || st.device != fs->diskDevice ||
-           st.inode != fs->diskInode;
+    return st.mtime != fs->diskTime || st.mtimeNs != fs->diskTimeNs || st.size != fs->diskSize ||
+           st.device != fs->diskDevice || st.inode != fs->diskInode;
 }
 
 void RecordSavedStamp(TaskRec *task, const char *path) {
@@ -176,6 +176,7 @@ void RecordSavedStamp(TaskRec *task, const char *path) {
     }
     fs->diskKnown = 1;
     fs->diskTime = fs->savedFileTime = st.mtime;
+    fs->diskTimeNs = st.mtimeNs;
     fs->diskSize = st.size;
     fs->diskDevice = st.device;
     fs->diskInode = st.inode;

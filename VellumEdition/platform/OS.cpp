@@ -189,6 +189,7 @@ void FillStat(const char *path, const struct stat &st, OsFileStat *out)
     out->isDir = S_ISDIR(st.st_mode) ? 1 : 0;
     out->size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
     out->mtime = st.st_mtime;
+    out->mtimeNs = static_cast<int32_t>(st.st_mtim.tv_nsec);
     out->atime = st.st_atime;
     out->ctime = CreationTime(path, st);
     out->attrs = AttrsOf(path, st);

@@ -39,6 +39,7 @@ struct OsFileStat {
     int32_t isDir;
     int64_t size;
     int64_t mtime;     // seconds since 1970, UTC
+    int32_t mtimeNs;   // nanoseconds within that second (0 where not kept)
     int64_t atime;
     int64_t ctime;     // creation: the birth time where the file system keeps it, else the change time
     uint32_t attrs;    // OS_ATTR_ bits

@@ -459,6 +459,7 @@ QWidget *MakeList(HWND hwnd, QWidget *parent, const PlatCreateParams &cp)
                                                    : QAbstractItemView::SingleSelection);
     l->setSortingEnabled((cp.style & LBS_SORT) != 0);
     if (cp.style & LBS_MULTICOLUMN) {
+        l->setUniformItemSizes(false); // each column as wide as its rows, no text cut
         l->setFlow(QListView::TopToBottom);
         l->setWrapping(true);
         l->setResizeMode(QListView::Adjust);

@@ -369,13 +369,20 @@ PlatImage *PlatPaintWindowToImage(PlatWnd *hwnd, const PlatRect *rect)
         return nullptr;
     PlatGetClientSize(hwnd, &w, &h);
     PlatImage *img = PlatImageNew(w, h);
-    if (!img)
-        return nullptr;
+    if (img)
+        PlatPaintWindowIntoImage(hwnd, img, rect);
+    return img;
+}
+
+int PlatPaintWindowIntoImage(PlatWnd *hwnd, PlatImage *img, const PlatRect *rect)
+{
+    if (!PlatIsWindow(hwnd) || !img)
+        return -1;
     QRect area = rect ? ToQRect(*rect).intersected(img->image.rect()) : img->image.rect();
     g_paints.push_back(PaintTarget{hwnd, &img->image, area, false});
     PlatSendMessage(hwnd, WM_PAINT, 0, 0);
     g_paints.pop_back();
-    return img;
+    return 0;
 }
 
 // ---- Fonts -----------------------------------------------------------------------

@@ -61,6 +61,7 @@ struct PlatTextMetrics {
 PlatDC *PlatBeginPaint(PlatWnd *hwnd, PlatPaintStruct *ps);
 void PlatEndPaint(PlatWnd *hwnd, const PlatPaintStruct *ps);
 // Asks for a repaint of part of a window's client area (null rect: all of it).
+// From inside that window's own paint it asks for another paint.
 void PlatInvalidateRect(PlatWnd *hwnd, const PlatRect *rect);
 
 // ---- Images --------------------------------------------------------------------
@@ -82,6 +83,8 @@ void PlatImageEndDraw(PlatDC *dc);
 // and returns what its procedure drew, as an image of the client size. The
 // caller frees it; null for no window or an empty client area.
 PlatImage *PlatPaintWindowToImage(PlatWnd *hwnd, const PlatRect *rect = nullptr);
+// The same into an image the caller keeps (drawn from its top-left corner); 0 or -1.
+int PlatPaintWindowIntoImage(PlatWnd *hwnd, PlatImage *img, const PlatRect *rect = nullptr);
 
 // ---- Fonts -----------------------------------------------------------------------
 

@@ -199,6 +199,9 @@ std::map<HWND, PlatPointer> pointers;
 
 void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press)
 {
+    PlatQueueFlushPosted();
+    if (!PlatIsWindow(hwnd))
+        return;
     seenModifiers = e->modifiers();
     uint32_t vk = PlatVkFromQtKey(e->key());
     uint64_t serial = hwnd->serial;
@@ -218,6 +221,9 @@ void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press)
 
 void PlatCanvasMouseEvent(HWND hwnd, QMouseEvent *e)
 {
+    PlatQueueFlushPosted();
+    if (!PlatIsWindow(hwnd))
+        return;
     seenModifiers = e->modifiers();
     uint32_t msg = 0;
     bool left = e->button() == Qt::LeftButton;
@@ -237,6 +243,9 @@ void PlatCanvasMouseEvent(HWND hwnd, QMouseEvent *e)
 
 void PlatCanvasWheelEvent(HWND hwnd, QWheelEvent *e)
 {
+    PlatQueueFlushPosted();
+    if (!PlatIsWindow(hwnd))
+        return;
     seenModifiers = e->modifiers();
     int delta = e->angleDelta().y();
     if (delta == 0)
@@ -377,6 +386,15 @@ PlatPointer PlatGetPointer(HWND hwnd)
 {
     auto it = pointers.find(hwnd);
     return it == pointers.end() || !PlatIsWindow(hwnd) ? PLAT_POINTER_ARROW : it->second;
+}
+
+void PlatInputForgetWindow(HWND hwnd)
+{
+    pointers.erase(hwnd);
+    if (caret.owner == hwnd)
+        PlatDestroyCaret();
+    if (captureWnd == hwnd)
+        captureWnd = nullptr;
 }
 
 HWND PlatSetCapture(HWND hwnd)

@@ -253,6 +253,16 @@ int PlatSetMenu(HWND hwnd, PlatMenu *menu)
     return 0;
 }
 
+void PlatMenuForgetWindow(HWND hwnd)
+{
+    auto it = menuOfWindow.find(hwnd);
+    if (it == menuOfWindow.end())
+        return;
+    PlatMenu *menu = it->second;
+    menuOfWindow.erase(it);
+    delete menu;
+}
+
 PlatMenu *PlatGetMenu(HWND hwnd)
 {
     auto it = menuOfWindow.find(hwnd);

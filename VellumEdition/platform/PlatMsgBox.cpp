@@ -149,3 +149,10 @@ int PlatMessageBox(HWND owner, const char *text, const char *caption, uint32_t f
         return AnswerUnattended(kind, text, caption, flags);
     return AskPerson(kind, owner, text, caption, flags);
 }
+
+void PlatMessageBeep(uint32_t iconType)
+{
+    PlatTestNoteSound(iconType);
+    if (QApplication::instance())
+        QApplication::beep();
+}

@@ -50,3 +50,8 @@ constexpr int IDNO = 7;
 // question takes the next scripted answer, else its default button; either way
 // one line is logged (see PlatTest.h).
 int PlatMessageBox(HWND owner, const char *text, const char *caption, uint32_t flags);
+
+// Plays the system sound of a message-box icon (MB_ICONASTERISK, MB_ICONEXCLAMATION,
+// MB_ICONHAND, MB_ICONQUESTION). Every one is the one system beep here; the
+// sound asked for is also noted for tests (PlatTestSounds, PlatTest.h).
+void PlatMessageBeep(uint32_t iconType);

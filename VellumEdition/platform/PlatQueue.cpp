@@ -249,6 +249,12 @@ int PlatPostCommandText(HWND hwnd, const char *text)
     return PostMsg(std::move(m));
 }
 
+void PlatQueueFlushPosted()
+{
+    if (dispatcher && pollDepth == 0)
+        QCoreApplication::sendPostedEvents(dispatcher, kPostedType);
+}
+
 void PlatPostQuitMessage(int exitCode)
 {
     quitPending = true;

@@ -18,6 +18,7 @@ constexpr size_t kMaxLogLines = 10000;
 bool unattended = false;
 std::deque<std::string> logLines;
 std::deque<std::string> answers;
+std::deque<uint32_t> sounds;
 
 bool EnvSet(const char *name)
 {
@@ -91,6 +92,24 @@ std::vector<std::string> PlatTestLogLines()
 void PlatTestLogClear()
 {
     logLines.clear();
+}
+
+void PlatTestNoteSound(uint32_t iconType)
+{
+    // Bounded like the log: only the newest sounds are kept.
+    if (sounds.size() >= kMaxLogLines)
+        sounds.pop_front();
+    sounds.push_back(iconType);
+}
+
+std::vector<uint32_t> PlatTestSounds()
+{
+    return std::vector<uint32_t>(sounds.begin(), sounds.end());
+}
+
+void PlatTestSoundsClear()
+{
+    sounds.clear();
 }
 
 void PlatTestAnswerPush(const char *answer)

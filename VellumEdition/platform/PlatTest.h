@@ -1,6 +1,7 @@
 // Unattended runs: the message log and the scripted answers that replace a person.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "platform/PlatWin.h"
@@ -37,6 +38,12 @@ void PlatTestAnswersClear();
 bool PlatTestAnswerTake(std::string *answer);
 // True while at least one answer is queued.
 bool PlatTestAnswersPending();
+
+// The sounds PlatMessageBeep was asked to play (its icon types), oldest first;
+// noted always, cleared by PlatTestSoundsClear.
+void PlatTestNoteSound(uint32_t iconType);
+std::vector<uint32_t> PlatTestSounds();
+void PlatTestSoundsClear();
 
 // Queues a key press and release of virtual key vk for the window (the focus
 // window when hwnd is null), as a person typing it would.

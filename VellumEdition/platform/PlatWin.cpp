@@ -406,6 +406,8 @@ int PlatDestroyWindow(HWND hwnd)
     for (HWND kid : kids)
         PlatDestroyWindow(kid);
     PlatQueueForgetWindow(hwnd);
+    PlatMenuForgetWindow(hwnd);
+    PlatInputForgetWindow(hwnd);
     UnlinkFromParent(hwnd);
     DetachWidget(hwnd);
     liveWindows.erase(hwnd);

@@ -75,6 +75,10 @@ void PlatWndGeometryChanged(HWND hwnd, int x, int y, int w, int h);
 // Reports Qt focus arriving at the window's widget.
 void PlatWndFocusArrived(HWND hwnd);
 
+// Delivers the messages posted so far before the input event being handled,
+// as posted messages come before input on Windows (a key typed after an arrow
+// key lands where the arrow moved the cursor).
+void PlatQueueFlushPosted();
 // Timers and queue state of a window being destroyed.
 void PlatQueueForgetWindow(HWND hwnd);
 // Installs the dispatcher of posted messages and the input filter (PlatInit).
@@ -104,5 +108,8 @@ bool PlatCanvasDropEvent(HWND hwnd, QDropEvent *e);
 int PlatMenuBarHeight(HWND hwnd);
 // Places the menu bar and the client widget of a top-level window after a resize.
 void PlatLayoutMenuBar(HWND hwnd);
+// A window being destroyed: its menu is freed, its caret, capture and pointer forgotten.
+void PlatMenuForgetWindow(HWND hwnd);
+void PlatInputForgetWindow(HWND hwnd);
 // A canvas's paint event: sends WM_PAINT while PlatBeginPaint draws on the widget (PlatDraw.cpp).
 void PlatCanvasPaintEvent(HWND hwnd, QWidget *widget, QPaintEvent *e);

@@ -36,8 +36,9 @@ TEST_F(CmdTableTest, EditTableHas72RowsCodedByRowNumberInOrder)
         bool unlisted = !strcmp(EpcmdTable[i].name, "HELP") || !strcmp(EpcmdTable[i].name, "TABS");
         EXPECT_EQ(EpcmdTable[i].flag, unlisted ? 0 : 1) << EpcmdTable[i].name;
         // Alphabetical, except that TABS follows TEMPLATE.
-        if (i > 0 && strcmp(EpcmdTable[i].name, "TABS") && strcmp(EpcmdTable[i - 1].name, "TABS"))
+        if (i > 0 && strcmp(EpcmdTable[i].name, "TABS") && strcmp(EpcmdTable[i - 1].name, "TABS")) {
             EXPECT_LT(strcmp(EpcmdTable[i - 1].name, EpcmdTable[i].name), 0) << EpcmdTable[i].name;
+        }
     }
     EXPECT_STREQ(EpcmdTable[66].name, "TEMPLATE");
     EXPECT_STREQ(EpcmdTable[67].name, "TABS");
@@ -49,8 +50,9 @@ TEST_F(CmdTableTest, GeneralTableHas52AlphabeticalRowsWithoutCode16)
     for (int i = 0; i < 52; i++) {
         EXPECT_NE(GpcmdTable[i].code, 16);
         EXPECT_EQ(GpcmdTable[i].code, i < 15 ? i + 1 : i + 2) << GpcmdTable[i].name;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(strcmp(GpcmdTable[i - 1].name, GpcmdTable[i].name), 0) << GpcmdTable[i].name;
+        }
     }
     EXPECT_STREQ(GpcmdTable[15].name, "FILEOPENCOD");
     EXPECT_EQ(GpcmdTable[15].code, 17);

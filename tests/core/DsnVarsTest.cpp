@@ -157,6 +157,11 @@ TEST_F(DsnVarsTest, ShellSubstitutionQuotesFileNamesWhereTheyStand)
         std::string expected = std::string(t).find("pre") != std::string::npos ? "pre" + name : name;
         EXPECT_EQ(got, expected) << cmd;
     }
+    // A backslash before the reference inside "..." escapes the name's first
+    // character; the rest of a name that begins with "$" must stay text.
+    DsnVarsSet(sess, "/tmp/$(echo INJECTED)`id`x");
+    std::string cmd = Shell("printf '%s' \"\\&ZDSNNAME\"");
+    EXPECT_EQ(RunShell(cmd), Var("ZDSNNAME")) << cmd;
     // &ZSEMI and user variables stay as the user wrote them.
     EXPECT_EQ(Shell("ls &ZUSER&ZSEMI echo"), "ls ; echo");
     VarStorePut(sess, "ZUSERX", "-l");

@@ -172,3 +172,16 @@ TEST_F(FrameTest, NoUsableRowsEmptiesTheFrame)
     EXPECT_EQ(TaskGetRowLine(task, 1), nullptr);
     EXPECT_EQ(TaskGetBottomLine(task), nullptr);
 }
+
+TEST_F(FrameTest, AtMostTwoHundredRowsAreFilled)
+{
+    task = MakeTask(sess, Numbered(300), 250);
+    EXPECT_EQ(TaskFrameRows(task), 200);
+    LineRec *last = TaskGetDataLine(task, 199); // row 1 is the top of data
+    EXPECT_EQ(TaskGetRowLine(task, 200), last);
+    EXPECT_EQ(TaskGetRowLine(task, 201), nullptr);
+    EXPECT_EQ(TaskGetBottomLine(task), last);
+    EXPECT_EQ(TaskRowOfLine(task, last), 200);
+    EXPECT_FALSE(TaskLineInFrame(task, TaskGetDataLine(task, 200)));
+    EXPECT_EQ(task->frameHeight, 200 * 10);
+}

@@ -48,6 +48,20 @@ TEST_F(OptionsSettingsTest, EditorDefaultsFillEveryEmptySetting)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 34);
 }
 
+TEST_F(OptionsSettingsTest, ColourKeyMissingFromAnExistingFileGetsItsDefaultPair)
+{
+    WriteFile(UserDir() + "/OptionsDisplayColors.txt", "FIND_TEXT 5,9\r\n");
+    OptionsReadDisplayColors(sess);
+    int fg = -1, bg = -1;
+    Pair(20, &fg, &bg);
+    EXPECT_EQ(Get("ZCOLOR.FLIST.DIR"), "3,10");
+    EXPECT_EQ(fg, 3);
+    EXPECT_EQ(bg, 10);
+    Pair(3, &fg, &bg);
+    EXPECT_EQ(fg, 5);
+    EXPECT_EQ(bg, 9);
+}
+
 TEST_F(OptionsSettingsTest, FileListAndGeneralDefaults)
 {
     OptionsReadFileList(sess);

@@ -1,15 +1,25 @@
 // Control files: reading and writing slots by position.
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "VeTest.h"
 #include "core/PObj.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A write that finds the disk full.
+long FullDiskWrite(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
 
 // N slots with their own buffers.
 struct Slots {
@@ -158,6 +168,20 @@ TEST_F(PObjTest, WriteErrorsLeaveTheOldFileWhole)
     EXPECT_EQ(Write(ok, 1), -1);
     EXPECT_EQ(Messages().back().id, "POBJMGR40");
     EXPECT_EQ(Messages().back().text, "PObjWrite: unable to open control file 'style.pstl' for write.");
+}
+
+TEST_F(PObjTest, AWriteThatFailsMidwayLeavesTheOldFileWhole)
+{
+    WriteFile(first + "/style.pstl", "Old=1\nOld=2\n");
+    Slots s(2);
+    s.Set(0, "New", "1");
+    OS_write_calls()->writeFn = FullDiskWrite;
+    int rc = Write(s, 2);
+    OS_write_calls_reset();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(Messages().back().id, "POBJMGR40");
+    EXPECT_EQ(ReadFile(first + "/style.pstl"), "Old=1\nOld=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(first), fs::directory_iterator()), 1); // no leftover
 }
 
 TEST_F(PObjTest, ReadKeyTakesTheFirstExactMatch)

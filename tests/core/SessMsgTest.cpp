@@ -8,6 +8,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "platform/PlatMsgBox.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
 
@@ -208,6 +209,37 @@ TEST_F(SessMsgTest, SoundSettingNamesTheSystemSound)
                  {"Sound5", 0}, {"Sound0", 0}, {"Sound", 0}, {"", 0}, {nullptr, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(SessMsgSoundIndex(c.setting), c.sound) << (c.setting ? c.setting : "null");
+}
+
+TEST_F(SessMsgTest, EachShownMessagePlaysTheChosenSound)
+{
+    const struct {
+        const char *action; // the ID's setting, null for none
+        bool taskOnTop;
+        const char *sound;  // ZMSGSOUND
+        std::vector<uint32_t> played;
+    } cases[] = {
+        {nullptr, false, "Sound3", {MB_ICONHAND}},
+        {nullptr, false, "Sound1", {MB_ICONASTERISK}},
+        {nullptr, false, "Sound2", {MB_ICONEXCLAMATION}},
+        {"ShowShortMsg", true, "Sound4", {MB_ICONQUESTION}},
+        {"Suppress", false, "Sound3", {}},
+        {nullptr, false, "sound3", {}},
+        {nullptr, false, "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.action ? c.action : "box") + " " + c.sound);
+        if (c.action)
+            Setting("X5", c.action);
+        if (c.taskOnTop)
+            TaskOnTop();
+        VarStorePut(sess, "ZMSGSOUND", c.sound);
+        PlatTestSoundsClear();
+        SessMsg(sess, "X5", "t");
+        EXPECT_EQ(PlatTestSounds(), c.played);
+        while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
+            MemFree(n);
+    }
 }
 
 TEST_F(SessMsgTest, ProgressWindowLifecycle)

@@ -26,6 +26,7 @@ protected:
     }
     LineRec *Data(int n) { return TaskGetDataLine(task, n); }
     std::string LastText() const { return Messages().empty() ? "" : Messages().back().text; }
+    std::string LastId() const { return Messages().empty() ? "" : Messages().back().id; }
     TaskRec *task = nullptr;
 };
 
@@ -165,6 +166,7 @@ TEST_F(TaskLineTest, InsertBelow)
     Make({"    indented", "b"});
     EXPECT_EQ(TaskInsertBelow(task, TaskGetLastLine(task), 1), -1);
     EXPECT_EQ(LastText(), "Can't insert below this line.");
+    EXPECT_EQ(LastId(), "TASKLINE5");
     ASSERT_EQ(TaskInsertBelow(task, Data(1), 2), 0);
     EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"    indented", "", "", "b"}));
     EXPECT_TRUE(LineIsInsertPending(Data(2)));
@@ -209,9 +211,11 @@ TEST_F(TaskLineTest, JoinRefusals)
     Profile()->Recfm = 'F';
     EXPECT_EQ(TaskJoinLines(task, Data(1)), -1);
     EXPECT_EQ(LastText(), "Can't join RECFM=F record.");
+    EXPECT_EQ(LastId(), "TASKLINE10");
     Profile()->Recfm = 'V';
     EXPECT_EQ(TaskJoinLines(task, TaskGetFirstLine(task)), -1);
     EXPECT_EQ(LastText(), "Can't join non-text line.");
+    EXPECT_EQ(LastId(), "TASKLINE5");
     EXPECT_EQ(TaskJoinLines(task, TaskGetLastLine(task)), 0); // no successor: nothing
 }
 
@@ -233,15 +237,17 @@ TEST_F(TaskLineTest, SplitRefusalsInOrder)
         int boundRight;
         LineRec *line;
         int column;
+        const char *id;
         const char *text;
     };
     LineRec *tof = TaskGetFirstLine(task);
     const Case cases[] = {
-        {'F', 255, Data(1), 5, "Can't split RECFM=F record."},
-        {'V', 255, tof, 5, "Can't split non-text line."},
-        {'V', 300, Data(1), 5, "Line split not allowed when right bound is greater than MaxRecLen 128."},
-        {'V', 100, Data(1), 0, "SPLIT point outside BOUNDS, SPLIT ignored."},
-        {'V', 100, Data(1), 9, "No text right of SPLIT point, SPLIT ignored."},
+        {'F', 255, Data(1), 5, "TASKLINE45", "Can't split RECFM=F record."},
+        {'V', 255, tof, 5, "TASKLINE40", "Can't split non-text line."},
+        {'V', 300, Data(1), 5, "TASKLINE35",
+         "Line split not allowed when right bound is greater than MaxRecLen 128."},
+        {'V', 100, Data(1), 0, "TASKLINE20", "SPLIT point outside BOUNDS, SPLIT ignored."},
+        {'V', 100, Data(1), 9, "TASKLINE15", "No text right of SPLIT point, SPLIT ignored."},
     };
     Profile()->MaxRecLen = 128;
     for (const Case &c : cases) {
@@ -249,10 +255,12 @@ TEST_F(TaskLineTest, SplitRefusalsInOrder)
         Profile()->BoundRight = c.boundRight;
         EXPECT_EQ(TaskSplitLine(task, c.line, c.column), -1);
         EXPECT_EQ(LastText(), c.text);
+        EXPECT_EQ(LastId(), c.id);
     }
     TaskSetCursorRow(task, 1);
     EXPECT_EQ(TaskSplitLine(task, Data(1), 5), -1);
     EXPECT_EQ(LastText(), "Cursor must be on SPLIT line, SPLIT ignored.");
+    EXPECT_EQ(LastId(), "TASKLINE25");
     EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"abc def"}));
 }
 
@@ -285,11 +293,14 @@ TEST_F(TaskLineTest, DataAndNoteLines)
     Make({"a", "b"});
     EXPECT_EQ(TaskDataLine(task, ""), -1);
     EXPECT_EQ(LastText(), "DATALINE reqires one parameter: P1 = line text");
+    EXPECT_EQ(LastId(), "TASK40");
     EXPECT_EQ(TaskNoteLine(task, nullptr), -1);
     EXPECT_EQ(LastText(), "NOTELINE reqires one parameter: P1 = line text");
+    EXPECT_EQ(LastId(), "TASK42");
     task->cursorRow = 0;
     EXPECT_EQ(TaskDataLine(task, "x"), -1);
     EXPECT_EQ(LastText(), "DATALINE must be in data area, command ignored.");
+    EXPECT_EQ(LastId(), "TASK44");
     TaskCheckCursorLine(task, Data(2));
     ASSERT_EQ(TaskDataLine(task, "\"it's\" rest"), 0);
     EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"a", "it's", "b"}));

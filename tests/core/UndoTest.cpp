@@ -6,6 +6,9 @@
 #include "core/Frame.h"
 #include "core/TaskLine.h"
 #include "core/VarStore.h"
+#include "display/ClrLine.h"
+#include "display/ClrSpec.h"
+#include "files/FileProf.h"
 
 class UndoTest : public VeTest {
 protected:
@@ -264,4 +267,53 @@ TEST_F(UndoTest, DeleteAllAndUndoAll)
     EXPECT_EQ(TaskGetLineCount(task), 2);
     UndoRun(task);
     EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+}
+
+TEST_F(UndoTest, AnOpenAutomaticInsertIsSettledBeforeUndoing)
+{
+    {
+        UndoGroupGuard cmd(task);
+        TaskDeleteLine(task, Data(4), 1, 1, 0);
+    }
+    // Enter left an empty inserted line open for typing.
+    TaskCheckCursorLine(task, Data(1));
+    ASSERT_EQ(TaskInsertBelow(task, Data(1), 1), 0);
+    LineRec *pending = Data(2);
+    ASSERT_TRUE(LineIsInsertPending(pending));
+    task->autoInsLine[0] = task->autoInsLine[1] = pending;
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three"}));
+    EXPECT_EQ(task->autoInsLine[0], nullptr);
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
+}
+
+TEST_F(UndoTest, RestoredLineIsRecoloured)
+{
+    std::string clrDir = tmpDir + "/clr";
+    VarStorePut(sess, "ZPATH.COLORIZATION", clrDir.c_str());
+    ClrSpecResetState();
+    WriteFile(clrDir + "/u.clr", "COLOR_WORD_SET 9,0\nCOLOR_WORD if\n");
+    task->profile = FileProfRead(sess, "DEFAULT");
+    task->profile->ColorSpec = ClrSpecLoad(sess, "u");
+    ASSERT_NE(task->profile->ColorSpec, nullptr);
+    LineRec *line = Data(1);
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(line, "if");
+    }
+    LineColorize(task, line);
+    ASSERT_NE(LineGetColorBuf(line), nullptr);
+    {
+        UndoGroupGuard cmd(task);
+        ChangeText(line, "x");
+    }
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(TextOf(line), "if");
+    const char *colors = LineGetColorBuf(line);
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(static_cast<unsigned char>(colors[0]) >> 4, 9);
+    EXPECT_EQ(static_cast<unsigned char>(colors[1]) >> 4, 9);
+    ClrSpecFree(task->profile->ColorSpec);
+    task->profile->ColorSpec = nullptr;
 }

@@ -167,6 +167,116 @@ const std::vector<ParseCase> PARSE_CASES = {
     {"Z reference of 64", HDR + "obj { TYPE=INPUT VAR=&Z" + std::string(63, 'v') + " }", "", {"DLG365"}},
 };
 
+// The texts of the parser's messages; %s and %d stand for any text.
+struct MsgFormat {
+    const char *id, *format;
+};
+const MsgFormat MSG_FORMATS[] = {
+    {"DLG40", "Dialog %s: Label '%s', label not allowed when COL value is a runtime var."},
+    {"DLG45", "Dialog %s: Label '%s', label not allowed when WIDTH value is a runtime var."},
+    {"DLG50", "Dialog %s: invalid value, TYPE=%s"},
+    {"DLG55", "Dialog %s: VAR keyword value must be in form '&varname'"},
+    {"DLG60", "Dialog %s: VAR keyword specified with no value"},
+    {"DLG65", "Dialog %s: POPUP keyword specified with no value"},
+    {"DLG70", "Dialog %s: POPUP only allowed on object type LIST"},
+    {"DLG75", "Dialog %s: CHOICES keyword specified with no value"},
+    {"DLG80", "Dialog %s: CHOICES only allowed on object type INPUT_CHOICE"},
+    {"DLG85", "Dialog %s: RANGE, MIN value must be less or equal to MAX value"},
+    {"DLG90", "Dialog %s: RANGE, MIN value must be equal or greater than 0 (no negative numbers)"},
+    {"DLG95", "Dialog %s: RANGE keyword specified with no value"},
+    {"DLG100", "Dialog %s: RANGE only allowed on object type INPUT_NUMBER"},
+    {"DLG105", "Dialog %s: invalid value, REQUIRED=%s"},
+    {"DLG110", "Dialog %s: ROW keyword specified with no value"},
+    {"DLG115", "Dialog %s: COL keyword specified with no value"},
+    {"DLG120", "Dialog %s: COLOR, foreground must be in range 0..15"},
+    {"DLG125", "Dialog %s: COLOR, background must be in range 0..15"},
+    {"DLG130", "Dialog %s: COLOR, FG must be different than BG"},
+    {"DLG135", "Dialog %s: COLOR keyword specified with no value"},
+    {"DLG140", "Dialog %s: DEPTH keyword specified with no value"},
+    {"DLG145", "Dialog %s: DEPTH only valid for BUTTON, COMBO, or LIST"},
+    {"DLG150", "Dialog %s: WIDTH keyword specified with no value"},
+    {"DLG155", "Dialog %s: WIDTH not allowed on object type STATIC, CHECKBOX, or SEPARATOR"},
+    {"DLG160", "Dialog %s: TEXT keyword specified with no value"},
+    {"DLG165", "Dialog %s: invalid value, PASSWORD=%s"},
+    {"DLG170", "Dialog %s: invalid value, VSCROLL=%s"},
+    {"DLG175", "Dialog %s: invalid value, HSCROLL=%s"},
+    {"DLG180", "Dialog %s: invalid value, UPCASE=%s"},
+    {"DLG185", "Dialog %s: LABEL keyword specified with no value"},
+    {"DLG190", "Dialog %s: LABEL only allowed on object types\n    OUTPUT\n    INPUT_BOOL\n    INPUT_CHOICE\n    INPUT_NUMBER\n    INPUT_TEXT"},
+    {"DLG195", "Dialog %s: invalid value, LOWCASE=%s"},
+    {"DLG200", "Dialog %s: MULTICOL only allowed on object type LIST"},
+    {"DLG205", "Dialog %s: MULTISELECT must be YES or NO"},
+    {"DLG210", "Dialog %s: MULTISELECT only allowed on object type LIST"},
+    {"DLG215", "Dialog %s: invalid value, COMMIT=%s"},
+    {"DLG220", "Dialog %s: only valid for LIST, COMBO, BUTTON, or CHECKBOX"},
+    {"DLG225", "Dialog %s: invalid value, SORT=%s"},
+    {"DLG230", "Dialog %s: invalid value, DEFAULT=%s"},
+    {"DLG235", "Dialog %s: only valid for BUTTON"},
+    {"DLG240", "Dialog %s: invalid value, CANCEL=%s"},
+    {"DLG245", "Dialog %s: only valid for BUTTON"},
+    {"DLG250", "Dialog %s: invalid value, FOCUS=%s"},
+    {"DLG255", "Dialog %s: only valid for INPUT_*, LIST, or BUTTON"},
+    {"DLG260", "Dialog %s: invalid value, MODIFIABLE=%s"},
+    {"DLG265", "Dialog %s: MODIFIABLE only valid for COMBO"},
+    {"DLG270", "Dialog %s: diagnostic name '%s' too long"},
+    {"DLG275", "Dialog %s: NAME keyword specified with no value"},
+    {"DLG280", "Dialog %s: expected OBJECT, got %s"},
+    {"DLG285", "Dialog %s: expected DIALOG, got %s"},
+    {"DLG290", "Dialog %s: has no OBJECTS"},
+    {"DLG350", "Dialog definition '%s' not found."},
+    {"DLG355", "Dialog %s: expected equal sign after %s, got %s"},
+    {"DLG360", "Dialog %s: unknown property %s"},
+    {"DLG365", "Dialog %s: varname '%s' too long"},
+    {"DLG295", "Dialog %s: OBJECT %d has no TYPE"},
+    {"DLG300", "Dialog %s: OBJECT %d must not have VAR"},
+    {"DLG305", "Dialog %s: OBJECT %d must have VAR"},
+    {"DLG310", "Dialog %s: OBJECT %d column invalid, %d"},
+    {"DLG315", "Dialog %s: OBJECT %d row invalid, %d"},
+    {"DLG320", "Dialog %s: OBJECT %d width invalid, %d"},
+    {"DLG330", "Dialog %s: OBJECT %d must have TEXT"},
+    {"DLG335", "Dialog %s: OBJECT %d must have TEXT or ZVAR"},
+    {"DLG340", "Dialog %s: OBJECT %d can not have SORT"},
+    {"DLG345", "Dialog %s: OBJECT %d can not have COLOR"},
+};
+
+// True when text is format with its %s and %d filled in (the dialog name PATHS
+// for a leading "Dialog %s").
+bool FitsFormat(const std::string &text, std::string format)
+{
+    if (format.rfind("Dialog %s", 0) == 0)
+        format.replace(7, 2, "PATHS");
+    std::vector<std::string> pieces{""};
+    for (size_t i = 0; i < format.size(); i++) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd')) {
+            pieces.push_back("");
+            i++;
+        } else {
+            pieces.back() += format[i];
+        }
+    }
+    if (pieces.size() == 1)
+        return text == format;
+    if (text.rfind(pieces.front(), 0) != 0 || text.size() < pieces.front().size() + pieces.back().size() ||
+        text.compare(text.size() - pieces.back().size(), std::string::npos, pieces.back()) != 0)
+        return false;
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i + 1 < pieces.size(); i++) {
+        at = text.find(pieces[i], at);
+        if (at == std::string::npos)
+            return false;
+        at += pieces[i].size();
+    }
+    return at <= text.size() - pieces.back().size();
+}
+
+const char *FormatOf(const std::string &id)
+{
+    for (const MsgFormat &f : MSG_FORMATS)
+        if (id == f.id)
+            return f.format;
+    return nullptr;
+}
+
 TEST_F(DlgDefTest, DefinitionTextsGiveObjectsOrMessages)
 {
     for (const ParseCase &c : PARSE_CASES) {
@@ -174,6 +284,13 @@ TEST_F(DlgDefTest, DefinitionTextsGiveObjectsOrMessages)
         ClearMessages();
         DlgDef *d = Parse(c.text);
         EXPECT_EQ(Ids(), c.ids);
+        for (const ShownMsg &m : Messages()) {
+            const char *format = FormatOf(m.id);
+            if (format)
+                EXPECT_TRUE(FitsFormat(m.text, format)) << m.id << ": " << m.text;
+            else
+                ADD_FAILURE() << "no text known for " << m.id;
+        }
         if (c.objects.empty()) {
             EXPECT_EQ(d, nullptr);
         } else if (d) {

@@ -255,6 +255,41 @@ TEST_F(DlgLayoutTest, TemplateBytesOfHeaderAndItems)
     EXPECT_LE(r.pos, static_cast<size_t>(def->tmplSize));
 }
 
+// The style bits each property gives a control, one object per dialog.
+TEST_F(DlgLayoutTest, StylesOfTheControls)
+{
+    struct Case {
+        std::string obj;
+        uint32_t style, exStyle;
+    };
+    const Case cases[] = {
+        {"TYPE=LIST WIDTH=5 MULTICOL=YES VSCROLL=YES VAR=&V", 0x50910200 | LBS_NOTIFY, 0x200},
+        {"TYPE=LIST WIDTH=5 VSCROLL=YES VAR=&V", 0x50A10000 | LBS_NOTIFY, 0x200},
+        {"TYPE=LIST WIDTH=5 VAR=&V", 0x50810000 | LBS_NOTIFY, 0x200},
+        {"TYPE=INPUT_NUMBER WIDTH=5 HSCROLL=YES LOWCASE=YES VAR=&V", 0x50810000 | ES_AUTOHSCROLL | ES_LOWERCASE, 0x200},
+        {"TYPE=COMBO WIDTH=5 CHOICES=a HSCROLL=YES UPCASE=YES VAR=&V", 0x50010000 | CBS_AUTOHSCROLL | CBS_UPPERCASE | CBS_DROPDOWNLIST, 0},
+        {"TYPE=COMBO WIDTH=5 CHOICES=a LOWCASE=YES MODIFIABLE=YES VAR=&V", 0x50010000 | CBS_LOWERCASE | CBS_DROPDOWN, 0},
+        {"TYPE=BUTTON TEXT=Go", 0x50010000, 0},
+        {"TYPE=OUTPUT WIDTH=5 VAR=&V", 0x50000000, 0},
+        {"TYPE=SEPARATOR", 0x50000000, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.obj);
+        if (def)
+            DlgFree(sess, def);
+        ASSERT_NE(Parse("obj { ROW=1 COL=1 " + c.obj + " }\n"), nullptr);
+        ASSERT_EQ(DlgPrepare(sess, def), 0);
+        TmplReader r{def->tmpl};
+        r.pos = 22;
+        r.Str(); // title
+        r.U16(); // point size
+        r.Str(); // face
+        r.Align();
+        EXPECT_EQ(r.U32(), c.style);
+        EXPECT_EQ(r.U32(), c.exStyle);
+    }
+}
+
 TEST_F(DlgLayoutTest, FontRulesOfTheTemplate)
 {
     struct Case {

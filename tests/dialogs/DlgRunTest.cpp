@@ -20,8 +20,10 @@
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgDef.h"
+#include "display/PfShow.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWinImpl.h"
@@ -227,7 +229,10 @@ TEST_F(DlgRunTest, WaysOfEndingAndTheirResults)
 TEST_F(DlgRunTest, ReturnKeyInThePropertySheetEditorsPostsNothing)
 {
     Define("psnumber", "dialog { TITLE=Number }\nobj { TYPE=INPUT_NUMBER ROW=1 COL=1 WIDTH=5 VAR=&Value }\n");
-    int r = Run("psnumber", [&] { Key(Focused(), Qt::Key_F4); });
+    int r = Run("psnumber", [&] {
+        SavePicture("psnumber");
+        Key(Focused(), Qt::Key_F4);
+    });
     EXPECT_EQ(r, DLG_RETURN);
     EXPECT_TRUE(Shown("DLG35"));
     PlatProcessEvents();
@@ -340,6 +345,36 @@ TEST_F(DlgRunTest, FieldChecksStoreAllOrNothing)
     EXPECT_EQ(Messages()[0].text, "Runtime error, field 'Count', must be an integer between 1 and 10");
 }
 
+// An empty required text field stops the store: nothing is written, not even a
+// setting that a field edits directly or a field that passed its check.
+TEST_F(DlgRunTest, EmptyRequiredTextStoresNothing)
+{
+    Define("req", "dialog { TITLE=Required }\n"
+                  "obj { TYPE=CHECKBOX ROW=1 COL=1 TEXT=Sound VAR=&ZREQSOUND }\n"
+                  "obj { TYPE=INPUT ROW=2 COL=1 WIDTH=10 VAR=&Before }\n"
+                  "obj { TYPE=INPUT ROW=3 COL=1 WIDTH=10 NAME=Title REQUIRED=YES VAR=&Title }\n"
+                  "obj { TYPE=BUTTON ROW=4 COL=1 TEXT=OK DEFAULT=YES }\n");
+    VarStorePut(sess, "ZREQSOUND", "FALSE");
+    VarStorePut(sess, "Req.Before", "b");
+    VarStorePut(sess, "Req.Title", "");
+    VarStorePut(sess, "Req.BtnPushed", "stale");
+    int r = Run("req", [&] {
+        Click(W(1));
+        Type(W(2), "2");
+        SavePicture("req");
+        Click(W(4));
+    });
+    EXPECT_EQ(r, DLG_CANCELLED);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].id, "PROCDLG20");
+    EXPECT_EQ(Messages()[0].text, "Runtime error, field 'Title', must be specified");
+    EXPECT_EQ(Get("ZREQSOUND"), "FALSE");
+    EXPECT_EQ(Get("REQ.BEFORE"), "b");
+    EXPECT_EQ(Get("REQ.BTNPUSHED"), "");
+    PlatProcessEvents();
+    EXPECT_TRUE(g_posted.empty()) << "only a range error shows the dialog again";
+}
+
 TEST_F(DlgRunTest, LongPresetValueIsShownAndWrittenBackWhole)
 {
     Define("num", NUM_DLG);
@@ -348,10 +383,32 @@ TEST_F(DlgRunTest, LongPresetValueIsShownAndWrittenBackWhole)
     VarStorePut(sess, "Num.Need", "1");
     int r = Run("num", [&] {
         EXPECT_EQ(static_cast<QLineEdit *>(W(1))->text().size(), 1000);
+        SavePicture("num");
         Click(W(4));
     });
     EXPECT_EQ(r, DLG_DONE);
     EXPECT_EQ(Get("NUM.TEXT"), longText);
+}
+
+// Without HSCROLL an edit field does not scroll: typing stops at its visible
+// width. With HSCROLL it takes everything; upper-case fields turn what is typed.
+TEST_F(DlgRunTest, TypingStopsAtTheWidthOfAFieldThatDoesNotScroll)
+{
+    Define("width", "dialog { TITLE=Width }\n"
+                    "obj { TYPE=INPUT ROW=1 COL=1 WIDTH=4 VAR=&Fixed }\n"
+                    "obj { TYPE=INPUT ROW=2 COL=1 WIDTH=4 HSCROLL=YES UPCASE=YES VAR=&Scrolls }\n"
+                    "obj { TYPE=BUTTON ROW=3 COL=1 TEXT=OK }\n");
+    const std::string typed(40, 'w');
+    int r = Run("width", [&] {
+        Type(W(1), typed);
+        Type(W(2), typed);
+        Click(W(3));
+    });
+    EXPECT_EQ(r, DLG_DONE);
+    size_t fixed = Get("WIDTH.FIXED").size();
+    EXPECT_GT(fixed, 0u);
+    EXPECT_LT(fixed, typed.size());
+    EXPECT_EQ(Get("WIDTH.SCROLLS"), std::string(40, 'W'));
 }
 
 TEST_F(DlgRunTest, TypedCharactersOfIbmpcInputAreTranslated)
@@ -438,6 +495,7 @@ TEST_F(DlgRunTest, ListRowsCaretAndReplies)
         EXPECT_TRUE(list->selectedItems().isEmpty()) << "the caret selects nothing";
         list->item(0)->setSelected(true);
         list->item(1)->setSelected(true);
+        SavePicture("files");
         Click(W(3));
     });
     EXPECT_EQ(r, DLG_DONE);
@@ -534,6 +592,7 @@ TEST_F(DlgRunTest, CommitListEndsOnADoubleClick)
     VarStorePut(sess, "Pick.Rows.2", "second");
     int r = Run("pick", [&] {
         auto *list = static_cast<QListWidget *>(W(1));
+        SavePicture("pick");
         QPoint at = list->visualItemRect(list->item(1)).center();
         Click(list->viewport(), Qt::LeftButton, at);
         QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -543,6 +602,62 @@ TEST_F(DlgRunTest, CommitListEndsOnADoubleClick)
     EXPECT_EQ(r, DLG_DONE);
     EXPECT_EQ(Get("PICK.ROWS.REPLY.0"), "1");
     EXPECT_EQ(Get("PICK.ROWS.REPLY.1"), "second");
+}
+
+TEST_F(DlgRunTest, CommitCheckBoxEndsOnAClick)
+{
+    Define("tick", "dialog { TITLE=Tick }\n"
+                   "obj { TYPE=INPUT ROW=1 COL=1 WIDTH=8 VAR=&Text }\n"
+                   "obj { TYPE=CHECKBOX ROW=2 COL=1 TEXT=Now COMMIT=YES VAR=&Now }\n");
+    int r = Run("tick", [&] {
+        Type(W(1), "t");
+        Click(W(2));
+    });
+    EXPECT_EQ(r, DLG_DONE);
+    EXPECT_EQ(Get("TICK.NOW"), "TRUE");
+    EXPECT_EQ(Get("TICK.TEXT"), "t");
+}
+
+// The four kinds of list box are real Qt lists: single and extended selection,
+// several columns, sorted rows (whose replies come in the sorted order).
+TEST_F(DlgRunTest, ListBoxKinds)
+{
+    Define("lists", "dialog { TITLE=Lists }\n"
+                    "obj { TYPE=LIST ROW=1 COL=1 WIDTH=12 DEPTH=4 VAR=&Single }\n"
+                    "obj { TYPE=LIST ROW=1 COL=14 WIDTH=12 DEPTH=4 MULTISELECT=YES VSCROLL=YES VAR=&Extended }\n"
+                    "obj { TYPE=LIST ROW=1 COL=27 WIDTH=24 DEPTH=4 MULTICOL=YES VAR=&Columns }\n"
+                    "obj { TYPE=LIST ROW=1 COL=52 WIDTH=12 DEPTH=4 SORT=YES VAR=&Sorted }\n"
+                    "obj { TYPE=BUTTON ROW=5 COL=1 TEXT=OK }\n");
+    const char *const names[] = {"Lists.Single", "Lists.Extended", "Lists.Columns", "Lists.Sorted"};
+    for (const char *n : names) {
+        std::string base = n;
+        VarStorePut(sess, (base + ".0").c_str(), "12");
+        for (int i = 1; i <= 12; i++)
+            VarStorePut(sess, (base + "." + std::to_string(i)).c_str(), ("r" + std::to_string(13 - i)).c_str());
+    }
+    int r = Run("lists", [&] {
+        auto list = [&](int n) { return static_cast<QListWidget *>(W(n)); };
+        EXPECT_EQ(list(1)->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(list(2)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(list(3)->flow(), QListView::TopToBottom);
+        EXPECT_TRUE(list(3)->isWrapping()) << "rows run on in the next column";
+        EXPECT_GE(list(3)->visualItemRect(list(3)->item(0)).width(), list(3)->fontMetrics().horizontalAdvance("r12"))
+            << "a column is as wide as its rows";
+        EXPECT_EQ(list(1)->item(0)->text().toStdString(), "r12") << "unsorted rows keep their order";
+        EXPECT_EQ(list(4)->item(0)->text().toStdString(), "r1");
+        EXPECT_EQ(list(4)->item(1)->text().toStdString(), "r10");
+        list(4)->item(1)->setSelected(true);
+        list(2)->item(0)->setSelected(true);
+        list(2)->item(5)->setSelected(true);
+        SavePicture("lists");
+        Click(W(5));
+    });
+    EXPECT_EQ(r, DLG_DONE);
+    EXPECT_EQ(Get("LISTS.SORTED.REPLY.0"), "1");
+    EXPECT_EQ(Get("LISTS.SORTED.REPLY.1"), "r10");
+    EXPECT_EQ(Get("LISTS.EXTENDED.REPLY.0"), "2");
+    EXPECT_EQ(Get("LISTS.EXTENDED.REPLY.2"), "r7");
+    EXPECT_EQ(Get("LISTS.SINGLE.REPLY.0"), "0");
 }
 
 TEST_F(DlgRunTest, ArrowsAndHomeMoveBetweenFields)
@@ -566,6 +681,7 @@ TEST_F(DlgRunTest, ArrowsAndHomeMoveBetweenFields)
         Key(Focused(), Qt::Key_Home);
         EXPECT_EQ(Def()->current, Obj(2));
         EXPECT_EQ(PlatGetFocus(), Obj(2)->window);
+        SavePicture("arrows");
         Key(Focused(), Qt::Key_Escape);
     });
     EXPECT_EQ(r, DLG_CANCELLED);
@@ -630,6 +746,44 @@ TEST_F(DlgRunTest, TextsColoursCaptionsAndSeparators)
     EXPECT_EQ(Get("LOOKS.BTNPUSHED"), "Apply");
 }
 
+// WM_PAINT of a coloured text draws it in the palette colours (an OUTPUT shows
+// its variable's value at that moment); a separator draws its two lines.
+TEST_F(DlgRunTest, ColouredTextsAndSeparatorsPaintThemselves)
+{
+    Define("paint", "dialog { TITLE=Paint }\n"
+                    "obj { TYPE=OUTPUT ROW=1 COL=1 WIDTH=12 COLOR=14,1 VAR=&Out }\n"
+                    "obj { TYPE=SEPARATOR ROW=2 }\n"
+                    "obj { TYPE=BUTTON ROW=3 COL=1 TEXT=OK }\n");
+    VarStorePut(sess, "Paint.Out", "first");
+    const COLORREF fg = SessGetPaletteColor(sess, 14), bg = SessGetPaletteColor(sess, 1);
+    Run("paint", [&] {
+        VarStorePut(sess, "Paint.Out", "WWWW");
+        PlatImage *text = PlatPaintWindowToImage(Obj(1)->window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(PlatImagePixel(text, 0, 0), bg);
+        int fgPixels = 0;
+        for (int x = 0; x < PlatImageWidth(text); x++)
+            for (int y = 0; y < PlatImageHeight(text); y++)
+                fgPixels += PlatImagePixel(text, x, y) == fg;
+        EXPECT_GT(fgPixels, 0);
+        PlatImageFree(text);
+        VarStorePut(sess, "Paint.Out", "");
+        text = PlatPaintWindowToImage(Obj(1)->window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(PlatImagePixel(text, 0, 0), bg) << "an empty text leaves the painting to the control";
+        PlatImageFree(text);
+
+        PlatImage *sep = PlatPaintWindowToImage(Obj(2)->window);
+        ASSERT_NE(sep, nullptr);
+        int mid = PlatImageHeight(sep) / 2 - 1;
+        EXPECT_EQ(PlatImagePixel(sep, 3, mid), PlatRgb(100, 100, 100));
+        EXPECT_EQ(PlatImagePixel(sep, 3, mid + 1), PlatRgb(255, 255, 255));
+        EXPECT_NE(PlatImagePixel(sep, 3, mid - 1), PlatRgb(100, 100, 100));
+        PlatImageFree(sep);
+        Key(Focused(), Qt::Key_Escape);
+    });
+}
+
 TEST_F(DlgRunTest, ActivityIsPushedOnceAndFailuresGive4)
 {
     Define("paths", PATHS_DLG);
@@ -646,6 +800,28 @@ TEST_F(DlgRunTest, ActivityIsPushedOnceAndFailuresGive4)
     EXPECT_STREQ(SessGetTopActivity(sess)->kind, "dialog");
     EXPECT_STREQ(SessGetTopActivity(sess)->name, "MISSING");
     EXPECT_EQ(DlgRun(sess, std::string(32, 'n').c_str()), DLG_FAILED);
+}
+
+TEST_F(DlgRunTest, PfKeyBarIsHiddenWhileTheDialogRuns)
+{
+    Define("paths", PATHS_DLG);
+    HWND bar = PlatCreateWindow("DlgTestMain", "bar", WS_CHILD | WS_VISIBLE, 1, 560, 798, 20, mainWnd, 4094);
+    SessSetPfBarWnd(sess, bar);
+    SessSetPfBarRows(sess, 1);
+    VarStorePut(sess, "ZPFSHOW.GLOBAL", "TRUE");
+    int w = -1, h = -1;
+    Run("paths", [&] {
+        PlatGetWindowRect(bar, nullptr, nullptr, &w, &h);
+        Key(Focused(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    PlatGetWindowRect(bar, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(h, PfShowHeight(sess)) << "laid out again afterwards";
+    EXPECT_GT(w, 0);
+    SessSetPfBarWnd(sess, nullptr);
+    SessSetPfBarRows(sess, 0);
+    PlatDestroyWindow(bar);
 }
 
 // Unattended: the dialog is not shown but takes the next scripted answer.
@@ -689,6 +865,18 @@ TEST_F(DlgRunTest, ScriptedRunsReadTheFileEachTime)
     EXPECT_EQ(DlgRun(sess, "paths"), DLG_DONE);
     EXPECT_STREQ(Def()->title, "Changed");
     EXPECT_EQ(DlgCacheGet(sess, 0)->definitions.count, 1);
+}
+
+TEST_F(DlgRunTest, AnswersGoToTheLogFile)
+{
+    Define("paths", PATHS_DLG);
+    std::string log = tmpDir + "/answers.log";
+    setenv("LYMTESTLOG", log.c_str(), 1);
+    PlatTestAnswerPush("Cancel");
+    int r = DlgRun(sess, "paths");
+    unsetenv("LYMTESTLOG");
+    EXPECT_EQ(r, DLG_CANCELLED);
+    EXPECT_NE(ReadFile(log).find("PATHS\tdialog\tCancel\n"), std::string::npos);
 }
 
 TEST_F(DlgRunTest, NoAnswerLeftTakesOkAndSaysSo)

@@ -1,4 +1,5 @@
 // The command line: options, file names, errors and name resolution.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,47 @@ TEST_F(CmdLineTest, FilesOpenInOrderAndTheLineOptionPlacesTheCursorInTheFirst)
     EXPECT_EQ(Get("ZEDITVIACMDLINE"), "TRUE");
     while (TaskRec *t = SessGetCurTask(sess))
         TaskFree(t);
+}
+
+// The paths of the open tasks, sorted.
+std::vector<std::string> TaskPaths(SessionRec *sess)
+{
+    std::vector<std::string> paths;
+    for (TaskRec *t = SessGetFirstTask(sess); t; t = ListNextAs(t))
+        paths.push_back(TaskGetPath(t));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void FreeTasks(SessionRec *sess)
+{
+    while (TaskRec *t = SessGetCurTask(sess))
+        TaskFree(t);
+}
+
+TEST_F(CmdLineTest, StartCommandRunsInTheTopTaskAfterAllFilesAreOpen)
+{
+    std::string a = WriteFile(tmpDir + "/a.txt", "one\n");
+    std::string b = WriteFile(tmpDir + "/b.txt", "one\n");
+    EXPECT_EQ(Run({"-S'change one ONE all quiet'", a, b}), 0);
+    ASSERT_EQ(TaskPaths(sess), (std::vector<std::string>{a, b}));
+    TaskRec *top = SessGetCurTask(sess);
+    EXPECT_STREQ(TaskGetPath(top), b.c_str());
+    for (TaskRec *t = SessGetFirstTask(sess); t; t = ListNextAs(t))
+        EXPECT_EQ(TaskIsModified(t), t == top ? 1 : 0) << TaskGetPath(t);
+    FreeTasks(sess);
+}
+
+TEST_F(CmdLineTest, AFileThatCannotBeOpenedEndsTheListAndTheStartCommandDoesNotRun)
+{
+    std::string a = WriteFile(tmpDir + "/a.txt", "one\n");
+    std::string c = WriteFile(tmpDir + "/c.txt", "one\n");
+    std::string bad = a + "/b.txt"; // a file cannot hold another
+    EXPECT_EQ(Run({"-Schange one ONE all quiet", a, bad, c}), -1);
+    ASSERT_EQ(TaskPaths(sess), std::vector<std::string>{a});
+    EXPECT_FALSE(Messages().empty()); // the opening has told why
+    EXPECT_FALSE(TaskIsModified(SessGetCurTask(sess)));
+    FreeTasks(sess);
 }
 
 } // namespace

@@ -320,3 +320,30 @@ TEST_F(EditAreaTest, RightButtonOpensThePopupMenuAtThePoint)
     PlatMenuDestroy(SessGetPopupMenu(sess));
     SessSetPopupMenu(sess, nullptr);
 }
+
+TEST_F(EditAreaTest, TypingIntoAnEbcdicFileStoresEbcdicBytes)
+{
+    TaskGetProfile(task)->CharsetFile = 2;
+    TaskGetProfile(task)->CharsetDisplay = 0;
+    PlatSendMessage(edit, WM_CHAR, 'A', 0);
+    EXPECT_EQ((unsigned char)LineText(task, 2)[0], 0xC1);
+}
+
+TEST_F(EditAreaTest, RealKeysEditAndSaveTheFile)
+{
+    PlatSetFocus(edit);
+    CursorTo(task, 2, 1);
+    PlatTestQueueKey(edit, 'H');
+    PlatTestQueueKey(edit, 'I');
+    PlatTestQueueKey(edit, VK_DOWN);
+    PlatTestQueueKey(edit, 'Z');
+    PlatProcessEvents();
+    EXPECT_EQ(LineText(task, 2), "HIpha");
+    EXPECT_EQ(LineText(task, 3), "beZa");
+    PlatSetFocus(field);
+    PlatSetWindowText(field, "SAVE");
+    PlatTestQueueKey(field, VK_RETURN);
+    PlatProcessEvents();
+    EXPECT_EQ(ReadFile(TaskGetPath(task)), "HIpha\nbeZa\ngamma\n");
+    EXPECT_EQ(PlatGetWindowTextString(field), "");
+}

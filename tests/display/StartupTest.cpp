@@ -198,6 +198,16 @@ TEST_F(StartupTest, BadOptionShowsItsMessageAndLeavesTheProgramIdle)
     EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n");
 }
 
+TEST_F(StartupTest, HoldKeepsTheProgramRunningAfterTheLastActivityEnded)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\n");
+    ChildRun run(tmpDir, Env(), {"-H", "-Send", "file.txt"});
+    EXPECT_FALSE(run.Wait(std::chrono::milliseconds(1500))) << "-H keeps the program running, idle";
+    run.Kill();
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n");
+}
+
 TEST_F(StartupTest, FirstStartPromptsOnceAndSeedsTheUserFolder)
 {
     WriteFile(rwDir + "/System/OptionsGeneral.txt", "MsgSound None\n");
@@ -224,15 +234,48 @@ TEST_F(StartupTest, FirstStartPromptsOnceAndSeedsTheUserFolder)
 TEST_F(StartupTest, ChangeSaveEndRunsUnattended)
 {
     PresetFirstRun();
-    WriteFile(tmpDir + "/file.txt", "a\nxa\nbbb\n");
+    WriteFile(tmpDir + "/file.txt", "a\r\nxa\r\nbbb\r\n");
     ChildRun run(tmpDir, Env(), {"-Schange 'a' 'b' all quiet;save;end", "file.txt"});
-    bool ended = run.Wait(timeout);
-    std::string missing = NotAvailableLine();
-    if (!missing.empty())
-        GTEST_SKIP() << "a command this run needs is not built yet: " << missing;
-    ASSERT_TRUE(ended) << "the program did not end by itself";
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
     EXPECT_TRUE(run.ExitedWith(0));
-    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "b\nxb\nbbb\n");
+    EXPECT_EQ(NotAvailableLine(), "");
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "b\r\nxb\r\nbbb\r\n");
+    EXPECT_TRUE(LogHas("FILE90\t"));
+}
+
+// More unattended runs: each ends by itself with status 0, leaves these bytes
+// in the file and logs the message named.
+TEST_F(StartupTest, UnattendedRunsEndByThemselves)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *file;    // relative to the working folder
+        const char *answers; // LYMTESTANSWERS, or null
+        const char *after;   // the file's bytes after the run
+        const char *logged;  // a message ID the run logs
+    } cases[] = {
+        {{"-S\"change 'a' 'b' all quiet;save;end\"", "--", "sub/my file.txt"}, "sub/my file.txt", nullptr,
+         "b\nxb\n", "FILE90\t"},
+        {{"-B", "-Schange 'a' 'b' all quiet;save;end", "file.txt"}, "file.txt", nullptr, "a\nxa\n", "FIND55\t"},
+        {{"-Schange 'a' 'b' all quiet;end", "file.txt"}, "file.txt", nullptr, "b\nxb\n", "FILE90\t"},
+        {{"-Schange 'a' 'b' all quiet;end", "file.txt"}, "file.txt", "NO", "a\nxa\n", "LYM\tquestion\t"},
+    };
+    PresetFirstRun();
+    for (const Case &c : cases) {
+        std::string label = c.args[0] + (c.answers ? std::string(" answered ") + c.answers : "");
+        fs::remove(logPath);
+        fs::create_directories(fs::path(tmpDir + "/" + c.file).parent_path());
+        WriteFile(tmpDir + "/" + c.file, "a\nxa\n");
+        std::vector<std::string> env = Env();
+        if (c.answers)
+            env.push_back(std::string("LYMTESTANSWERS=") + c.answers);
+        ChildRun run(tmpDir, env, c.args);
+        ASSERT_TRUE(run.Wait(timeout)) << label << ": the program did not end by itself";
+        EXPECT_TRUE(run.ExitedWith(0)) << label;
+        EXPECT_EQ(ReadFile(tmpDir + "/" + c.file), c.after) << label;
+        EXPECT_TRUE(LogHas(c.logged)) << label;
+        EXPECT_EQ(NotAvailableLine(), "") << label;
+    }
 }
 
 // The first-run prompts, in process.

@@ -44,6 +44,9 @@ std::vector<ByteCase> ByteCases() {
          "A\r\nB\nC\r\n", {"A", "B\nC"}, "A\r\nB\nC\r\n"},
         {"strict_lone_cr_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n",
          "A\r\nB\rC\r\n", {"A", "B\rC"}, "A\r\nB\rC\r\n"},
+        {"strict_lf_only", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n", "A\nB\rC\n",
+         {"A", "B\rC"}, "A\nB\rC\n"},
+        {"cr_at_end_of_file", V_BASE, "A\r", {"A"}, "A\r"},
         {"strict_cr_only", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n", "A\rB\nC\r",
          {"A", "B\nC"}, "A\rB\nC\r"},
         {"eof_byte_read", std::string(V_BASE) + "BOOLeofread=TRUE\n", "A\r\nB\x1Ajunk\r\n",
@@ -68,6 +71,11 @@ std::vector<ByteCase> ByteCases() {
         {"ebcdic_crlf_strict", std::string(V_EBCDIC) + "NewFileRecordTerminator=CR+LF\n",
          Bytes({0xC1, 0x0D, 0x25, 0xC2, 0x25, 0xC3, 0x0D, 0x25}), {"\xC1", Bytes({0xC2, 0x25, 0xC3})},
          Bytes({0xC1, 0x0D, 0x25, 0xC2, 0x25, 0xC3, 0x0D, 0x25})},
+        {"ebcdic_cr", std::string(V_EBCDIC) + "NewFileRecordTerminator=CR\n",
+         Bytes({0xC1, 0x0D, 0xC2, 0x25, 0xC3, 0x0D}), {"\xC1", Bytes({0xC2, 0x25, 0xC3})},
+         Bytes({0xC1, 0x0D, 0xC2, 0x25, 0xC3, 0x0D})},
+        {"ebcdic_eof_byte_written", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\nBOOLeofwrite=TRUE\n",
+         Bytes({0xC1, 0x25}), {"\xC1"}, Bytes({0xC1, 0x25, 0x1A})},
         {"ebcdic_blank_stripped", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\n",
          Bytes({0xC1, 0x40, 0x40, 0x25}), {"\xC1"}, Bytes({0xC1, 0x25})},
         {"ebcdic_tabs_out", std::string(V_EBCDIC) + "NewFileRecordTerminator=LF\nTabsOut=2\n",
@@ -167,8 +175,8 @@ TEST_F(FileLoad, UnreadableFileIsAccessDenied) {
     EXPECT_TRUE(Shown("FILE5"));
 }
 
+// Read-only means the owner may not write, which binds the superuser too.
 TEST_F(FileLoad, ReadOnlyFileOpensWithSaveDisabled) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
     Profile("T", V_BASE);
     std::string path = WriteFile(Data("ro.txt"), "x\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
@@ -176,8 +184,37 @@ TEST_F(FileLoad, ReadOnlyFileOpensWithSaveDisabled) {
     EXPECT_EQ(loadRc, 0);
     EXPECT_TRUE(Shown("FILE15"));
     EXPECT_FALSE(TaskIsSaveable(task));
+    EXPECT_EQ(MsgText("FILE15"), "'ro.txt' WRITE access denied, SAVE disabled");
     EXPECT_EQ(FileSave(task, 0), -1);
     EXPECT_TRUE(Shown("FILE65"));
+    EXPECT_EQ(ReadFile(path), "x\n");
+}
+
+// A read error part way through ends loading: the lines are not the whole
+// file, so the task may not be saved over it.
+TEST_F(FileLoad, ReadErrorStopsLoadingAndDisablesSave) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "record " + std::to_string(i) + "\n";
+    std::string path = WriteFile(Data("big.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    FileState *fs = TaskGetFileState(task);
+    ASSERT_TRUE(fs->held);
+    // Reading a folder fails: the held descriptor now stands for one.
+    OS_read_close(fs->fd);
+    fs->fd = OS_read_open(dataDir.c_str());
+    ASSERT_GE(fs->fd, 0);
+    fs->bytesInBuf = fs->position = 0;
+    FileLoadRest(task);
+    EXPECT_TRUE(Shown("FILE39"));
+    EXPECT_EQ(LineGetType(TaskGetLastLine(task)), LINE_BOF);
+    EXPECT_FALSE(TaskIsSaveable(task));
+    TaskSetModified(task, 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE65"));
+    EXPECT_EQ(ReadFile(path), text);
 }
 
 TEST_F(FileLoad, VirtualLoadReadsBatchesOf200) {
@@ -325,6 +362,23 @@ TEST_F(FileLoad, FoldSplitsLongRecordsWithConsecutiveNumbers) {
     EXPECT_EQ(LineGetRecNum(TextLine(task, 3)), 3);
     EXPECT_EQ(LineGetRecNum(TextLine(task, 4)), 4);
     EXPECT_TRUE(Shown("FILE45"));
+}
+
+// Loading changes lines (folds, tabs, trailing blanks) but writes nothing:
+// ending the task unmodified leaves the file's bytes and time as they were.
+TEST_F(FileLoad, EndingAnUnchangedTaskWritesNothing) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=4\nLongRecordOption=Fold\n");
+    std::string text = "a\tb  \r\n" + std::string(120, 'q') + "\r\nlast";
+    std::string path = WriteFile(Data("keep.txt"), text);
+    auto before = std::filesystem::last_write_time(path);
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    ASSERT_EQ(TaskEnd(task), 1);
+    tasks.pop_back();   // ended and freed
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir),
+                            std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(FileLoad, FoldInCobolSequenceAreaIndentsThePiece) {

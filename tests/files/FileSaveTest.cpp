@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "FileLoadTestUtil.h"
 #include "files/FileSave.h"
+#include "platform/PlatTest.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +148,29 @@ TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
     }
 }
 
+// END saves a modified task; when that save fails the task stays with its
+// changes, and once the disk works END saves and ends it.
+TEST_F(FileSaveTest, EndKeepsTheTaskWhenItsSaveFails) {
+    for (const char *prompt : {"FALSE", "TRUE"}) {
+        SCOPED_TRACE(prompt);
+        ClearMessages();
+        VarStorePut(sess, "ZPROMPTONEXIT", prompt);
+        TaskRec *task = OpenChanged("original\n");
+        bool asks = std::strcmp(prompt, "TRUE") == 0;
+        FAIL_CASES[0].inject(OS_write_calls());
+        if (asks) PlatTestAnswerPush("YES");
+        EXPECT_EQ(TaskEnd(task), 0);
+        OS_write_calls_reset();
+        EXPECT_TRUE(Shown("FILE85"));
+        EXPECT_TRUE(TaskIsModified(task));
+        EXPECT_EQ(ReadFile(path), "original\n");
+        if (asks) PlatTestAnswerPush("YES");
+        ASSERT_EQ(TaskEnd(task), 1);
+        tasks.pop_back();   // ended and freed
+        EXPECT_EQ(ReadFile(path), "changed\n");
+    }
+}
+
 TEST_F(FileSaveTest, WriteErrorMessageText) {
     TaskRec *task = OpenChanged("x\n");
     FAIL_CASES[0].inject(OS_write_calls());
@@ -170,6 +196,23 @@ TEST_F(FileSaveTest, ChangedOnDiskIsRefusedEvenAtTheFirstSave) {
                                         "use SAVEAS to save contents.");
     EXPECT_FALSE(TaskIsEndAllowed(task));
     EXPECT_EQ(ReadFile(path), "someone else's longer text\n");
+}
+
+// Another program rewrites the file in place with text of the same length
+// within the same second: only the finer part of the time tells.
+TEST_F(FileSaveTest, SameSizeRewriteWithinTheSecondIsRefused) {
+    TaskRec *task = OpenChanged("mine\n");
+    fs::file_time_type loaded = fs::last_write_time(path);
+    {
+        std::FILE *f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fputs("them\n", f);
+        std::fclose(f);
+    }
+    fs::last_write_time(path, loaded + std::chrono::nanoseconds(1));
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE70"));
+    EXPECT_EQ(ReadFile(path), "them\n");
 }
 
 TEST_F(FileSaveTest, ChangedOnDiskAfterASaveIsRefused) {

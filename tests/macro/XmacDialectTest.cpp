@@ -45,6 +45,8 @@ const MacroCase kValueCases[] = {
      "int a;\nint b;\nint c;\nint m = -1;\nvoid main(void)\n{\n    a = 2147483647 + 1;\n    b = -2147483648 / m;\n"
      "    c = -2147483648 % m;\n}\n",
      {{"a", "-2147483648"}, {"b", "-2147483648"}, {"c", "0"}}},
+    {"a product wraps to 32 bits", "int a;\nvoid main(void)\n{\n    a = 65536 * 65536 + 7;\n}\n", {{"a", "7"}}},
+    {"a leading plus before a number is dropped", "int x;\nvoid main(void)\n{\n    x = +5 + 1;\n}\n", {{"x", "6"}}},
     {"dividing by zero is a run-time error", "int a;\nvoid main(void)\n{\n    a = 1;\n    a = a / 0;\n}\n", {},
      "RUNTIME: can not divide by zero", 5, 11},
     {"an int keeps its text as typed and compares as a number",
@@ -82,10 +84,14 @@ const MacroCase kValueCases[] = {
 };
 
 const MacroCase kConditionCases[] = {
-    {"|| decides without looking further",
+    {"or decides without looking further",
      "int a;\nchar *r;\nvoid main(void)\n{\n    a = 1;\n"
      "    if (a == 1 || nosuch(1) == 2 && nosuch(2) == 3) r = \"T\"; else r = \"F\";\n}\n",
      {{"r", "T"}}},
+    {"and decides without looking further",
+     "int a;\nchar *r;\nvoid main(void)\n{\n    a = 0;\n"
+     "    if (a == 1 && nosuch(1) == 2) r = \"T\"; else r = \"F\";\n}\n",
+     {{"r", "F"}}},
     {"connectors are taken left to right",
      "int a;\nint b;\nint c;\nchar *r;\nvoid main(void)\n{\n    a = 0;\n    b = 2;\n    c = 4;\n"
      "    if (a == 1 || b == 2 && c == 3) r = \"T\"; else r = \"F\";\n}\n",
@@ -125,6 +131,9 @@ const MacroCase kStatementCases[] = {
      {{"a.count", "121"}, {"a[120]", "x"}, {"a[119]", ""}}},
     {"a negative subscript is a run-time error", "char *a[];\nvoid main(void)\n{\n    a[-1] = \"x\";\n}\n", {},
      "RUNTIME: array subscript '-1' is not a number of 0 or more", 4, 5},
+    {"a subscript that is not a number is a run-time error",
+     "char *a[];\nvoid main(void)\n{\n    a[\"x\"] = \"y\";\n}\n", {},
+     "RUNTIME: array subscript 'x' is not a number of 0 or more", 4, 5},
     {"an array has a size limit", "char *a[];\nvoid main(void)\n{\n    a[70000] = \"x\";\n}\n", {},
      "RUNTIME: array subscript 70000 exceeds the limit of 65536 elements", 4, 5},
     {"return ends a void function early", "int x;\nvoid main(void)\n{\n    x = 1;\n    return;\n    x = 2;\n}\n",
@@ -133,6 +142,7 @@ const MacroCase kStatementCases[] = {
     {"a lone carriage return does not eat the next character", "int x;\nint y;\nvoid main(void)\n{\n    x = 1;\ry = 2;\n}\n",
      {{"x", "1"}, {"y", "2"}}},
     {"CR LF line ends", "int x;\r\nvoid main(void)\r\n{\r\n    x = 1;\r\n}\r\n", {{"x", "1"}}},
+    {"a source may end in } without a line end", "int x;\nvoid main(void)\n{\n    x = 1;\n}", {{"x", "1"}}},
 };
 
 const MacroCase kSwitchCases[] = {
@@ -170,6 +180,10 @@ const MacroCase kFunctionCases[] = {
      "int x;\nvoid main(void)\n{\n    x = add(twice(1), twice(2));\n}\nint add(int a, int b)\n{\n    return (a + b);\n}\n"
      "int twice(int n)\n{\n    return (n + n);\n}\n",
      {{"x", "6"}}},
+    {"arithmetic arguments keep their own values",
+     "int x;\nint a = 1;\nvoid main(void)\n{\n    x = sub(a + 5, a + 2);\n}\nint sub(int p, int q)\n{\n"
+     "    return (p - q);\n}\n",
+     {{"x", "3"}}},
     {"a caller's variables survive its recursive calls",
      "int sum = 0;\nvoid main(void)\n{\n    walk(3);\n}\nvoid walk(int n)\n{\n    int mine;\n    mine = n * 10;\n"
      "    if (n > 0) walk(n - 1);\n    sum = sum + mine;\n}\n",
@@ -272,6 +286,8 @@ const MacroCase kParserCases[] = {
      "expected left hand side of conditional expression", 4, 9},
     {"two operands without relation", "int x;\nvoid main(void)\n{\n    if (x 1) x = 1;\n}\n", {},
      "expected relational operator", 4, 11},
+    {"op= needs a subscript of one token", "int a[];\nint k;\nvoid main(void)\n{\n    a[k + 1] += 2;\n}\n", {},
+     "variable expected before operation", 5, 5},
 };
 
 class MacroDialectTest : public MacroTest, public ::testing::WithParamInterface<MacroCase> {};

@@ -1,8 +1,10 @@
 // Running macros: finding the source, arguments, includes, the error file and the run's resources.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include "MacroTestSupport.h"
 #include "core/Sess.h"
+#include "core/Task.h"
 #include "core/VarStore.h"
 #include "macro/CompBlk.h"
 #include "macro/XmacExec.h"
@@ -182,6 +184,43 @@ TEST_F(MacroRunTest, KeepInCurrentSessionOpensTheSourceInsteadOfTheNotice)
     EXPECT_FALSE(Shown("XMAC-COMPBLK10"));
     EXPECT_FALSE(Shown("XMAC-COMPBLK5")); // the source is not open in an edit task
     EXPECT_EQ(ErrorLines().size(), 2u);
+}
+
+// A literal of the given length, written as adjacent pieces of 200 characters on their own lines.
+std::string LongLiteralMacro(size_t length)
+{
+    std::string src = "char *s;\nvoid main(void)\n{\n    s =";
+    for (size_t done = 0; done < length; done += 200)
+        src += "\n        \"" + std::string(std::min<size_t>(200, length - done), 'a') + "\"";
+    return src + ";\n}\n";
+}
+
+TEST_F(MacroRunTest, ALiteralHoldsAtMost1023Characters)
+{
+    EXPECT_EQ(Run("lit", LongLiteralMacro(1023)), 0);
+    EXPECT_EQ(Var("s"), std::string(1023, 'a'));
+    EXPECT_EQ(Run("lit", LongLiteralMacro(1024)), -1);
+    auto err = ErrorLines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_NE(err[1].find(") quoted string length exceeds max internal buffer size"), std::string::npos) << err[1];
+}
+
+TEST_F(MacroRunTest, ASourceOpenForEditingIsNotMergedInto)
+{
+    VarStorePut(sess, "ZNEWEDITS", "KeepInCurrentSession");
+    std::string src = WriteFile(macroDir + "/bad.c", "void main(void)\n{\n    y = 1;\n}\n");
+    TaskRec *task = TaskCreate(sess, src.c_str(), 0);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(XmacRun(sess, "bad"), -1);
+    TaskFree(task);
+    ASSERT_TRUE(Shown("XMAC-COMPBLK5"));
+    for (const ShownMsg &m : Messages()) {
+        if (m.id == "XMAC-COMPBLK5") {
+            EXPECT_EQ(m.text, "Macro bad has an error (Source: " + src +
+                                  ").\n\nDo not execute a macro from the same window where it is being edited.");
+        }
+    }
+    EXPECT_FALSE(Shown("XMAC-COMPBLK10"));
 }
 
 TEST_F(MacroRunTest, WithoutAnErrorFileReportsAreShown)

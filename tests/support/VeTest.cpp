@@ -79,6 +79,7 @@ void VeTest::SetUp()
     SessSetCurrent(sess);
     VarStorePut(sess, "ZPATH.TEMP", (tmpDir + "/temp").c_str());
     PlatTestLogClear();
+    PlatTestSoundsClear();
 }
 
 void VeTest::TearDown()
