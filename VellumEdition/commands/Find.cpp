@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/FindPriv.h"
+#include "core/CmdHist.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -667,6 +668,7 @@ bool ParseRfindOperands(TaskRec *task, const char *text)
 {
     SessionRec *sess = TaskGetSession(task);
     VarStorePut(sess, "ZFIND.SAVE", "TRUE");
+    CmdHistAdd(sess, text);
     const char *s = text;
     while (*s == ' ')
         s++;

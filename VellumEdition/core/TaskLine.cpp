@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Charset.h"
+#include "core/LineEdit.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -131,82 +132,6 @@ LineRec *ReplicateBelow(TaskRec *task, LineRec *line)
     copy->recNum = line->recNum;
     TaskInsertLine(task, ListNextAs(line), copy);
     return copy;
-}
-
-// Text of the line within cols from..to (1-based), trimmed of blanks at the
-// chosen ends.
-std::string TextWithin(const TaskRec *task, const LineRec *line, int32_t from, int32_t to,
-                       bool trimLeading)
-{
-    to = std::min<int32_t>(to, line->length);
-    if (from > to)
-        return {};
-    std::string s(line->text + from - 1, to - from + 1);
-    char blank = TaskBlankChar(task);
-    while (!s.empty() && s.back() == blank)
-        s.pop_back();
-    if (trimLeading) {
-        size_t lead = s.find_first_not_of(blank);
-        s = lead == std::string::npos ? std::string() : s.substr(lead);
-    }
-    return s;
-}
-
-// Joins the second line's text within the bounds onto the first one's.
-int JoinWithinBounds(TaskRec *task, LineRec *first, LineRec *second)
-{
-    SessionRec *sess = task->session;
-    int32_t left = TaskGetBoundLeft(task), right = TaskGetBoundRight(task);
-    if (LineHasCommand(second)) {
-        SessMsg(sess, "LINE45", "Second line has pending line command, can't join.");
-        return -1;
-    }
-    if (first->length < left || second->length < left) {
-        SessMsg(sess, "LINE65", "First or second line has no text within bounds, can't join.");
-        return -1;
-    }
-    std::string t1 = TextWithin(task, first, left, right, false);
-    if (t1.empty()) {
-        SessMsg(sess, "LINE60", "First line has no text within bounds, can't join.");
-        return -1;
-    }
-    std::string t2 = TextWithin(task, second, left, right, true);
-    if (t2.empty()) {
-        SessMsg(sess, "LINE55", "Second line has no text within bounds, can't join.");
-        return -1;
-    }
-    if ((left - 1) + static_cast<int32_t>(t1.size() + 1 + t2.size()) > right) {
-        SessMsg(sess, "LINE50", "Joined text would be beyond right bound, can't join.");
-        return -1;
-    }
-    char blank = TaskBlankChar(task);
-    std::string joined(first->text, left - 1);
-    joined += t1;
-    joined += blank;
-    joined += t2;
-    if (first->length > right) {
-        joined.resize(right, blank);
-        joined.append(first->text + right, first->length - right);
-    }
-    if (UndoWanted(task))
-        UndoSaveLine(task, first);
-    if (LineIncreaseLength(task, first, static_cast<int32_t>(joined.size())) != 0)
-        return -1;
-    std::memcpy(first->text, joined.data(), joined.size());
-    first->length = static_cast<uint16_t>(joined.size());
-    LineStripTrailingPad(task, first);
-    bool beyond = second->length > right;
-    bool numbered = TaskGetNumberType(task) != 0 && TaskGetNumberColStart(task) == 1;
-    if (!beyond && (left == 1 || numbered)) { // text beyond the right bound is never lost
-        TaskDeleteLine(task, second, 1, 1, 0);
-    } else {
-        if (UndoWanted(task))
-            UndoSaveLine(task, second);
-        LinePadToLength(task, second, right);
-        BlankColumns(task, second, left, right);
-        LineStripTrailingPad(task, second);
-    }
-    return 0;
 }
 
 // One pass of S over the hidden block begin..end: reveals the hidden, non-blank
@@ -481,7 +406,7 @@ int TaskJoinLines(TaskRec *task, LineRec *line)
         return -1;
     }
     UndoGroupGuard group(task);
-    if (JoinWithinBounds(task, line, second) != 0)
+    if (LineJoin(task, line, second) != 0)
         return -1;
     TaskBuildFrame(task);
     int32_t row = TaskRowOfLine(task, line);

@@ -2,6 +2,8 @@
 // prompts, command line, the message loop, and what is saved at exit.
 #include "display/Startup.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,15 @@
 #include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "dialogs/Dlg.h"
 #include "display/CmdLine.h"
+#include "display/EditView.h"
+#include "display/Main.h"
+#include "display/PfShow.h"
 #include "filelists/Flist.h"
+#include "platform/PlatDraw.h"
+#include "platform/PlatInput.h"
+#include "platform/PlatMenu.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -25,36 +34,105 @@ const int MAIN_Y = 40;
 const int MAIN_WIDTH = 800;
 const int MAIN_HEIGHT = 600;
 
-// ---- The main window until its own procedure exists ----
+const int SMALL_FONT_POINTS = 8;
+const int WEIGHT_NORMAL = 400;
+const int WEIGHT_BOLD = 700;
+const size_t FONT_PART = 64; // each part of a font setting, with its NUL
 
-void MainOnClose(PlatWnd *wnd)
+// ---- Fonts ----
+
+// The parts of a font setting "face,size,style,charset".
+struct FontSpec {
+    char face[FONT_PART];
+    char size[FONT_PART];
+    char style[FONT_PART];
+    char charset[FONT_PART];
+};
+
+FontSpec SplitFontSetting(SessionRec *sess, const char *var)
 {
-    PlatDestroyWindow(wnd);
-    PlatPostQuitMessage(0);
+    FontSpec spec{};
+    FontSpecSplit(VarStoreGet(sess, var), spec.face, spec.size, spec.style, spec.charset);
+    return spec;
 }
 
-// A posted or sent command text (identifier 0) runs as a general command.
-void MainOnCommand(PlatWnd *wnd, uintptr_t wParam, intptr_t lParam)
+// A size in points as a character-cell height in pixels on this screen,
+// rounded to the nearest pixel.
+int PointsToPixels(int points)
 {
-    if (wParam != 0 || !lParam)
-        return;
-    SessionRec *sess = reinterpret_cast<SessionRec *>(PlatGetWindowWord(wnd, 1));
-    GpcmdDispatch(sess, reinterpret_cast<const char *>(lParam));
+    long long scaled = (long long)points * PlatGetScreenDpiY();
+    return int(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72);
 }
 
-intptr_t MainProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+int CharsetOf(const char *word)
 {
-    switch (msg) {
-    case WM_CLOSE:
-        MainOnClose(wnd);
-        return 0;
-    case WM_COMMAND:
-        MainOnCommand(wnd, wParam, lParam);
-        return 0;
-    default:
-        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    if (std::strcmp(word, "ANSI") == 0)
+        return ANSI_CHARSET;
+    if (std::strcmp(word, "OEM") == 0)
+        return OEM_CHARSET;
+    return DEFAULT_CHARSET;
+}
+
+// The font a setting names: "Fixedsys" is the stock fixed-pitch font; null
+// when the font cannot be created.
+PlatFont *CreateSettingFont(const FontSpec &spec, int weight)
+{
+    if (std::strcmp(spec.face, "Fixedsys") == 0)
+        return PlatGetStockFixedFont();
+    return PlatCreateFont(spec.face, PointsToPixels(std::atoi(spec.size)), weight, CharsetOf(spec.charset));
+}
+
+PlatTextMetrics MetricsOf(PlatFont *font)
+{
+    PlatTextMetrics tm{};
+    PlatGetFontMetrics(font, &tm);
+    return tm;
+}
+
+void CreateSmallFont(SessionRec *sess)
+{
+    PlatFont *font = PlatCreateFont("MS Sans Serif", PointsToPixels(SMALL_FONT_POINTS), WEIGHT_NORMAL, DEFAULT_CHARSET);
+    SessSetSmallFont(sess, font ? font : PlatGetStockFixedFont());
+}
+
+} // namespace
+
+void StartupCreateFonts(SessionRec *sess)
+{
+    CreateSmallFont(sess);
+    FontSpec spec = SplitFontSetting(sess, "ZFONT.DIALOG");
+    PlatFont *font = CreateSettingFont(spec, WEIGHT_NORMAL);
+    if (!font) {
+        SessMsgf(sess, "LYMMAIN5", "Unable to set dialog font, '%s, %s', using default font.", spec.face, spec.size);
+        font = PlatGetStockFixedFont();
     }
+    SessSetDlgFont(sess, font);
+    PlatTextMetrics tm = MetricsOf(font);
+    SessSetDlgCharWidth(sess, tm.aveCharWidth);
+    SessSetDlgCharHeight(sess, tm.height + tm.externalLeading);
+    MainSetEditFont(sess);
 }
+
+void MainSetEditFont(SessionRec *sess)
+{
+    FontSpec spec = SplitFontSetting(sess, "ZFONT.EDIT");
+    PlatFont *font = CreateSettingFont(spec, std::strcmp(spec.style, "Bold") == 0 ? WEIGHT_BOLD : WEIGHT_NORMAL);
+    if (!font) {
+        SessMsgf(sess, "LYMMAIN40", "Unable to set edit font, '%s,%s,%s', using default font.", spec.face, spec.size,
+                 spec.style);
+        font = PlatGetStockFixedFont();
+    }
+    SessSetEditFont(sess, font);
+    PlatTextMetrics tm = MetricsOf(font);
+    int32_t charHeight = tm.height + tm.externalLeading;
+    int32_t leading = std::atoi(VarStoreGet(sess, "ZLINELEADING"));
+    SessSetEditCharWidth(sess, tm.aveCharWidth);
+    SessSetEditCharHeight(sess, charHeight);
+    SessSetRowHeight(sess, charHeight + (leading > 0 ? leading : 0));
+    SessSetMsgLineHeight(sess, charHeight + 6);
+}
+
+namespace {
 
 // ---- Start-up steps ----
 
@@ -71,10 +149,9 @@ SessionRec *StartSession()
     return sess;
 }
 
-// The window classes whose procedures exist in this build.
 void RegisterWindowClasses()
 {
-    PlatRegisterClass(MAIN_CLASS, MainProc, WINDOW_DATA_WORDS);
+    MainRegisterClasses();
     PlatRegisterClass("LYMFlistGlobal", FlistWndProc, WINDOW_DATA_WORDS);
     PlatRegisterClass("LYMFlistList", FlistWndProc, WINDOW_DATA_WORDS);
     SessRegisterProgressClass();
@@ -94,6 +171,8 @@ PlatWnd *CreateMainWindow(SessionRec *sess)
     PlatSetWindowWord(wnd, 1, reinterpret_cast<intptr_t>(sess));
     SessSetMainWnd(sess, wnd);
     SessSetMainReady(sess, 1);
+    PlatSetMenu(wnd, MainMenuBuild());
+    SessSetPopupMenu(sess, PlatMenuCreate());
     return wnd;
 }
 
@@ -133,9 +212,8 @@ void StartupShutdown(SessionRec *sess)
         MemReport(sess);
 }
 
-// Saved window positions, fonts, the PF-key bar, the edit view's window
-// classes, the main menu and the file history join these steps as their
-// modules are built.
+// Saved window positions, the enabling of menu items and the file history
+// join these steps as their modules are built.
 int WinMain(int argc, char **argv)
 {
     if (PlatInit(argc, argv) != 0)
@@ -149,6 +227,9 @@ int WinMain(int argc, char **argv)
         return 0;
     ProfileRead(sess);
     VarStorePut(sess, "ZATTRCHOICE", "'Ignore','MustBeOn','MustBeOff'");
+    StartupCreateFonts(sess);
+    EditPopupMenuBuild(sess);
+    PfShowCreate(sess);
     ShowMainWindow(sess, wnd);
     StartupFirstRunPrompts(sess);
     if (argc > 1) {
@@ -157,6 +238,8 @@ int WinMain(int argc, char **argv)
     }
     if (!SessGetCurTask(sess))
         SessSetTitle(sess, SessGetIdleTitle(sess));
+    PfShowLayout(sess);
+    PlatDragAcceptFiles(wnd, true);
     int exitCode = PlatRunMessageLoop();
     StartupShutdown(sess);
     return exitCode;

@@ -216,6 +216,15 @@ TEST_F(FindCommandMore, RfindWithoutPrevious)
     EXPECT_TRUE(Shown("FIND25"));
 }
 
+TEST_F(FindCommandMore, RfindWithOperandsGoesToTheHistory)
+{
+    TaskRec *task = Open(kVProfile, "a\nabc\n");
+    Run(task, "RFIND F abc");
+    EXPECT_EQ(task->lastFoundLine, TextLine(task, 2));
+    ASSERT_NE(SessGetCmdHist(sess, 1), nullptr);
+    EXPECT_STREQ(SessGetCmdHist(sess, 1), "F abc");
+}
+
 TEST_F(FindCommandMore, StripRepeatWords)
 {
     EXPECT_STREQ(FindStripRepeatWords("abc ALL quiet 'ALL' c'first' LAST First"), "abc next  'ALL' c'first' prev First");

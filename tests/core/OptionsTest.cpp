@@ -141,6 +141,30 @@ TEST_F(OptionsTest, WritersNeverFallBackToTheSharedCopies)
     EXPECT_EQ(ReadFile(InstProfiles() + "/OptionsAliasCmds.txt"), "F FIND\n");
 }
 
+TEST_F(OptionsTest, RecordWritersReportUnderTheirOwnMessageIds)
+{
+    struct Case {
+        int (*write)(SessionRec *);
+        const char *file;
+        const char *id;
+    } cases[] = {
+        {[](SessionRec *s) { SList l{}; return OptionsWriteAliasProfs(s, &l); }, "OptionsAliasProfs.txt", "OPTIONS10"},
+        {OptionsWriteBackupPaths, "OptionsBackupPaths.txt", "OPTIONS15"},
+        {OptionsWriteMessages, "OptionsMessages.txt", "OPTIONS50"},
+        {[](SessionRec *s) { SList l{}; return OptionsWriteRegApp(s, &l); }, "OptionsRegApp.txt", "OPTIONS70"},
+        {[](SessionRec *s) { SList l{}; return OptionsWriteRegExt(s, &l); }, "OptionsRegExt.txt", "OPTIONS80"},
+    };
+    for (const Case &c : cases) {
+        fs::create_directories(UserDir() + "/" + c.file);
+        WriteFile(SharedDir() + "/" + c.file, "shared\n");
+        ClearMessages();
+        EXPECT_EQ(c.write(sess), -1) << c.file;
+        ASSERT_TRUE(Shown(c.id)) << c.file;
+        EXPECT_EQ(Messages().back().text, std::string("Unable to write option file '") + c.file + "'");
+        EXPECT_EQ(ReadFile(SharedDir() + "/" + c.file), "shared\n");
+    }
+}
+
 TEST_F(OptionsTest, BackupPathLines)
 {
     WriteFile(UserDir() + "/OptionsBackupPaths.txt", "\"/src\" \"/bak\"\r\n/plain path\n\n\"/a\"   \"/b\n");

@@ -15,6 +15,7 @@
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "display/Startup.h"
+#include "platform/PlatDraw.h"
 
 namespace fs = std::filesystem;
 
@@ -293,6 +294,78 @@ TEST_F(StartupPromptTest, PromptsShowOnceAndMarkThemselvesPersistent)
     ClearMessages();
     StartupFirstRunPrompts(sess);
     EXPECT_TRUE(Messages().empty());
+}
+
+// The fonts made at start-up, in process.
+class StartupFontTest : public VeTest {
+protected:
+    PlatTextMetrics Metrics(PlatFont *font)
+    {
+        PlatTextMetrics tm{};
+        PlatGetFontMetrics(font, &tm);
+        return tm;
+    }
+};
+
+TEST_F(StartupFontTest, EditFontFollowsItsSettingAndTheLineLeading)
+{
+    struct Case {
+        const char *setting;
+        const char *leading;
+        int weight;       // 0: the stock fixed-pitch font
+        int extraRow;     // row height less character height
+        const char *msg;  // the LYMMAIN40 text, or null
+    } cases[] = {
+        {"Courier,10,Bold,ANSI", "-2", 700, 0, nullptr},
+        {"Courier,12,Normal,DEFAULT", "3", 400, 3, nullptr},
+        {"Courier,10,bold,OEM", "", 400, 0, nullptr},
+        {"Fixedsys,10,Bold,DEFAULT", "0", 0, 0, nullptr},
+        {"Courier,0,Normal,DEFAULT", "0", 0, 0, "Unable to set edit font, 'Courier,0,Normal', using default font."},
+    };
+    for (const Case &c : cases) {
+        ClearMessages();
+        VarStorePut(sess, "ZFONT.EDIT", c.setting);
+        VarStorePut(sess, "ZLINELEADING", c.leading);
+        MainSetEditFont(sess);
+        PlatFont *font = SessGetEditFont(sess);
+        ASSERT_NE(font, nullptr) << c.setting;
+        PlatTextMetrics tm = Metrics(font);
+        int32_t charHeight = tm.height + tm.externalLeading;
+        if (c.weight)
+            EXPECT_EQ(tm.weight, c.weight) << c.setting;
+        else
+            EXPECT_EQ(font, PlatGetStockFixedFont()) << c.setting;
+        EXPECT_EQ(SessGetEditCharWidth(sess), tm.aveCharWidth) << c.setting;
+        EXPECT_EQ(SessGetEditCharHeight(sess), charHeight) << c.setting;
+        EXPECT_EQ(SessGetRowHeight(sess), charHeight + c.extraRow) << c.setting;
+        EXPECT_EQ(SessGetMsgLineHeight(sess), charHeight + 6) << c.setting;
+        if (c.msg) {
+            ASSERT_TRUE(Shown("LYMMAIN40")) << c.setting;
+            EXPECT_EQ(Messages().back().text, c.msg);
+        } else {
+            EXPECT_TRUE(Messages().empty()) << c.setting;
+        }
+    }
+}
+
+TEST_F(StartupFontTest, DialogFontFallsBackToTheStockFont)
+{
+    VarStorePut(sess, "ZFONT.EDIT", "Courier,10,Normal,DEFAULT");
+    VarStorePut(sess, "ZFONT.DIALOG", "Fixedsys,0,Normal,DEFAULT");
+    StartupCreateFonts(sess);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(SessGetDlgFont(sess), PlatGetStockFixedFont());
+    EXPECT_NE(SessGetSmallFont(sess), nullptr);
+    PlatTextMetrics tm = Metrics(SessGetDlgFont(sess));
+    EXPECT_EQ(SessGetDlgCharWidth(sess), tm.aveCharWidth);
+    EXPECT_EQ(SessGetDlgCharHeight(sess), tm.height + tm.externalLeading);
+
+    VarStorePut(sess, "ZFONT.DIALOG", "Courier,0,Normal,DEFAULT");
+    StartupCreateFonts(sess);
+    ASSERT_TRUE(Shown("LYMMAIN5"));
+    EXPECT_EQ(Messages().back().text, "Unable to set dialog font, 'Courier, 0', using default font.");
+    EXPECT_EQ(SessGetDlgFont(sess), PlatGetStockFixedFont());
+    EXPECT_GT(SessGetDlgCharHeight(sess), 0);
 }
 
 } // namespace
