@@ -311,17 +311,23 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
     for (int32_t c = std::max(column, 1); c <= end; c++)
         buf[c - 1] = static_cast<char>(fg * 16 + bg);
     LineSetFindHit(line, 1);
+    task->findHits = 1;
 }
 
 void FindClearHighlights(TaskRec *task)
 {
     if (SessIsNoWindowMode(TaskGetSession(task)) || TaskIsFindHk(task))
         return;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
-        if (l->type != LINE_TEXT || !(l->flags & LF_FINDHIT))
-            continue;
-        LineSetFindHit(l, 0);
-        LineColorize(task, l);
+    // Only highlighting sets a line's find-hit flag (line copies keep it within
+    // the task), so the walk over all lines is needed only after one.
+    if (task->findHits) {
+        for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
+            if (l->type != LINE_TEXT || !(l->flags & LF_FINDHIT))
+                continue;
+            LineSetFindHit(l, 0);
+            LineColorize(task, l);
+        }
+        task->findHits = 0;
     }
     TaskBuildFrame(task);
     TaskSetRefresh(task, 1);

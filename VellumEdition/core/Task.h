@@ -98,6 +98,7 @@ struct TaskRec {
     int32_t bndsChanged, browse, crWaiting, fieldbarShown, findHk, hexPainted, hexView,
         hideMarkers, maskChanged;
     int32_t rwrap[4];
+    int32_t findHits;      // a search highlighted a line since the last clearing of highlights
     int32_t ruler, saveable, tabsChanged, repaint, cursorHScroll, refresh, shiftWarned,
         writeLock, modified, found;
     int32_t clrInComment;

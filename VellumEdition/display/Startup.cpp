@@ -1,4 +1,4 @@
-// Program start-up and shutdown: the session, folders, main window, profile, first-run
+// Program start-up and shutdown: the session, folders, main window, profile, fonts, first-run
 // prompts, command line, the message loop, and what is saved at exit.
 #include "display/Startup.h"
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/CmdTable.h"
 #include "core/Mem.h"
@@ -663,13 +664,23 @@ void FileProfWrite(SessionRec *sess, FileProf *prof, int respectLock) {
     if (!prof || (respectLock == 1 && prof->BOOLlock == 1) || !prof->Name[0]) return;
     char file[sizeof prof->Name + 4];
     std::snprintf(file, sizeof file, "%s.fp", prof->Name);
-    std::FILE *f = FileOpenByPath(sess, PROF_PATH_VAR, file, "w");
+    // The profile is built in a scratch file and then put in place whole, so
+    // a full disk never leaves a cut-short profile behind.
+    std::FILE *f = std::tmpfile();
     if (!f) return;
     WriteLayout(f, prof);
     WriteNumbering(f, prof);
     WriteEditing(sess, f, prof);
     WriteVariableOptions(f, prof);
+    std::string bytes;
+    bool good = std::fflush(f) == 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    char chunk[4096];
+    for (size_t n; good && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.append(chunk, n);
+    good = good && !std::ferror(f);
     std::fclose(f);
+    if (good)
+        FileWriteByPath(sess, PROF_PATH_VAR, file, bytes.data(), bytes.size());
 }
 
 void FileProfFree(SessionRec *, FileProf *prof) {

@@ -107,3 +107,13 @@ FILE *FileOpenByPath(SessionRec *sess, const char *listVar, const char *fileName
     std::string path = WithSeparator(folder) + fileName;
     return OS_fopen(path.c_str(), openMode.c_str());
 }
+
+int FileWriteByPath(SessionRec *sess, const char *listVar, const char *fileName,
+                    const char *bytes, size_t count)
+{
+    std::string folder = FirstFolder(VarStoreGet(sess, listVar));
+    if (folder.empty() || fileName == nullptr || fileName[0] == '\0')
+        return -1;
+    std::string path = WithSeparator(folder) + fileName;
+    return OS_file_replace(sess, path.c_str(), bytes, count);
+}

@@ -21,3 +21,9 @@ void PathListFind(SessionRec *sess, const char *listVar, const char *fileName, c
 // Null when not found or not opened (no message); any other mode shows
 // "FILESERV155" and gives null. The caller closes the stream with fclose.
 FILE *FileOpenByPath(SessionRec *sess, const char *listVar, const char *fileName, const char *mode);
+
+// Writes bytes as fileName in the first folder of the list held in listVar,
+// through a new file renamed over any old copy, so a failed write never leaves
+// a cut-short file. 0, or -1 (no folder to write into, or the write failed).
+int FileWriteByPath(SessionRec *sess, const char *listVar, const char *fileName,
+                    const char *bytes, size_t count);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // One font: the Qt font, its raw form for glyph runs, and the glyph of every
@@ -22,8 +23,19 @@ struct PlatFont {
     QRawFont raw;
     PlatTextMetrics tm{};
     quint32 glyphs[256] = {};
+    quint32 blankGlyph = 0;             // the glyph of the blank: drawn as nothing
     std::vector<QPointF> cellPositions; // (k * average width, 0), grown on demand
+    std::vector<std::unique_ptr<struct PlatTileSet>> tileSets; // newest last
     bool stock = false;
+};
+
+// Opaque cells of one font in one colour pair: for each byte its cell
+// (average width x height pixels) as drawn, made on first use.
+struct PlatTileSet {
+    COLORREF fg = 0, bg = 0;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels; // 256 cells of w * h
+    bool made[256] = {};
 };
 
 struct PlatPen {
@@ -43,6 +55,8 @@ struct PlatImage {
 // begun outside a paint event).
 struct PlatDC {
     QPainter *painter = nullptr;
+    QImage *image = nullptr;      // the device when it is an image of 32-bit pixels
+    QRect clip;                   // what may be drawn on
     PlatWnd *hwnd = nullptr;
     PlatFont *font = nullptr;
     PlatPen *pen = nullptr;
@@ -52,6 +66,7 @@ struct PlatDC {
     int bkMode = OPAQUE;
     QPoint current;
     std::vector<quint32> glyphBuf;
+    std::vector<QPointF> posBuf;
 };
 
 namespace {
@@ -183,6 +198,7 @@ void FillGlyphTable(PlatFont *font, bool oem)
     QList<quint32> glyphs = font->raw.glyphIndexesForString(text);
     for (int b = 0; b < 256 && b < glyphs.size(); b++)
         font->glyphs[b] = glyphs[b];
+    font->blankGlyph = font->glyphs[' '];
 }
 
 void FillMetrics(PlatFont *font, int weight, int charSet)
@@ -232,14 +248,80 @@ PlatFont *FontOf(PlatDC *dc)
     return dc->font ? dc->font : PlatGetStockFixedFont();
 }
 
+constexpr size_t kTileSetsPerFont = 32;
+
+PlatTileSet *TileSetFor(PlatFont *font, COLORREF fg, COLORREF bg)
+{
+    for (auto &t : font->tileSets)
+        if (t->fg == fg && t->bg == bg)
+            return t.get();
+    if (font->tileSets.size() >= kTileSetsPerFont)
+        font->tileSets.erase(font->tileSets.begin());
+    auto t = std::make_unique<PlatTileSet>();
+    t->fg = fg;
+    t->bg = bg;
+    t->w = font->tm.aveCharWidth;
+    t->h = font->tm.height;
+    t->pixels.assign((size_t)256 * t->w * t->h, 0);
+    font->tileSets.push_back(std::move(t));
+    return font->tileSets.back().get();
+}
+
+// The cell of one byte, drawn the way a glyph run draws it.
+const uint32_t *Tile(PlatFont *font, PlatTileSet *ts, unsigned char byte)
+{
+    uint32_t *cell = ts->pixels.data() + (size_t)byte * ts->w * ts->h;
+    if (ts->made[byte])
+        return cell;
+    QImage img(ts->w, ts->h, QImage::Format_RGB32);
+    img.fill(ToQColor(ts->bg));
+    if (font->glyphs[byte] != font->blankGlyph) {
+        QPainter p(&img);
+        QGlyphRun run;
+        run.setRawFont(font->raw);
+        QPointF origin(0, 0);
+        run.setRawData(&font->glyphs[byte], &origin, 1);
+        p.setPen(ToQColor(ts->fg));
+        p.drawGlyphRun(QPointF(0, font->tm.ascent), run);
+    }
+    for (int y = 0; y < ts->h; y++)
+        std::memcpy(cell + (size_t)y * ts->w, img.constScanLine(y), (size_t)ts->w * 4);
+    ts->made[byte] = true;
+    return cell;
+}
+
+// Opaque text straight into an image: each byte's cell copied from its tile.
+void TextOutTiles(PlatDC *dc, PlatFont *font, int x, int y, const char *bytes, int n)
+{
+    PlatTileSet *ts = TileSetFor(font, dc->textColor, dc->bkColor);
+    int top = std::max(y, dc->clip.top()), bottom = std::min(y + ts->h, dc->clip.bottom() + 1);
+    for (int k = 0; k < n && top < bottom; k++) {
+        int cx = x + k * ts->w;
+        int left = std::max(cx, dc->clip.left()), right = std::min(cx + ts->w, dc->clip.right() + 1);
+        if (left >= right)
+            continue;
+        const uint32_t *cell = Tile(font, ts, (unsigned char)bytes[k]);
+        for (int py = top; py < bottom; py++) {
+            auto *dst = reinterpret_cast<uint32_t *>(dc->image->scanLine(py)) + left;
+            std::memcpy(dst, cell + (size_t)(py - y) * ts->w + (left - cx), (size_t)(right - left) * 4);
+        }
+    }
+}
+
 PlatDC *NewDC(PlatWnd *hwnd, QPaintDevice *device, const QRect *clip)
 {
     auto *dc = new PlatDC;
     dc->hwnd = hwnd;
     if (device) {
         dc->painter = new QPainter(device);
-        if (clip)
+        dc->clip = QRect(0, 0, device->width(), device->height());
+        if (clip) {
             dc->painter->setClipRect(*clip);
+            dc->clip &= *clip;
+        }
+        auto *img = dynamic_cast<QImage *>(device);
+        if (img && img->format() == QImage::Format_RGB32)
+            dc->image = img;
     }
     return dc;
 }
@@ -517,14 +599,29 @@ void PlatTextOut(PlatDC *dc, int x, int y, const char *bytes, int n)
     PlatFont *font = dc ? FontOf(dc) : nullptr;
     if (!font || !dc->painter || !bytes || n <= 0)
         return;
+    if (dc->bkMode == OPAQUE && dc->image) {
+        TextOutTiles(dc, font, x, y, bytes, n);
+        return;
+    }
     if (dc->bkMode == OPAQUE)
         dc->painter->fillRect(x, y, n * font->tm.aveCharWidth, font->tm.height, ToQColor(dc->bkColor));
+    // Blank cells have no ink: only the other glyphs are drawn, each in its cell.
+    const QPointF *cells = CellPositions(font, n);
     dc->glyphBuf.resize(n);
-    for (int k = 0; k < n; k++)
-        dc->glyphBuf[k] = font->glyphs[(unsigned char)bytes[k]];
+    dc->posBuf.resize(n);
+    int shown = 0;
+    for (int k = 0; k < n; k++) {
+        quint32 g = font->glyphs[(unsigned char)bytes[k]];
+        if (g == font->blankGlyph)
+            continue;
+        dc->glyphBuf[shown] = g;
+        dc->posBuf[shown++] = cells[k];
+    }
+    if (shown == 0)
+        return;
     QGlyphRun run;
     run.setRawFont(font->raw);
-    run.setRawData(dc->glyphBuf.data(), CellPositions(font, n), n);
+    run.setRawData(dc->glyphBuf.data(), dc->posBuf.data(), shown);
     dc->painter->setPen(ToQColor(dc->textColor));
     dc->painter->drawGlyphRun(QPointF(x, y + font->tm.ascent), run);
 }

@@ -1,6 +1,8 @@
 // Edit-view identifiers: command texts, key functions, arrow-key rules, the popup menu and the client window.
 #include "EditViewTestUtil.h"
 
+#include "commands/Keymap.h"
+
 class WmCmdTest : public ViewTest {
 protected:
     void SetUp() override
@@ -168,4 +170,23 @@ TEST_F(WmCmdTest, PfKeyOnTheClientRunsItsCommandWithTheFieldText)
     EXPECT_EQ(TaskGetTopLine(task), TaskGetFirstLine(task));
     PlatSendMessage(TaskGetClientWnd(task), WM_KEYDOWN, VK_F1 + 4, 0);
     EXPECT_TRUE(Shown("PFKEY5"));
+}
+
+TEST_F(WmCmdTest, PfNumbersByTheModifiersHeld)
+{
+    struct Case {
+        bool shift, ctrl, alt;
+        uint32_t vk;
+        int pf;
+    };
+    const Case cases[] = {{false, false, false, VK_F1 + 2, 3}, {true, true, false, VK_F1 + 2, 15},
+                          {false, true, true, VK_F1 + 2, 27},  {false, false, true, VK_F12, 48},
+                          {false, false, false, 'A', 0}};
+    for (const Case &c : cases) {
+        PlatTestClearKeyState();
+        PlatTestSetKeyDown(VK_SHIFT, c.shift);
+        PlatTestSetKeyDown(VK_CONTROL, c.ctrl);
+        PlatTestSetKeyDown(VK_MENU, c.alt);
+        EXPECT_EQ(PfKeyFromVk(c.vk), c.pf) << c.vk;
+    }
 }

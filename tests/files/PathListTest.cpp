@@ -1,6 +1,7 @@
 // Tests of finding and opening files along ";"-separated folder lists.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -106,4 +107,29 @@ TEST_F(PathListTest, OtherModesAndMissingFoldersOpenNothing)
     VarStorePut(sess, "ZPATH.GONE", (tmpDir + "/gone").c_str());
     EXPECT_EQ(FileOpenByPath(sess, "ZPATH.GONE", "a.txt", "w"), nullptr);
     EXPECT_TRUE(Messages().empty());
+}
+
+namespace {
+long DiskFullWrite(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+} // namespace
+
+TEST_F(PathListTest, WritingReplacesTheFileInTheFirstFolderWholeOrNotAtAll)
+{
+    std::string one = Folder("one"), two = Folder("two");
+    VarStorePut(sess, "ZPATH.FILEPROFILES", (one + ";" + two).c_str());
+    std::string old = WriteFile(one + "/TXT.fp", "Recfm=V\n");
+    ASSERT_EQ(FileWriteByPath(sess, "ZPATH.FILEPROFILES", "TXT.fp", "Recfm=F\n", 8), 0);
+    EXPECT_EQ(ReadFile(old), "Recfm=F\n");
+
+    OS_write_calls()->writeFn = DiskFullWrite;
+    EXPECT_EQ(FileWriteByPath(sess, "ZPATH.FILEPROFILES", "TXT.fp", "Recfm=R\n", 8), -1);
+    OS_write_calls_reset();
+    EXPECT_EQ(ReadFile(old), "Recfm=F\n");
+
+    VarStorePut(sess, "ZPATH.FILEPROFILES", "");
+    EXPECT_EQ(FileWriteByPath(sess, "ZPATH.FILEPROFILES", "TXT.fp", "x", 1), -1);
 }
