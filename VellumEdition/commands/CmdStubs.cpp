@@ -58,7 +58,7 @@ void SelectCut(TaskRec *task) { NotAvailable(task, "SELECT999", "CUT"); }
 void SelectDelete(TaskRec *task) { NotAvailable(task, "SELECT999", "DELETE of the selection"); }
 void SelectPaste(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PASTE"); }
 void SelectPrint(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PRINT"); }
-void SelectExport(TaskRec *task, const char *, int) { NotAvailable(task, "SELECT999", "EXPORT"); }
+int SelectExport(TaskRec *task, const char *, int) { NotAvailable(task, "SELECT999", "EXPORT"); return -1; }
 void SelectCommand(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "SELECT"); }
 void SelectToLower(TaskRec *task) { NotAvailable(task, "SELECT999", "STOLOWER"); }
 void SelectToUpper(TaskRec *task) { NotAvailable(task, "SELECT999", "STOUPPER"); }

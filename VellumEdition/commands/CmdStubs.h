@@ -37,7 +37,9 @@ void SelectCut(TaskRec *task);
 void SelectDelete(TaskRec *task);
 void SelectPaste(TaskRec *task, const char *operand);
 void SelectPrint(TaskRec *task, const char *operand);
-void SelectExport(TaskRec *task, const char *file, int mode);
+// Writes the selection to the file (mode 1 refuses an existing file, 2
+// replaces it); 0 when written, -1 after a message.
+int SelectExport(TaskRec *task, const char *file, int mode);
 void SelectCommand(TaskRec *task, const char *operand);
 void SelectToLower(TaskRec *task);
 void SelectToUpper(TaskRec *task);

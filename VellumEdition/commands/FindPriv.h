@@ -16,27 +16,39 @@ int FindPadBlanks(TaskRec *task, const FindParms *fp);
 void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int32_t column, LineRec **outLine,
                       int32_t *outColumn);
 
+// Sixteen bytes compared at once (a compiler vector type; no target-specific code).
+typedef unsigned char FindBytes16 __attribute__((vector_size(16)));
+
+// True when one of the sixteen bytes at p, with the bits of diff set, equals want.
+inline bool FindBlockHas(const char *p, FindBytes16 diff, FindBytes16 want)
+{
+    FindBytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    auto eq = (v | diff) == want;
+    uint64_t half[2];
+    std::memcpy(half, &eq, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
 // The first byte of text[0, n) that equals a or b; null when none. Case pairs
-// of letters (one bit apart in ASCII and EBCDIC) are tested eight bytes at a time.
+// of letters (one bit apart in ASCII and EBCDIC) are tested sixteen bytes at a time.
 inline const char *FindFirstOfTwo(const char *text, size_t n, char a, char b)
 {
     if (a == b)
         return static_cast<const char *>(std::memchr(text, a, n));
-    unsigned char diff = static_cast<unsigned char>(a ^ b);
-    if ((diff & (diff - 1)) == 0) {
-        const uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        unsigned char want = static_cast<unsigned char>(a | diff);
-        uint64_t mask = ones * diff, wanted = ones * want;
+    unsigned char d = static_cast<unsigned char>(a ^ b);
+    if ((d & (d - 1)) == 0) {
+        unsigned char w = static_cast<unsigned char>(a | d);
+        const FindBytes16 diff = FindBytes16{} + d, want = FindBytes16{} + w;
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, text + i, 8);
-            v = (v | mask) ^ wanted;
-            if ((v - ones) & ~v & highs)
-                break; // a byte of this word is a or b
-        }
+        while (i + 16 <= n && !FindBlockHas(text + i, diff, want))
+            i += 16;
+        // The last partial block is tested as the sixteen bytes ending the text;
+        // its part before i is known to hold no match.
+        if (i < n && i + 16 > n && n >= 16 && !FindBlockHas(text + n - 16, diff, want))
+            return nullptr;
         for (; i < n; i++)
-            if ((static_cast<unsigned char>(text[i]) | diff) == want)
+            if ((static_cast<unsigned char>(text[i]) | d) == w)
                 return text + i;
         return nullptr;
     }

@@ -155,6 +155,14 @@ void CaseRange(TaskRec *task, LineRec *first, LineRec *last, int mode)
     task->repaint = 1;
 }
 
+// Makes start..end the whole-line selection, as a ZZ block would.
+void SelectBlockLines(TaskRec *task, LineRec *start, LineRec *end)
+{
+    task->blockFirst[BLK_ZZ] = start;
+    task->blockLast[BLK_ZZ] = end;
+    LcmdCompleteZBlock(task);
+}
+
 } // namespace
 
 LineRec *BlkExtendOverMarker(LineRec *last)
@@ -469,14 +477,15 @@ int TaskCheckPendingBlock(TaskRec *task, const char *file, int mode)
             LineSetCommand(task, end, "");
         task->blockFirst[pair] = task->blockLast[pair] = nullptr;
         if (end) {
-            task->blockFirst[BLK_ZZ] = start;
-            task->blockLast[BLK_ZZ] = BlkExtendOverMarker(end);
-            LcmdCompleteZBlock(task);
-            // The selection's export reports its own outcome; it gives no
-            // result back, so the request counts as not done here. A moved
-            // block is deleted only after an export that succeeded.
-            SelectExport(task, file, mode);
-            return -1;
+            end = BlkExtendOverMarker(end);
+            SelectBlockLines(task, start, end);
+            int rc = SelectExport(task, file, mode);
+            // A moved block leaves the file only once it was written.
+            if (rc == 0 && pair == BLK_MM) {
+                SelectBlockLines(task, start, end);
+                SelectDelete(task);
+            }
+            return rc;
         }
     }
     task->crMode = mode;

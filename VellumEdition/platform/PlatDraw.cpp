@@ -56,6 +56,8 @@ struct PlatImage {
 struct PlatDC {
     QPainter *painter = nullptr;
     QImage *image = nullptr;      // the device when it is an image of 32-bit pixels
+    uchar *bits = nullptr;        // its pixels and line length
+    qsizetype bytesPerLine = 0;
     QRect clip;                   // what may be drawn on
     PlatWnd *hwnd = nullptr;
     PlatFont *font = nullptr;
@@ -302,7 +304,7 @@ void TextOutTiles(PlatDC *dc, PlatFont *font, int x, int y, const char *bytes, i
             continue;
         const uint32_t *cell = Tile(font, ts, (unsigned char)bytes[k]);
         for (int py = top; py < bottom; py++) {
-            auto *dst = reinterpret_cast<uint32_t *>(dc->image->scanLine(py)) + left;
+            auto *dst = reinterpret_cast<uint32_t *>(dc->bits + py * dc->bytesPerLine) + left;
             std::memcpy(dst, cell + (size_t)(py - y) * ts->w + (left - cx), (size_t)(right - left) * 4);
         }
     }
@@ -320,8 +322,11 @@ PlatDC *NewDC(PlatWnd *hwnd, QPaintDevice *device, const QRect *clip)
             dc->clip &= *clip;
         }
         auto *img = dynamic_cast<QImage *>(device);
-        if (img && img->format() == QImage::Format_RGB32)
+        if (img && img->format() == QImage::Format_RGB32) {
             dc->image = img;
+            dc->bits = img->bits();
+            dc->bytesPerLine = img->bytesPerLine();
+        }
     }
     return dc;
 }

@@ -74,15 +74,6 @@ constexpr ScanPair kScans[] = {
     {VK_INSERT, 0x52}, {VK_DELETE, 0x53},
 };
 
-// The physical key's scan code: X11 key codes are the PC scan codes plus 8.
-int ScanCodeOf(const QKeyEvent *e, uint32_t vk)
-{
-    quint32 native = e->nativeScanCode();
-    if (native > 8 && native < 8 + 0x80)
-        return (int)(native - 8);
-    return PlatScanCodeOfVk(vk);
-}
-
 bool IsRightCtrl(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Control && (e->nativeVirtualKey() == 0xFFE4 || e->nativeScanCode() == 105);
@@ -100,6 +91,20 @@ bool IsExtendedKey(const QKeyEvent *e)
     default:
         return false;
     }
+}
+
+// The physical key's scan code: X11 key codes are the PC scan codes plus 8.
+// Extended keys (right Ctrl, keypad Enter, the navigation block) have codes
+// of their own there; Windows reports them with the set-1 code of the base
+// key and the extended flag, so they are mapped through the key table.
+int ScanCodeOf(const QKeyEvent *e, uint32_t vk)
+{
+    if (IsExtendedKey(e))
+        return PlatScanCodeOfVk(vk);
+    quint32 native = e->nativeScanCode();
+    if (native > 8 && native < 8 + 0x80)
+        return (int)(native - 8);
+    return PlatScanCodeOfVk(vk);
 }
 
 intptr_t KeyDataOf(const QKeyEvent *e, uint32_t vk, bool up)

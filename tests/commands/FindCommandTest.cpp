@@ -5,6 +5,7 @@
 #include "FindTestFixture.h"
 #include "commands/CharEdit.h"
 #include "commands/Find.h"
+#include "commands/FindPriv.h"
 #include "core/Frame.h"
 #include "core/Undo.h"
 
@@ -313,6 +314,36 @@ TEST_F(FindCommandMore, ChangeInBrowseIsRefused)
     Run(task, "CHANGE a b ALL");
     EXPECT_TRUE(Shown("FIND55"));
     EXPECT_EQ(Lines(task)[0], "abc");
+}
+
+} // namespace
+
+namespace {
+
+// The byte scan behind every plain search, against a byte-by-byte scan, for
+// every length up to three blocks and every position of the first match.
+TEST(FindFirstOfTwoScan, AgreesWithAPlainScan)
+{
+    const char pairs[][2] = {{'n', 'N'}, {'x', 'x'}, {'a', '7'}, {'\x81', '\xC1'}};
+    for (const auto &pr : pairs) {
+        for (size_t n = 0; n <= 48; n++) {
+            for (size_t at = 0; at <= n; at++) {
+                for (char which : {pr[0], pr[1]}) {
+                    std::string text(n, '.');
+                    if (at < n)
+                        text[at] = which;
+                    if (at + 3 < n)
+                        text[at + 3] = pr[0]; // a later match must not be taken
+                    const char *hit = FindFirstOfTwo(text.data(), n, pr[0], pr[1]);
+                    size_t want = text.find_first_of(std::string(pr, 2));
+                    if (want == std::string::npos)
+                        EXPECT_EQ(hit, nullptr) << n << " " << at;
+                    else
+                        EXPECT_EQ(hit, text.data() + want) << n << " " << at;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,53 +1,57 @@
-// Sequence numbers after line commands and Enter in numbered files.
-#include <cstring>
+// Sequence numbers after line commands and Enter in a file that renumbers in full.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LineCmdTestUtil.h"
-#include "commands/Epcmd.h"
 
 namespace {
 
 class LineCmdRenumberTest : public LcmdFixture {
 protected:
-    // A COBOL-numbered file (numbers in columns 1-6) that renumbers in full.
-    void OpenCobol(const std::vector<std::string> &lines) {
-        Open(lines, "Recfm=VARIABLE\nMaxRecLen=80\nNumberType=COBOL\nNumberAuto=Full\nNumberStart=100\n"
-                    "NumberIncrement=100\nNumberColStart=1\nNumberColEnd=6\nOffset=6\nBounds=7,80\n");
-        SessPushActivity(sess, "task", "a.txt");
+    // A COBOL-numbered file (numbers in columns 1-6) whose profile renumbers
+    // the whole file after a change.
+    void OpenCobol() {
+        Open({"000100aaa", "000200bbb", "000300ccc"},
+             "Recfm=VARIABLE\nMaxRecLen=80\nNumberType=COBOL\nNumberAuto=Full\nNumberStart=100\n"
+             "NumberIncrement=100\nNumberColStart=1\nNumberColEnd=6\nOffset=6\nBounds=7,80\n");
+    }
+    // Types text into a line, as overtyping its data columns would.
+    void TypeText(LineRec *line, const std::string &text) {
+        LineIncreaseLength(task, line, static_cast<int32_t>(text.size()) + 1);
+        std::copy(text.begin(), text.end(), LineGetText(line));
+        LineSetLength(line, static_cast<int32_t>(text.size()));
     }
 };
 
-TEST_F(LineCmdRenumberTest, Probe)
+TEST_F(LineCmdRenumberTest, FinishedCommandsAndInsertedLinesAreNumberedAgain)
 {
-    OpenCobol({"000100aaa", "000200bbb", "000300ccc"});
-    FileProf *p = TaskGetProfile(task);
-    printf("type %d auto %d start %d inc %d\n", p->NumberType, p->NumberAuto, p->NumberStart, p->NumberIncrement);
-    for (int t : Types()) printf("t%d ", t); printf("\n");
-    Type(1, "C");
-    Type(3, "A");
-    Enter();
-    for (auto &s : Lines()) printf("[%s]\n", s.c_str());
-    for (auto &m : Messages()) printf("%s %s\n", m.id.c_str(), m.text.c_str());
-}
-
-TEST_F(LineCmdRenumberTest, Probe2)
-{
-    OpenCobol({"000100aaa", "000200bbb", "000300ccc"});
-    Type(1, "I");
-    Enter();
-    LineRec *fresh = L(2);
-    printf("cursor row %d line %p fresh %p\n", TaskGetCursorRow(task), (void*)TaskGetCursorLine(task), (void*)fresh);
-    LineSetCommand(task, fresh, "");
-    std::string t = "      new";
-    LineIncreaseLength(task, fresh, 20);
-    memcpy(LineGetText(fresh), t.data(), t.size());
-    LineSetLength(fresh, (int32_t)t.size());
-    int r = Enter();
-    printf("enter %d\n", r);
-    for (auto &s : Lines()) printf("<%s>\n", s.c_str());
-    for (auto &m : Messages()) printf("%s %s\n", m.id.c_str(), m.text.c_str());
-    printf("%s", Saved().c_str());
+    static const struct {
+        std::vector<std::pair<int, const char *>> commands;
+        const char *typed; // typed into the inserted line 2 before a second Enter, or null
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {{{1, "C"}, {3, "A"}}, nullptr, {"000100aaa", "000200bbb", "000300ccc", "000400aaa"}},
+        {{{3, "M"}, {1, "B"}}, nullptr, {"000100ccc", "000200aaa", "000300bbb"}},
+        {{{1, "D"}}, nullptr, {"000100bbb", "000200ccc"}},
+        {{{2, "R2"}}, nullptr, {"000100aaa", "000200bbb", "000300bbb", "000400bbb", "000500ccc"}},
+        {{{1, "I"}}, "      new", {"000100aaa", "000200new", "000300bbb", "000400ccc"}},
+    };
+    for (const auto &c : kCases) {
+        OpenCobol();
+        for (const auto &[line, cmd] : c.commands)
+            Type(line, cmd);
+        Enter();
+        if (c.typed) {
+            TypeText(L(2), c.typed);
+            Enter(); // numbers the typed line and opens an automatic insert below it
+            Enter(); // the automatic insert, left empty, goes away
+        }
+        // The numbers are in place before any save (which renumbers too).
+        EXPECT_EQ(Lines(), c.lines) << c.commands.front().second;
+        TaskFree(task);
+        task = nullptr;
+    }
 }
 
 } // namespace

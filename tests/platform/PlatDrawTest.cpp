@@ -151,6 +151,40 @@ TEST_F(PlatDrawTest, OpaqueTextFillsItsCellsOnePerByte)
     PlatDeleteFont(f);
 }
 
+// Opaque text into an image copies each byte's cell as drawn alone; ink that
+// a glyph puts past its own cell (a pixel of anti-aliasing) is cut there.
+TEST_F(PlatDrawTest, OpaqueCellsLookLikeTextOverAFilledBackground)
+{
+    PlatFont *f = PlatCreateFont("Courier", 16, FW_NORMAL, DEFAULT_CHARSET);
+    PlatTextMetrics tm{};
+    PlatGetFontMetrics(f, &tm);
+    const char text[] = "Wig|_x\xC4\xE9";
+    int n = (int)sizeof text - 1, cw = tm.aveCharWidth, w = n * cw + 4, h = tm.height + 4;
+    auto draw = [&](int mode) {
+        return DrawImage(w, h, [&](PlatDC *dc) {
+            PlatSelectFont(dc, f);
+            PlatFillSolid(dc, 0, 0, w, h, PlatRgb(10, 20, 30));
+            PlatSetTextColor(dc, PlatRgb(250, 200, 0));
+            PlatSetBkColor(dc, PlatRgb(10, 20, 30));
+            PlatSetBkMode(dc, mode);
+            PlatTextOut(dc, 2, 2, text, n);
+        });
+    };
+    PlatImage *opaque = draw(OPAQUE), *transparent = draw(TRANSPARENT);
+    int differ = 0, ink = 0;
+    for (int k = 0; k < n; k++)
+        for (int y = 0; y < h; y++)
+            for (int x = 2 + k * cw + 1; x < 2 + (k + 1) * cw - 1; x++) {
+                differ += PlatImagePixel(opaque, x, y) != PlatImagePixel(transparent, x, y);
+                ink += PlatImagePixel(opaque, x, y) != PlatRgb(10, 20, 30);
+            }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(ink, 8 * n);
+    PlatImageFree(opaque);
+    PlatImageFree(transparent);
+    PlatDeleteFont(f);
+}
+
 TEST_F(PlatDrawTest, FillsAndPenLinesWithoutTheirEndPoint)
 {
     PlatBrush *brush = PlatCreateSolidBrush(PlatRgb(0, 255, 0));

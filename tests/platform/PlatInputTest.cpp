@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "filelists/Flist.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatScroll.h"
@@ -88,6 +89,7 @@ TEST_F(PlatInputTest, KeyReleaseCarriesTheReleaseBits)
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, VK_CONTROL);
     EXPECT_TRUE(PlatKeyIsExtended(ups[0].lParam)); // the right-hand Ctrl key
+    EXPECT_EQ(KeyIsRightCtrl(VK_CONTROL, ups[0].lParam), 1);
     EXPECT_NE((uint32_t)ups[0].lParam & 0x80000000u, 0u);
 }
 
