@@ -132,11 +132,26 @@ void PaintFullArea(benchmark::State &state, bool colorized)
     state.counters["cells"] = kCols * kRows;
 }
 
+// The same through the window's own paint event (a shown window, repainted now).
+void BM_PaintFullEditAreaOnWindow(benchmark::State &state)
+{
+    Fixture &x = Setup(false);
+    x.sess->curTask = x.task;
+    PlatShowWindow(x.wnd, SW_SHOW);
+    PlatProcessEvents();
+    PlatUpdateWindow(x.wnd);
+    for (auto _ : state)
+        PlatUpdateWindow(x.wnd);
+    PlatShowWindow(x.wnd, SW_HIDE);
+    state.counters["cells"] = kCols * kRows;
+}
+
 void BM_PaintFullEditArea(benchmark::State &state) { PaintFullArea(state, false); }
 void BM_PaintFullEditAreaColorized(benchmark::State &state) { PaintFullArea(state, true); }
 
 BENCHMARK(BM_PaintFullEditArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullEditAreaColorized)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFullEditAreaOnWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

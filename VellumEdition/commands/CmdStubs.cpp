@@ -93,20 +93,6 @@ void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The 
 // Colorization: ClrSpecLoad, ClrSpecFree and LineColorize live in display/ClrSpec.cpp and display/ClrLine.cpp.
 
 // General commands.
-void SessSwapNext(SessionRec *sess) { NotAvailable(sess, "SESSION999", "SWAP"); }
-void SessSwapPrev(SessionRec *sess) { NotAvailable(sess, "SESSION999", "SWAPBACK"); }
-const char *CmdHistGetFirst(SessionRec *sess)
-{
-    NotAvailable(sess, "CMDHIST999", "The command history");
-    return nullptr;
-}
-const char *CmdHistRotate(SessionRec *sess)
-{
-    NotAvailable(sess, "CMDHIST999", "The command history");
-    return nullptr;
-}
-void PosAndSizeWrite(SessionRec *sess, const char *) { NotAvailable(sess, "POSANDSIZE999", "WINDOWSAVE"); }
-void WindowArrange(SessionRec *sess, const char *) { NotAvailable(sess, "WINDOW999", "WINDOW"); }
 void FileConvert(SessionRec *sess, const char *) { NotAvailable(sess, "CONVERT999", "CONVERT"); }
 void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }
 void SysCmdCommand(const char *) { NotAvailable(SessGetCurrent(), "SYSCMD999", "SYSTEM"); }

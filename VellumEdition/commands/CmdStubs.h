@@ -78,12 +78,6 @@ void ClrSpecFree(ClrSpec *spec);
 void LineColorize(TaskRec *task, LineRec *line);
 
 // General commands.
-void SessSwapNext(SessionRec *sess);
-void SessSwapPrev(SessionRec *sess);
-const char *CmdHistGetFirst(SessionRec *sess);
-const char *CmdHistRotate(SessionRec *sess);
-void PosAndSizeWrite(SessionRec *sess, const char *name);
-void WindowArrange(SessionRec *sess, const char *name);
 void FileConvert(SessionRec *sess, const char *mode);
 void FileServCopyDlg(SessionRec *sess);
 void SysCmdCommand(const char *operand);

@@ -310,25 +310,44 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
     int32_t end = std::min(column + length - 1, LineGetCapacity(line));
     for (int32_t c = std::max(column, 1); c <= end; c++)
         buf[c - 1] = static_cast<char>(fg * 16 + bg);
+    if (!(line->flags & LF_FINDHIT) && ++task->findHits == 1)
+        task->findHitLine = line;
     LineSetFindHit(line, 1);
-    task->findHits = 1;
 }
+
+namespace {
+
+void ClearHitFlag(TaskRec *task, LineRec *line)
+{
+    if (line->type != LINE_TEXT || !(line->flags & LF_FINDHIT))
+        return;
+    LineSetFindHit(line, 0);
+    LineColorize(task, line);
+}
+
+// Only highlighting and copies of highlighted lines give lines the find-hit
+// flag, and both count them in the task: none or one known line spares the
+// walk over every line of a large file.
+void ClearHitFlags(TaskRec *task)
+{
+    if (task->findHits == 1 && task->findHitLine) {
+        ClearHitFlag(task, task->findHitLine);
+    } else if (task->findHits > 1) {
+        for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l))
+            ClearHitFlag(task, l);
+    }
+    // With a count of 1 and no line, the line was deleted: nothing is left to clear.
+    task->findHits = 0;
+    task->findHitLine = nullptr;
+}
+
+} // namespace
 
 void FindClearHighlights(TaskRec *task)
 {
     if (SessIsNoWindowMode(TaskGetSession(task)) || TaskIsFindHk(task))
         return;
-    // Only highlighting sets a line's find-hit flag (line copies keep it within
-    // the task), so the walk over all lines is needed only after one.
-    if (task->findHits) {
-        for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
-            if (l->type != LINE_TEXT || !(l->flags & LF_FINDHIT))
-                continue;
-            LineSetFindHit(l, 0);
-            LineColorize(task, l);
-        }
-        task->findHits = 0;
-    }
+    ClearHitFlags(task);
     TaskBuildFrame(task);
     TaskSetRefresh(task, 1);
     TaskSetRepaint(task, 1);

@@ -231,6 +231,8 @@ LineRec *LineCopy(TaskRec *task, const LineRec *line)
     copy->type = line->type;
     PutFlag(copy, LF_EBCDIC, HasFlag(line, LF_EBCDIC));
     PutFlag(copy, LF_FINDHIT, HasFlag(line, LF_FINDHIT));
+    if (HasFlag(line, LF_FINDHIT))
+        task->findHits++; // one more highlighted line for the search commands to clear
     copy->excludedCount = line->excludedCount;
     const char *colors = LineGetColorBuf(line);
     if (colors && copy->capacity > 0) {

@@ -13,6 +13,7 @@
 #include "core/Options.h"
 #include "core/OptionsSettings.h"
 #include "core/Sess.h"
+#include "core/SessTitle.h"
 #include "core/VarStore.h"
 #include "platform/OS.h"
 #include "platform/PlatMsgBox.h"
@@ -212,7 +213,7 @@ void ReadOptionsFiles(SessionRec *sess)
     OptionsReadPFKeys(sess);
     OptionsReadCtrlKeys(sess);
     OptionsReadAltKeys(sess);
-    // The main menu is enabled by the main window once it has one.
+    SessUpdateMenus(sess);
     SessSetArrowKeyMode(sess, VarStoreGet(sess, "ZARROWKEYMODE")[0]);
 }
 

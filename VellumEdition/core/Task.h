@@ -58,6 +58,7 @@ struct TaskRec {
     void *sortTree;
     LineRec *autoInsLine[2];
     LineRec *lastFoundLine;
+    LineRec *findHitLine;  // the highlighted line while findHits is 1
     LineRec *clrCommentLine;
     LineRec *frame[TASK_MAX_ROWS + 1]; // rows 1..200; [0] unused
     LineRec *bndsLine, *maskLine, *tabsLine;
@@ -98,7 +99,7 @@ struct TaskRec {
     int32_t bndsChanged, browse, crWaiting, fieldbarShown, findHk, hexPainted, hexView,
         hideMarkers, maskChanged;
     int32_t rwrap[4];
-    int32_t findHits;      // a search highlighted a line since the last clearing of highlights
+    int32_t findHits;      // lines given a find highlight since highlights were last cleared (at least)
     int32_t ruler, saveable, tabsChanged, repaint, cursorHScroll, refresh, shiftWarned,
         writeLock, modified, found;
     int32_t clrInComment;

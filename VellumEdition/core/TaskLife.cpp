@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/DsnVars.h"
+#include "core/FileHist.h"
 #include "core/Sess.h"
+#include "core/SessTitle.h"
 #include "core/Task.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
@@ -60,12 +62,25 @@ bool RunOpenMacro(TaskRec *task)
     return SessHasTask(sess, task) != 0;
 }
 
+// Help texts shown from the installation's help folder stay out of the file history.
+bool IsHelpFile(SessionRec *sess, const char *path)
+{
+    std::string help = std::string(SessGetInstallDir(sess)) + "/help";
+    for (size_t i = 0; i < help.size(); i++)
+        if (std::toupper((unsigned char)path[i]) != std::toupper((unsigned char)help[i]))
+            return false; // also stops at the end of a shorter path
+    return true;
+}
+
 void ShowTask(TaskRec *task)
 {
     SessionRec *sess = task->session;
     task->focusMode = 2;
     PlatSetFocus(TaskGetCmdWnd(task));
+    SessUpdateMenus(sess);
     TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 1);
+    if (!IsHelpFile(sess, task->path))
+        FileHistAdd(sess, task->path);
     SessSetTitle(sess, nullptr);
 }
 
@@ -116,8 +131,10 @@ void CloseTask(TaskRec *task)
     if (windows)
         WinHideTaskFrame(sess);
     TaskFree(task);
-    if (windows)
+    if (windows) {
+        SessUpdateMenus(sess);
         SessPopActivity(sess);
+    }
 }
 
 } // namespace

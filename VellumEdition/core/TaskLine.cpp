@@ -51,7 +51,7 @@ void TaskDropLineRefs(TaskRec *task, LineRec *line)
     ClearIfLine(task->blockLast[BLK_HXX], line);
     for (int32_t row = 1; row <= TASK_MAX_ROWS; row++)
         ClearIfLine(task->frame[row], line);
-    LineRec **singles[] = {&task->autoInsLine[0], &task->autoInsLine[1], &task->lastFoundLine,
+    LineRec **singles[] = {&task->autoInsLine[0], &task->autoInsLine[1], &task->lastFoundLine, &task->findHitLine,
                            &task->clrCommentLine, &task->bndsLine, &task->maskLine, &task->tabsLine,
                            &task->exclRedispTop, &task->exclRedispCursor};
     for (LineRec **slot : singles)

@@ -10,6 +10,9 @@
 #include "core/Sess.h"
 #include "files/PathList.h"
 
+// A spec is one block of the allocator.
+static_assert(sizeof(ClrSpec) <= 65000, "ClrSpec must fit one allocator block");
+
 namespace {
 
 constexpr const char *kPathVar = "ZPATH.COLORIZATION";

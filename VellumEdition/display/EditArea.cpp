@@ -11,6 +11,8 @@
 #include "commands/Keymap.h"
 #include "core/Charset.h"
 #include "core/CmdHist.h"
+#include "core/Frame.h"
+#include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -301,8 +303,150 @@ void Remember(TaskRec *task, intptr_t lParam)
     task->mouseY = PlatHiWord(lParam);
 }
 
+// ---- Drag selection and auto-scroll ----
+
+constexpr uintptr_t kDragTimer = 1; // timer of the edit area that repeats an automatic drag step
+bool dragTimerOn = false;
+int32_t dragX = 0, dragY = 0; // the edge position the next automatic step runs at
+
+void StopDragTimer(PlatWnd *wnd)
+{
+    if (dragTimerOn)
+        PlatKillTimer(wnd, kDragTimer);
+    dragTimerOn = false;
+}
+
+int32_t CursorLineType(TaskRec *task)
+{
+    LineRec *line = TaskGetRowLine(task, TaskGetCursorRow(task));
+    return line ? LineGetType(line) : LINE_NONE;
+}
+
+int32_t DragDataCol(TaskRec *task)
+{
+    int32_t col = TaskGetLeftCol(task) + TaskGetCursorCol(task) - TaskGetLcmdCols(task);
+    return col < 0 ? 0 : col;
+}
+
+bool CursorInData(TaskRec *task) { return TaskGetCursorCol(task) > TaskGetLcmdCols(task); }
+
+int DragMode(TaskRec *task)
+{
+    if (PlatIsKeyDown(VK_CONTROL))
+        return CURSOR_SEL_BLOCK;
+    return CursorInData(task) ? CURSOR_SEL_STREAM : CURSOR_SEL_LINES;
+}
+
+// Steps the cursor right or left toward screen column target, staying in the data area.
+void StepColumnsTo(TaskRec *task, int32_t target, int mode)
+{
+    int32_t limit = TaskGetMaxRecLen(task) + 1;
+    while (TaskGetCursorCol(task) < target && DragDataCol(task) < limit) {
+        int32_t before = TaskGetCursorCol(task) + TaskGetLeftCol(task);
+        CursorRight(task, mode);
+        if (TaskGetCursorCol(task) + TaskGetLeftCol(task) == before)
+            break;
+    }
+    while (TaskGetCursorCol(task) > target && TaskGetCursorCol(task) > TaskGetLcmdCols(task) + 1) {
+        int32_t before = TaskGetCursorCol(task) + TaskGetLeftCol(task);
+        CursorLeft(task, mode);
+        if (TaskGetCursorCol(task) + TaskGetLeftCol(task) == before)
+            break;
+    }
+}
+
+void StepRowsTo(TaskRec *task, int32_t target, int mode)
+{
+    while (TaskGetCursorRow(task) < target && CursorLineType(task) != LINE_BOF) {
+        int32_t before = TaskGetCursorRow(task);
+        CursorDown(task, mode);
+        if (TaskGetCursorRow(task) == before)
+            break;
+    }
+    while (TaskGetCursorRow(task) > target && CursorLineType(task) != LINE_TOF) {
+        int32_t before = TaskGetCursorRow(task);
+        CursorUp(task, mode);
+        if (TaskGetCursorRow(task) == before)
+            break;
+    }
+}
+
+// One automatic step at the right edge; true when it was made.
+bool DragHorizontal(TaskRec *task, int32_t *x, int32_t w, int32_t areaW, int mode)
+{
+    if (!CursorInData(task))
+        return false;
+    if (*x > areaW - w / 2) {
+        CursorRight(task, mode);
+        *x = areaW - w / 2 + 1;
+        return true;
+    }
+    int32_t target = (*x + w - 1) / w;
+    if (*x > task->mouseX || (*x < task->mouseX && DragDataCol(task) >= 2)) {
+        StepColumnsTo(task, target, mode);
+        task->mouseX = target * w;
+    }
+    return false;
+}
+
+// One automatic step in the top or bottom band; true when it was made.
+bool DragVertical(TaskRec *task, int32_t *y, int32_t h, int32_t areaH, int mode)
+{
+    if (*y > areaH - h / 2) {
+        if (CursorLineType(task) == LINE_BOF)
+            return false;
+        LineRec *before = TaskGetRowLine(task, TaskGetCursorRow(task));
+        int32_t row = TaskGetCursorRow(task);
+        CursorDown(task, mode);
+        *y = areaH - h / 2 + 1;
+        return TaskGetCursorRow(task) != row || TaskGetRowLine(task, TaskGetCursorRow(task)) != before;
+    }
+    if (*y < h / 2) {
+        if (CursorLineType(task) == LINE_TOF)
+            return false;
+        CursorUp(task, mode);
+        *y = h / 2 - 1 < 1 ? 1 : h / 2 - 1;
+        return true;
+    }
+    return false;
+}
+
+void FollowRows(TaskRec *task, int32_t y, int32_t h, int mode)
+{
+    if (y == task->mouseY)
+        return;
+    int32_t target = (y + h - 1) / h;
+    StepRowsTo(task, target, mode);
+    task->mouseY = target * h;
+}
+
+// Shows the step at once and runs the next one from the timer, so the mouse and
+// the button release are handled between steps.
+void ScheduleDragStep(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y)
+{
+    TaskInvalidateRows(task, 1, SessGetScreenRows(TaskGetSession(task)), 0);
+    TaskSetRepaint(task, 0);
+    CursorUpdateScrollCaret(task);
+    PlatUpdateWindow(wnd);
+    dragX = x;
+    dragY = y;
+    dragTimerOn = PlatSetTimer(wnd, kDragTimer, MouseDragPauseMs(TaskGetSession(task))) != 0;
+}
+
+intptr_t OnTimer(PlatWnd *wnd, TaskRec *task, uintptr_t wParam)
+{
+    if (wParam != kDragTimer)
+        return PlatDefWindowProc(wnd, WM_TIMER, wParam, 0);
+    bool wasOn = dragTimerOn;
+    StopDragTimer(wnd);
+    if (wasOn && task->leftButtonHeld)
+        MouseDragScroll(wnd, task, dragX, dragY);
+    return 0;
+}
+
 intptr_t OnMouseMove(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
 {
+    StopDragTimer(wnd);
     if (!task->leftButtonHeld || !EditRowInData(task, PlatHiWord(lParam)))
         return 0;
     if (TaskIsHexView(task)) {
@@ -315,8 +459,7 @@ intptr_t OnMouseMove(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lPa
         warnedLineCmds = true;
     } else {
         PlatSetPointer(wnd, PLAT_POINTER_IBEAM);
-        // Extending a selection by dragging is not built yet: the cursor follows the pointer.
-        CursorFromPoint(sess, task, PlatLoWord(lParam), PlatHiWord(lParam));
+        MouseDragScroll(wnd, task, PlatLoWord(lParam), PlatHiWord(lParam));
         CursorUpdateScrollCaret(task);
     }
     return 0;
@@ -327,9 +470,13 @@ intptr_t OnLButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t l
     if (!EditRowInData(task, PlatHiWord(lParam)))
         return 0;
     PlatSetPointer(wnd, PLAT_POINTER_IBEAM);
-    if (!TaskIsHexView(task) && TaskHasSelection(task)) {
-        SelectClear(task);
-        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
+    if (!TaskIsHexView(task)) {
+        if (PlatIsKeyDown(VK_SHIFT) && CursorInData(task) && TaskGetRowLine(task, TaskGetCursorRow(task))) {
+            MouseDragScroll(wnd, task, PlatLoWord(lParam), PlatHiWord(lParam));
+        } else if (TaskHasSelection(task)) {
+            SelectClear(task);
+            TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
+        }
     }
     task->leftButtonHeld = 1;
     Remember(task, lParam);
@@ -342,6 +489,7 @@ intptr_t OnLButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t l
 intptr_t OnLButtonUp(PlatWnd *wnd, TaskRec *task, intptr_t lParam)
 {
     PlatSetPointer(wnd, PLAT_POINTER_ARROW);
+    StopDragTimer(wnd);
     if (task->leftButtonHeld) {
         task->leftButtonHeld = 0;
         if (EditRowInData(task, PlatHiWord(lParam)))
@@ -389,6 +537,7 @@ intptr_t OnSetFocus(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
 intptr_t OnKillFocus(PlatWnd *wnd, TaskRec *task)
 {
     task->leftButtonHeld = 0;
+    StopDragTimer(wnd);
     PlatHideCaret(wnd);
     PlatDestroyCaret();
     return 0;
@@ -442,6 +591,7 @@ intptr_t EditWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     case WM_LBUTTONDBLCLK: return OnDoubleClick(sess, task);
     case WM_RBUTTONDOWN: return OnRButtonDown(wnd, sess, task, lParam);
     case WM_MOUSEWHEEL: return OnWheel(wnd, wParam);
+    case WM_TIMER: return OnTimer(wnd, task, wParam);
     default: return PlatDefWindowProc(wnd, msg, wParam, lParam);
     }
 }
@@ -478,8 +628,45 @@ int EditRowInData(TaskRec *task, int32_t y)
     return y <= rows * SessGetRowHeight(sess) ? 1 : 0;
 }
 
+void MouseDragScroll(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y)
+{
+    SessionRec *sess = TaskGetSession(task);
+    int32_t w = SessGetEditCharWidth(sess), h = SessGetRowHeight(sess);
+    int32_t areaW = w * SessGetScreenCols(sess), areaH = h * SessGetScreenRows(sess);
+    int32_t type = CursorLineType(task);
+    if ((y < task->mouseY && type == LINE_TOF) || (y > task->mouseY && type == LINE_BOF))
+        return;
+    if (x < 1 || y < 1 || x > areaW || y > areaH || DragDataCol(task) > TaskGetMaxRecLen(task) + 1)
+        return;
+    int mode = DragMode(task);
+    bool stepped = DragHorizontal(task, &x, w, areaW, mode);
+    stepped = DragVertical(task, &y, h, areaH, mode) || stepped;
+    if (stepped && task->leftButtonHeld) {
+        ScheduleDragStep(wnd, task, x, y);
+        return;
+    }
+    FollowRows(task, y, h, mode);
+    // A step that scrolled shows the new rows.
+    if (TaskNeedsRepaint(task)) {
+        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
+        TaskSetRepaint(task, 0);
+    }
+}
+
+int MouseDragPauseMs(SessionRec *sess)
+{
+    const char *text = VarStoreGet(sess, "ZSCROLLSPEED");
+    char *end = nullptr;
+    long speed = std::strtol(text, &end, 10);
+    if (!*text || end == text)
+        speed = 5;
+    speed = speed < 0 ? 0 : speed > 9 ? 9 : speed;
+    return (int)(9 - speed) * 10;
+}
+
 void EditAreaResetState()
 {
+    dragTimerOn = false;
     rightCtrlAlone = false;
     warnedLineCmds = false;
     warnedHex = false;

@@ -18,5 +18,12 @@ void TaskRunCommandText(PlatWnd *cmdField, TaskRec *task, const char *text);
 void CaretCreate(PlatWnd *wnd, SessionRec *sess);
 // 1 when pixel y is not below the last row that shows a line.
 int EditRowInData(TaskRec *task, int32_t y);
+// One step of a mouse drag with the left button held: walks the cursor toward
+// pixel x, y; in the top, bottom or right edge band it scrolls one step and,
+// while the button stays down, repeats from a timer paced by ZSCROLLSPEED.
+void MouseDragScroll(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y);
+// Pause between automatic drag steps: (9 - ZSCROLLSPEED) * 10 ms, the speed
+// clamped to 0..9 (5 when empty or not a number).
+int MouseDragPauseMs(SessionRec *sess);
 // Forgets the once-per-run flags and the right-Ctrl state (tests).
 void EditAreaResetState();

@@ -17,6 +17,7 @@
 #include "display/EditView.h"
 #include "display/FieldBar.h"
 #include "display/PfShow.h"
+#include "display/PosAndSize.h"
 #include "display/WmCmd.h"
 #include "platform/PlatDraw.h"
 #include "platform/PlatInput.h"
@@ -246,7 +247,10 @@ void OnClose(PlatWnd *wnd, SessionRec *sess)
 {
     SessSetClosing(sess, 1);
     bool refused = false, done = false;
-    for (int round = 0; round < MAIN_CLOSE_ROUNDS && !done && !refused; round++)
+    // Each round ends one activity, so the rounds grow with what is open; the spare rounds only
+    // stop an activity that keeps replacing itself.
+    int rounds = MAIN_CLOSE_ROUNDS + (int)sess->activities.count + SessGetTaskCount(sess);
+    for (int round = 0; round < rounds && !done && !refused; round++)
         refused = !EndTopActivity(sess, &done);
     // Open tasks are never discarded: a close that could not end them all is refused.
     if (!refused && SessGetTaskCount(sess) > 0)
@@ -275,6 +279,13 @@ void MoveShownDialog(SessionRec *sess, int x, int y)
     PlatMoveWindow(def->window, x, y, w, h);
 }
 
+// Every move and resize of the ready main window is kept as the position "current".
+void SaveCurrentPosition(SessionRec *sess)
+{
+    if (SessIsMainReady(sess))
+        PosAndSizeWrite(sess, "current");
+}
+
 intptr_t OnMove(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lParam)
 {
     int x = PlatLoWord(lParam), y = PlatHiWord(lParam);
@@ -283,6 +294,7 @@ intptr_t OnMove(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lPara
         SessSetMainY(sess, y);
     }
     MoveShownDialog(sess, x, y);
+    SaveCurrentPosition(sess);
     return PlatDefWindowProc(wnd, WM_MOVE, wParam, lParam);
 }
 
@@ -313,6 +325,7 @@ intptr_t OnSize(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lPara
             WinLayoutAll(sess);
         }
         PfShowLayout(sess);
+        SaveCurrentPosition(sess);
     }
     return PlatDefWindowProc(wnd, WM_SIZE, wParam, lParam);
 }

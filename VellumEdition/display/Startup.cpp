@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "commands/Gpcmd.h"
+#include "core/FileHist.h"
 #include "core/Mem.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
+#include "core/SessTitle.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "display/CmdLine.h"
 #include "display/EditView.h"
 #include "display/Main.h"
 #include "display/PfShow.h"
+#include "display/PosAndSize.h"
 #include "filelists/Flist.h"
 #include "platform/PlatDraw.h"
 #include "platform/PlatInput.h"
@@ -28,11 +31,8 @@ namespace {
 const char MAIN_CLASS[] = "LYMMain";
 const int WINDOW_DATA_WORDS = 4; // 16 bytes of window data
 
-// Where the main window opens until saved positions are read.
-const int MAIN_X = 40;
-const int MAIN_Y = 40;
-const int MAIN_WIDTH = 800;
-const int MAIN_HEIGHT = 600;
+// Top-left corner of the normal rectangle of a window that starts maximized.
+const int MAIN_NORMAL_CORNER = 20;
 
 const int SMALL_FONT_POINTS = 8;
 const int WEIGHT_NORMAL = 400;
@@ -157,21 +157,49 @@ void RegisterWindowClasses()
     SessRegisterProgressClass();
 }
 
-PlatWnd *CreateMainWindow(SessionRec *sess)
+// The saved position "current", stored in the session as the client area.
+WinPlacement ReadCurrentPosition(SessionRec *sess)
 {
-    SessSetMainX(sess, MAIN_X);
-    SessSetMainY(sess, MAIN_Y);
-    SessSetMainWidth(sess, MAIN_WIDTH);
-    SessSetMainHeight(sess, MAIN_HEIGHT);
-    PlatWnd *wnd = PlatCreateWindow(MAIN_CLASS, "LYM", WS_OVERLAPPEDWINDOW, MAIN_X, MAIN_Y, MAIN_WIDTH, MAIN_HEIGHT,
-                                    nullptr, 0);
+    WinPlacement p{};
+    PosAndSizeRead(sess, &p.x, &p.y, &p.width, &p.height, &p.maximized, "current");
+    SessSetMainX(sess, p.x);
+    SessSetMainY(sess, p.y);
+    SessSetMainWidth(sess, p.width);
+    SessSetMainHeight(sess, p.height);
+    SessSetMaximized(sess, p.maximized);
+    return p;
+}
+
+// Where a window that starts maximized returns to when restored: (20, 20) to
+// (width - 40 + twice the frame width, height - 40 + twice the frame height).
+WinPlacement MaximizedNormalRect(const WinPlacement &saved)
+{
+    int right = saved.width - 40 + 2 * PlatGetSystemMetrics(SM_CXSIZEFRAME);
+    int bottom = saved.height - 40 + 2 * PlatGetSystemMetrics(SM_CYSIZEFRAME);
+    return WinPlacement{MAIN_NORMAL_CORNER, MAIN_NORMAL_CORNER, right - MAIN_NORMAL_CORNER,
+                        bottom - MAIN_NORMAL_CORNER, 1};
+}
+
+// Creates the main window with its menu so that its client area is the saved
+// one; the session keeps the saved values (creation reports interim sizes).
+PlatWnd *CreateMainWindow(SessionRec *sess, const WinPlacement &saved)
+{
+    PlatWnd *wnd = PlatCreateWindow(MAIN_CLASS, "LYM", WS_OVERLAPPEDWINDOW, saved.x, saved.y, saved.width,
+                                    saved.height, nullptr, 0);
     if (!wnd)
         return nullptr;
     PlatSetWindowWord(wnd, 0, PLAT_WINDOW_TAG);
     PlatSetWindowWord(wnd, 1, reinterpret_cast<intptr_t>(sess));
     SessSetMainWnd(sess, wnd);
-    SessSetMainReady(sess, 1);
     PlatSetMenu(wnd, MainMenuBuild());
+    WinPlacement rect = saved.maximized ? MaximizedNormalRect(saved) : PosAndSizeWindowRect(sess, saved);
+    PlatMoveWindow(wnd, rect.x, rect.y, rect.width, rect.height);
+    SessSetMainX(sess, saved.x);
+    SessSetMainY(sess, saved.y);
+    SessSetMainWidth(sess, saved.width);
+    SessSetMainHeight(sess, saved.height);
+    SessSetMaximized(sess, saved.maximized);
+    SessSetMainReady(sess, 1);
     SessSetPopupMenu(sess, PlatMenuCreate());
     return wnd;
 }
@@ -212,8 +240,6 @@ void StartupShutdown(SessionRec *sess)
         MemReport(sess);
 }
 
-// Saved window positions, the enabling of menu items and the file history
-// join these steps as their modules are built.
 int WinMain(int argc, char **argv)
 {
     if (PlatInit(argc, argv) != 0)
@@ -222,25 +248,36 @@ int WinMain(int argc, char **argv)
     if (!sess)
         return 1;
     RegisterWindowClasses();
-    PlatWnd *wnd = CreateMainWindow(sess);
-    if (!wnd)
+    WinPlacement saved = ReadCurrentPosition(sess);
+    PlatWnd *wnd = CreateMainWindow(sess, saved);
+    if (!wnd) {
+        PosAndSizeWrite(sess, "current");
         return 0;
+    }
     ProfileRead(sess);
+    SessBuildIdleTitle(sess);
     VarStorePut(sess, "ZATTRCHOICE", "'Ignore','MustBeOn','MustBeOff'");
     StartupCreateFonts(sess);
     EditPopupMenuBuild(sess);
     PfShowCreate(sess);
     ShowMainWindow(sess, wnd);
     StartupFirstRunPrompts(sess);
+    int cmdLineResult = 0;
     if (argc > 1) {
         SessSetCmdLineStart(sess, 1);
-        StartupCmdLine(sess, argc - 1, argv + 1);
+        cmdLineResult = StartupCmdLine(sess, argc - 1, argv + 1);
     }
+    SessUpdateMenus(sess);
+    FileHistLoad(sess);
+    SessBuildRecentMenu(sess);
     if (!SessGetCurTask(sess))
         SessSetTitle(sess, SessGetIdleTitle(sess));
     PfShowLayout(sess);
     PlatDragAcceptFiles(wnd, true);
     int exitCode = PlatRunMessageLoop();
     StartupShutdown(sess);
+    // After a command line that failed the position of the last good run stays.
+    if (cmdLineResult == 0)
+        PosAndSizeWrite(sess, "current");
     return exitCode;
 }

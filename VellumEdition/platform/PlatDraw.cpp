@@ -58,7 +58,8 @@ struct PlatDC {
     QImage *image = nullptr;      // the device when it is an image of 32-bit pixels
     uchar *bits = nullptr;        // its pixels and line length
     qsizetype bytesPerLine = 0;
-    QRect clip;                   // what may be drawn on
+    QRect clip;                   // what may be drawn on, in window pixels
+    QPoint origin;                // the window pixel of the device's pixel (0, 0)
     PlatWnd *hwnd = nullptr;
     PlatFont *font = nullptr;
     PlatPen *pen = nullptr;
@@ -112,15 +113,19 @@ constexpr uint16_t kCp437[256] = {
 // Faces that stand for the system's fixed-pitch font.
 const char *const kFixedFaces[] = {"Courier", "Courier New", "Fixedsys", "Terminal", "System"};
 
-// A paint in progress: WM_PAINT sent from a Qt paint event (device = the
-// widget) or from PlatPaintWindowToImage (device = an image).
+// A paint in progress: WM_PAINT sent from a Qt paint event or from
+// PlatPaintWindowIntoImage. The device is an image whose pixel (0, 0) is the
+// window's pixel origin; rect is the area to repaint, in window pixels.
 struct PaintTarget {
     PlatWnd *hwnd;
-    QPaintDevice *device;
+    QImage *device;
     QRect rect;
+    QPoint origin;
     bool begun;
 };
 std::vector<PaintTarget> g_paints;
+// Back buffers of canvas paints, one per nesting depth, kept for reuse.
+std::vector<std::unique_ptr<QImage>> g_buffers;
 
 QColor ToQColor(COLORREF c)
 {
@@ -216,7 +221,8 @@ void FillMetrics(PlatFont *font, int weight, int charSet)
     tm.maxCharWidth = std::max(tm.aveCharWidth, (int)std::lround(font->raw.maxCharWidth()));
     tm.weight = weight >= 600 ? FW_BOLD : FW_NORMAL;
     tm.charSet = charSet;
-    tm.fixedPitch = 1;
+    QList<QPointF> iw = font->raw.advancesForGlyphIndexes(QList<quint32>{font->glyphs['i'], font->glyphs['W']});
+    tm.fixedPitch = iw.size() == 2 && std::lround(iw[0].x()) == std::lround(iw[1].x()) ? 1 : 0;
 }
 
 PlatFont *NewFont(const QString &family, int height, int weight, int charSet)
@@ -304,19 +310,22 @@ void TextOutTiles(PlatDC *dc, PlatFont *font, int x, int y, const char *bytes, i
             continue;
         const uint32_t *cell = Tile(font, ts, (unsigned char)bytes[k]);
         for (int py = top; py < bottom; py++) {
-            auto *dst = reinterpret_cast<uint32_t *>(dc->bits + py * dc->bytesPerLine) + left;
+            auto *dst = reinterpret_cast<uint32_t *>(dc->bits + (py - dc->origin.y()) * dc->bytesPerLine) +
+                        (left - dc->origin.x());
             std::memcpy(dst, cell + (size_t)(py - y) * ts->w + (left - cx), (size_t)(right - left) * 4);
         }
     }
 }
 
-PlatDC *NewDC(PlatWnd *hwnd, QPaintDevice *device, const QRect *clip)
+PlatDC *NewDC(PlatWnd *hwnd, QPaintDevice *device, const QRect *clip, QPoint origin = QPoint())
 {
     auto *dc = new PlatDC;
     dc->hwnd = hwnd;
     if (device) {
         dc->painter = new QPainter(device);
-        dc->clip = QRect(0, 0, device->width(), device->height());
+        dc->painter->translate(-origin);
+        dc->origin = origin;
+        dc->clip = QRect(origin, QSize(device->width(), device->height()));
         if (clip) {
             dc->painter->setClipRect(*clip);
             dc->clip &= *clip;
@@ -348,11 +357,33 @@ void FreeDC(PlatDC *dc)
 
 // Called by a canvas widget's paint event: the window's procedure paints
 // through PlatBeginPaint while the event lasts.
+// The procedure draws into a back buffer of the area, erased with the
+// widget's background, which is then copied onto the widget in one piece.
 void PlatCanvasPaintEvent(PlatWnd *hwnd, QWidget *widget, QPaintEvent *e)
 {
-    g_paints.push_back(PaintTarget{hwnd, widget, e->rect(), false});
+    QRect r = e->rect();
+    if (r.isEmpty())
+        return;
+    // The buffer covers the whole area, so Qt need not erase it first.
+    if (!widget->testAttribute(Qt::WA_OpaquePaintEvent))
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    size_t depth = g_paints.size();
+    if (g_buffers.size() <= depth)
+        g_buffers.resize(depth + 1);
+    std::unique_ptr<QImage> &buf = g_buffers[depth];
+    if (!buf || buf->width() < r.width() || buf->height() < r.height())
+        buf = std::make_unique<QImage>(std::max(r.width(), buf ? buf->width() : 0),
+                                       std::max(r.height(), buf ? buf->height() : 0), QImage::Format_RGB32);
+    QRect inBuf(0, 0, r.width(), r.height());
+    {
+        QPainter erase(buf.get());
+        erase.fillRect(inBuf, widget->palette().window());
+    }
+    g_paints.push_back(PaintTarget{hwnd, buf.get(), r, r.topLeft(), false});
     PlatSendGuarded(hwnd, WM_PAINT, 0, 0);
     g_paints.pop_back();
+    QPainter onWidget(widget);
+    onWidget.drawImage(r.topLeft(), *buf, inBuf);
 }
 
 PlatDC *PlatBeginPaint(PlatWnd *hwnd, PlatPaintStruct *ps)
@@ -363,7 +394,7 @@ PlatDC *PlatBeginPaint(PlatWnd *hwnd, PlatPaintStruct *ps)
         if (it->hwnd != hwnd || it->begun)
             continue;
         it->begun = true;
-        PlatDC *dc = NewDC(hwnd, it->device, &it->rect);
+        PlatDC *dc = NewDC(hwnd, it->device, &it->rect, it->origin);
         if (ps) {
             ps->hdc = dc;
             ps->rcPaint = ToPlatRect(it->rect);
@@ -466,7 +497,7 @@ int PlatPaintWindowIntoImage(PlatWnd *hwnd, PlatImage *img, const PlatRect *rect
     if (!PlatIsWindow(hwnd) || !img)
         return -1;
     QRect area = rect ? ToQRect(*rect).intersected(img->image.rect()) : img->image.rect();
-    g_paints.push_back(PaintTarget{hwnd, &img->image, area, false});
+    g_paints.push_back(PaintTarget{hwnd, &img->image, area, QPoint(), false});
     PlatSendMessage(hwnd, WM_PAINT, 0, 0);
     g_paints.pop_back();
     return 0;

@@ -122,7 +122,7 @@ int PlatSetBkMode(PlatDC *dc, int mode);
 // Measures of the selected font.
 int PlatGetTextMetrics(PlatDC *dc, PlatTextMetrics *tm);
 // Draws n bytes with the cell's top-left corner at (x, y), one character cell
-// (the font's average width) per byte. In OPAQUE mode the cells
+// (the font's average width) per byte, as on a fixed-pitch grid. In OPAQUE mode the cells
 // (n x average width by the font height) are first filled with the background colour.
 void PlatTextOut(PlatDC *dc, int x, int y, const char *bytes, int n);
 // Fills the rectangle with the brush, or with a solid colour.

@@ -169,6 +169,20 @@ int PlatMenuRemoveAt(PlatMenu *menu, int pos)
     return 0;
 }
 
+int PlatMenuRemoveItem(PlatMenu *menu, uintptr_t id)
+{
+    if (!menu)
+        return -1;
+    for (size_t i = 0; i < menu->entries.size(); i++) {
+        const PlatMenu::Entry &e = menu->entries[i];
+        if (!e.sub && !e.separator && e.id == id) {
+            menu->entries.erase(menu->entries.begin() + (long)i);
+            return 0;
+        }
+    }
+    return -1;
+}
+
 bool PlatMenuGetItemText(PlatMenu *menu, uintptr_t id, std::string *text)
 {
     PlatMenu::Entry *e = FindItem(menu, id);

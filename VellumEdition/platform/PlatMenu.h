@@ -21,6 +21,11 @@ PlatMenu *PlatMenuGetSub(PlatMenu *menu, int pos);
 int PlatMenuCount(PlatMenu *menu);
 // Removes the entry at position pos; -1 when there is none.
 int PlatMenuRemoveAt(PlatMenu *menu, int pos);
+// Removes the first item of menu itself (not its sub-menus) with this command
+// number; -1 when there is none.
+int PlatMenuRemoveItem(PlatMenu *menu, uintptr_t id);
+// Height in pixels of the window's menu bar; 0 without one.
+int PlatMenuBarHeight(HWND hwnd);
 // The text of the item with this command number, searched through the sub-menus;
 // false when there is none.
 bool PlatMenuGetItemText(PlatMenu *menu, uintptr_t id, std::string *text);

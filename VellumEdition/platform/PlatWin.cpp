@@ -334,6 +334,16 @@ int PlatGetSystemMetrics(int index)
     }
 }
 
+void PlatGetWorkArea(int *w, int *h)
+{
+    QScreen *screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    if (w)
+        *w = area.width();
+    if (h)
+        *h = area.height();
+}
+
 // ---- Classes -------------------------------------------------------------------
 
 int PlatRegisterControlClass(const char *className, WNDPROC proc, int dataWords,

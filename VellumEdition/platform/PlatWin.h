@@ -194,6 +194,9 @@ std::string PlatProgramPath();
 void PlatBeep();
 // A system measure in pixels by SM_ index; 0 for an unknown index.
 int PlatGetSystemMetrics(int index);
+// Width and height of the primary screen's work area (the desktop less panels
+// and task bars).
+void PlatGetWorkArea(int *w, int *h);
 
 // ---- Classes and windows -------------------------------------------------------
 

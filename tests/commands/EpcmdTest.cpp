@@ -1,5 +1,6 @@
 // The edit dispatcher driven with command texts on loaded files: chaining, quoting, inline commands, forwarding.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CmdTestFixture.h"
@@ -71,6 +72,17 @@ TEST_F(EpcmdTest, InlineCommandErrorsShowTheirMessages)
     EXPECT_EQ(TaskGetProfile(task)->NumberType, 0);
     EXPECT_EQ(MsgText("EPCMD90"),
               "File Profile 'T' is in use, you can view it but you can not modify it.");
+
+    // A modified task keeps its file: no reload under another charset or profile.
+    Run("DATALINE x");
+    for (const auto &[text, id] :
+         {std::pair{"CHARSET EBCDIC", "CHARSET10"}, std::pair{"CHANGEFP OTHER", "CHANGEFP5"}}) {
+        ClearMessages();
+        Run(text);
+        EXPECT_TRUE(Shown(id)) << text;
+        EXPECT_EQ(SessGetCurTask(sess), task) << text;
+    }
+    EXPECT_EQ(TaskGetProfile(task)->CharsetFile, 0);
 }
 
 TEST_F(EpcmdTest, ToggleAndSwitchCommandsSetTheirFlags)
@@ -235,35 +247,69 @@ TEST_F(EpcmdTest, CopyCutDeleteWithoutSelectionOrCursorLineSayNoSelection)
     EXPECT_EQ(MsgText("EPCMD55"), "No selection");
 }
 
-TEST_F(EpcmdTest, LineCommandFromTheCommandFieldGoesToTheTopLine)
+TEST_F(EpcmdTest, LineCommandsFromTheCommandFieldGoToTheCursorOrTopLine)
 {
-    TaskRec *task = OpenAbc();
-    ASSERT_NE(task, nullptr);
-    TaskSetCursorRow(task, 0);
-    TaskSetTopLine(task, TextLine(task, 2));
-    Run("::d");
-    EXPECT_EQ(TaskGetCursorRow(task), 1);
-    EXPECT_EQ(TaskGetFocusMode(task), 3);
-    if (Shown("LCMD999"))
-        GTEST_SKIP() << "line commands are not built yet";
-    EXPECT_EQ(Lines(task), (std::vector<std::string>{"aaa", "ccc"}));
+    static const struct {
+        int cursorRow; // 0: the cursor is in the command field
+        const char *text;
+        std::vector<std::string> lines;
+        int labelled; // the data line that should carry ".A", or 0
+    } kCases[] = {
+        {0, "::d", {"aaa", "ccc"}, 0},  // the top line (bbb) of the frame
+        {3, ":D", {"aaa", "ccc"}, 0},   // the cursor line
+        {3, ".a", {"aaa", "bbb", "ccc"}, 2},
+    };
+    for (const auto &c : kCases) {
+        TaskRec *task = OpenAbc();
+        ASSERT_NE(task, nullptr);
+        if (c.cursorRow == 0)
+            TaskSetTopLine(task, TextLine(task, 2));
+        TaskSetCursorRow(task, c.cursorRow); // row 3 shows bbb below the top of data
+        Run(c.text);
+        EXPECT_EQ(Lines(task), c.lines) << c.text;
+        if (c.cursorRow == 0) {
+            EXPECT_EQ(TaskGetCursorRow(task), 1) << c.text;
+            EXPECT_EQ(TaskGetFocusMode(task), 3) << c.text;
+        }
+        if (c.labelled) {
+            std::string label = TextLine(task, c.labelled)->label;
+            EXPECT_EQ(label.substr(0, label.find(' ')), ".A") << c.text;
+        }
+        TaskFree(task);
+        SessDropAllActivities(sess);
+    }
 }
 
 TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
 {
+    // Edit and general rows whose handlers belong to modules not built yet
+    // answer with a message of their own module ("...999"); none is accepted
+    // silently.
+    static const char *const kCommands[] = {
+        "BOUNDS 1 10", "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE", "COPY",
+        "COPYL x", "CURSOR", "CURSORMOVE 1", "CUT", "DATA x", "DELEOL", "DELETE", "DELETE ALL X",
+        "DELWORD", "DOWN", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE", "LEFT",
+        "LOCATE 1", "MATCH", "MERGEMSG x", "PASTE", "PRINT", "RECOLOR", "RESET", "RIGHT", "SAVEAS x",
+        "SELECT ALL", "SETEOR x", "SORT", "STOLOWER", "STOUPPER", "SXCLUDE", "TAGFIND x", "TEMPLATE",
+        "UP", "SYSTEM ls", "FILEHEAD", "FILEPARTITION", "PFSHOW",
+        "RETURN", "SPLITF", "SPLITH", "SPLITV", "CONVERT x",
+        "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT x", "BROWSE x", "HELP x",
+        "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
+    };
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);
-    // Commands whose modules are not built yet answer with a message of their
-    // own module ("...999"); none is accepted silently.
-    for (const char *text : {"SORT", "DOWN", "MATCH", "TAGFIND x", "TEMPLATE", "SAVEAS"}) {
+    for (const char *text : kCommands) {
         ClearMessages();
         Run(text);
-        for (const ShownMsg &m : Messages()) {
+        bool placeholder = false;
+        for (const ShownMsg &m : Messages())
             if (m.id.size() > 3 && m.id.compare(m.id.size() - 3, 3, "999") == 0) {
-                EXPECT_NE(m.text.find("is not available yet"), std::string::npos) << text;
+                placeholder = true;
+                EXPECT_NE(m.text.find("not available"), std::string::npos) << text;
             }
-        }
+        EXPECT_TRUE(placeholder) << text;
     }
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"aaa", "bbb", "ccc"}));
 }
 
 } // namespace

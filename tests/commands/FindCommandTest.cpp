@@ -7,6 +7,7 @@
 #include "commands/Find.h"
 #include "commands/FindPriv.h"
 #include "core/Frame.h"
+#include "core/TaskLine.h"
 #include "core/Undo.h"
 
 namespace {
@@ -59,6 +60,10 @@ std::vector<CommandCase> Cases()
          "\xA9\xA9\x82\x25", "", 2, 1},
         {"change_ebcdic_picture_upper", EBC, "\x81\x82\x25", {"CHANGE P'<<' P'>>' ALL"}, {"T:\xC1\xC2"}, "", "", 1, 1},
         {"rchange_without_previous", V, "a\n", {"RCHANGE"}, {"T:a"}, "", "FIND20", -1, -1},
+        {"rchange_at_bottom", V, "a\na\n", {"CHANGE a b", "RCHANGE", "RCHANGE"}, {"T:b", "T:b"}, "b\nb\n", "FIND45",
+         0, 0},
+        {"find_ebcdic_case_insensitive", EBC, "\x81\xC1\x82\x25", {"FIND A ALL"}, {"T:\x81\xC1\x82"}, "", "FIND35",
+         2, 1},
         {"find_all_counts", V, "abc abc\nx\nabc\n", {"FIND abc ALL"}, {"T:abc abc", "T:x", "T:abc"}, "", "FIND35",
          3, 2},
         {"find_all_shows_excluded", V, "abc\nabc abc\nx\n", {"EXCLUDE ALL", "FIND abc ALL X"},
@@ -224,6 +229,67 @@ TEST_F(FindCommandMore, RfindWithOperandsGoesToTheHistory)
     EXPECT_EQ(task->lastFoundLine, TextLine(task, 2));
     ASSERT_NE(SessGetCmdHist(sess, 1), nullptr);
     EXPECT_STREQ(SessGetCmdHist(sess, 1), "F abc");
+}
+
+TEST_F(FindCommandMore, EveryOldHighlightGoesAtTheNextSearch)
+{
+    TaskRec *task = Open(kVProfile, "abc\nx\nabc\ny\n");
+    ASSERT_FALSE(SessIsNoWindowMode(sess));
+    Run(task, "FIND abc");
+    EXPECT_TRUE(LineIsFindHit(TextLine(task, 1)));
+    Run(task, "FIND y");
+    EXPECT_FALSE(LineIsFindHit(TextLine(task, 1)));
+    // A copy of a highlighted line is highlighted too, and both lose it.
+    ASSERT_TRUE(LineIsFindHit(TextLine(task, 4)));
+    TaskInsertLine(task, TextLine(task, 1), LineCopy(task, TextLine(task, 4)));
+    Run(task, "FIND 'x' FIRST");
+    ASSERT_TRUE(LineIsFindHit(TextLine(task, 3)));
+    for (int n : {1, 2, 4, 5})
+        EXPECT_FALSE(LineIsFindHit(TextLine(task, n))) << n;
+    // The highlighted line deleted: nothing is left to clear.
+    TaskDeleteLine(task, TextLine(task, 3), 1, 1, 0);
+    Run(task, "FIND abc ALL");
+    EXPECT_EQ(TaskGetFindLineCount(task), 2);
+    Run(task, "FIND y FIRST");
+    for (int n : {2, 3})
+        EXPECT_FALSE(LineIsFindHit(TextLine(task, n))) << n;
+}
+
+TEST_F(FindCommandMore, ChangeAllHighlightsTheNewTexts)
+{
+    ColorPairCheck(sess, 0, 7, 0); // EDIT
+    ColorPairCheck(sess, 3, 14, 1); // FIND
+    TaskRec *task = Open(kVProfile, "abc abc abc\n");
+    Run(task, "CHANGE abc xyz ALL");
+    int32_t fg = 0, bg = 0;
+    SessGetColorPair(sess, 3, &fg, &bg);
+    const char *colors = LineGetColorBuf(TextLine(task, 1));
+    ASSERT_NE(colors, nullptr);
+    std::string found;
+    for (int c = 0; c < 11; c++)
+        found += colors[c] == static_cast<char>(fg * 16 + bg) ? 'F' : '.';
+    EXPECT_EQ(found, "FFF.FFF.FFF");
+    EXPECT_TRUE(LineIsFindHit(TextLine(task, 1)));
+}
+
+TEST_F(FindCommandMore, PositionAfterHitScrollsTheOccurrenceIntoView)
+{
+    // 86 screen columns less a 6-column prefix show 80 data columns.
+    TaskRec *task = Open("Recfm=VARIABLE\nMaxRecLen=200\nTabsIn=0\n", " abc\n" + std::string(149, '.') + "abc\n");
+    Run(task, "FIND abc LAST");
+    EXPECT_EQ(TaskGetLeftCol(task), 72);
+    EXPECT_EQ(TaskGetCursorCol(task), 6 - 72 + 150);
+    Run(task, "FIND abc FIRST");
+    EXPECT_EQ(TaskGetLeftCol(task), 1);
+    EXPECT_EQ(TaskGetCursorCol(task), 6 - 1 + 2);
+}
+
+TEST_F(FindCommandMore, ChangeWithoutOperandsIsRefused)
+{
+    TaskRec *task = Open(kVProfile, "abc\n");
+    TextChangeByParms(task, "");
+    EXPECT_EQ(MsgText("FIND90"), "CHANGE requires two parameters:  p1=find-string  p2=replace-string");
+    EXPECT_EQ(Lines(task)[0], "abc");
 }
 
 TEST_F(FindCommandMore, StripRepeatWords)

@@ -214,6 +214,19 @@ TEST_F(LineCmdBlockTest, ReplaceWaitsForABlock) {
     EXPECT_EQ(Lines(), Numbered(4));
     // Writing the block goes through the selection's export (not built yet).
     EXPECT_TRUE(Shown("SELECT999"));
+
+    // A moved block whose export failed stays where it was.
+    TaskFree(task);
+    Open(Numbered(4));
+    Type(2, "MM");
+    Type(3, "MM");
+    Enter();
+    ClearMessages();
+    EXPECT_EQ(TaskCreateCmd(task, "out.txt"), -1);
+    EXPECT_TRUE(Shown("SELECT999"));
+    EXPECT_FALSE(Shown("TASK100"));
+    EXPECT_EQ(Lines(), Numbered(4));
+    EXPECT_EQ(Field(2), "");
 }
 
 TEST_F(LineCmdBlockTest, RangeEndCountsVisibleLines) {

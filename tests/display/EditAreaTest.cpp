@@ -347,3 +347,78 @@ TEST_F(EditAreaTest, RealKeysEditAndSaveTheFile)
     EXPECT_EQ(ReadFile(TaskGetPath(task)), "HIpha\nbeZa\ngamma\n");
     EXPECT_EQ(PlatGetWindowTextString(field), "");
 }
+
+class EditAreaDragTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::string text;
+        for (int i = 1; i <= 100; i++)
+            text += "line " + std::to_string(i) + " of the file\n";
+        task = Open("long.txt", text);
+        ASSERT_NE(task, nullptr);
+        edit = TaskGetEditWnd(task);
+        CursorTo(task, 2, 5);
+    }
+    int X(int dataCol) { return (TaskGetLcmdCols(task) + dataCol - 1) * 8 + 4; }
+    int BottomBandY() { return SessGetScreenRows(sess) * 16 - 2; }
+    void Press(int x, int y) { PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(x, y)); }
+    void Drag(int x, int y) { PlatSendMessage(edit, WM_MOUSEMOVE, MK_LBUTTON, PlatMakeLParam(x, y)); }
+    TaskRec *task = nullptr;
+    HWND edit = nullptr;
+};
+
+TEST_F(EditAreaDragTest, DraggingRightWalksTheCursorAcrossTheCells)
+{
+    Press(X(5), 24);
+    Drag(X(7), 24);
+    EXPECT_EQ(TaskGetCursorDataCol(task), 7);
+    EXPECT_EQ(TaskGetCursorRow(task), 2);
+    Drag(X(7), 3 * 16 + 8);
+    EXPECT_EQ(TaskGetCursorRow(task), 4);
+}
+
+TEST_F(EditAreaDragTest, TheBottomBandScrollsOneStepPerTimerTick)
+{
+    Press(X(5), 24);
+    int rows = SessGetScreenRows(sess);
+    ASSERT_GT(rows, 3);
+    Drag(X(5), BottomBandY());
+    // The move walks to the band once and returns; further steps wait for the timer.
+    int32_t afterMove = TaskGetCursorRow(task);
+    int firstTop = LineGetRecNum(TaskGetRowLine(task, 1));
+    PlatSendMessage(edit, WM_TIMER, 1, 0);
+    int stepped = LineGetRecNum(TaskGetRowLine(task, 1)) - firstTop + TaskGetCursorRow(task) - afterMove;
+    EXPECT_EQ(stepped, 1);
+    // A release stops the scrolling at once: a late tick does nothing.
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(5), BottomBandY()));
+    int32_t row = TaskGetCursorRow(task);
+    LineRec *line = TaskGetRowLine(task, row);
+    PlatSendMessage(edit, WM_TIMER, 1, 0);
+    EXPECT_EQ(TaskGetCursorRow(task), row);
+    EXPECT_EQ(TaskGetRowLine(task, row), line);
+}
+
+TEST_F(EditAreaDragTest, HeldInTheBandTheTimerScrollsToTheBottomOfData)
+{
+    VarStorePut(sess, "ZSCROLLSPEED", "9");
+    Press(X(5), 24);
+    Drag(X(5), BottomBandY());
+    for (int i = 0; i < 2000 && LineGetType(TaskGetRowLine(task, TaskGetCursorRow(task))) != LINE_BOF; i++)
+        PlatProcessEvents();
+    EXPECT_EQ(LineGetType(TaskGetRowLine(task, TaskGetCursorRow(task))), LINE_BOF);
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(5), BottomBandY()));
+}
+
+TEST_F(EditAreaDragTest, ScrollSpeedIsClampedToZeroToNine)
+{
+    struct Case {
+        const char *speed;
+        int pause;
+    } cases[] = {{"", 40}, {"5", 40}, {"9", 0}, {"0", 90}, {"12", 0}, {"-3", 90}, {"fast", 40}};
+    for (const Case &c : cases) {
+        VarStorePut(sess, "ZSCROLLSPEED", c.speed);
+        EXPECT_EQ(MouseDragPauseMs(sess), c.pause) << "ZSCROLLSPEED=" << c.speed;
+    }
+}

@@ -42,6 +42,16 @@ TEST_F(MainTest, ClosingEndsEveryTaskAndQuits)
     PlatTestResetQueue();
 }
 
+TEST_F(MainTest, ClosingEndsMoreTasksThanTheSpareRounds)
+{
+    for (int i = 0; i < MAIN_CLOSE_ROUNDS + 6; i++)
+        ASSERT_NE(OpenNamed("f" + std::to_string(i) + ".txt"), nullptr);
+    PlatSendMessage(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SessGetTaskCount(sess), 0);
+    EXPECT_TRUE(PlatQuitPending());
+    PlatTestResetQueue();
+}
+
 TEST_F(MainTest, ACancelledSavePromptKeepsTheProgramRunning)
 {
     TaskRec *a = OpenNamed("a.txt");

@@ -86,6 +86,7 @@ TEST_F(PlatDrawTest, FixedPitchFontsByFace)
         EXPECT_LE(tm.height, 16) << face;
         EXPECT_GE(tm.height, 12) << face;
         EXPECT_EQ(tm.ascent + tm.descent, tm.height);
+        EXPECT_EQ(tm.fixedPitch, 1) << face;
         EXPECT_EQ(tm.charSet, std::string(face) == "Terminal" ? OEM_CHARSET : DEFAULT_CHARSET) << face;
         PlatDeleteFont(f);
     }
@@ -94,6 +95,11 @@ TEST_F(PlatDrawTest, FixedPitchFontsByFace)
     PlatGetFontMetrics(b, &bold);
     EXPECT_EQ(bold.weight, FW_BOLD);
     PlatDeleteFont(b);
+    PlatTextMetrics sans{};
+    PlatFont *s = PlatCreateFont("MS Sans Serif", 11, FW_NORMAL, DEFAULT_CHARSET);
+    PlatGetFontMetrics(s, &sans);
+    EXPECT_EQ(sans.fixedPitch, 0);
+    PlatDeleteFont(s);
     EXPECT_EQ(PlatCreateFont("Courier", 0, FW_NORMAL, 0), nullptr);
     EXPECT_NE(PlatGetStockFixedFont(), nullptr);
     EXPECT_GT(PlatGetScreenDpiY(), 0);

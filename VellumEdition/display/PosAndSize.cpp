@@ -1,0 +1,226 @@
+// Window-position files ("LYM<name>.pos") and the WINDOW command's arrangements of the main window.
+#include "display/PosAndSize.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Profile.h"
+#include "core/Sess.h"
+#include "platform/OS.h"
+#include "platform/PlatMenu.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+const int LINE_BUF = 256; // lines of up to 255 characters
+
+// What one key of a position file sets.
+enum class PosKey { X, Y, WIDTH, HEIGHT, MAXIMIZED };
+struct PosKeyRow {
+    const char *key;
+    PosKey what;
+};
+const PosKeyRow POS_KEYS[] = {
+    {"X_POS=", PosKey::X},          {"Y_POS=", PosKey::Y},
+    {"X_EXTENT=", PosKey::WIDTH},   {"Y_EXTENT=", PosKey::HEIGHT},
+    {"MAXIMIZED=", PosKey::MAXIMIZED},
+};
+
+void TakeLine(WinPlacement *p, const char *line)
+{
+    for (const PosKeyRow &row : POS_KEYS) {
+        size_t n = std::strlen(row.key);
+        if (std::strncmp(line, row.key, n) != 0)
+            continue;
+        const char *value = line + n;
+        int number = (int)std::strtol(value, nullptr, 10);
+        switch (row.what) {
+        case PosKey::X: p->x = number; break;
+        case PosKey::Y: p->y = number; break;
+        case PosKey::WIDTH: p->width = number; break;
+        case PosKey::HEIGHT: p->height = number; break;
+        case PosKey::MAXIMIZED: p->maximized = std::strncmp(value, "TRUE", 4) == 0; break;
+        }
+        return;
+    }
+}
+
+// Reads the keys of an existing file into p; false when the file cannot be opened.
+bool ReadPosFile(const char *path, WinPlacement *p)
+{
+    FILE *f = OS_fopen(path, "r");
+    if (!f)
+        return false;
+    char line[LINE_BUF];
+    while (std::fgets(line, sizeof line, f))
+        TakeLine(p, line);
+    std::fclose(f);
+    return true;
+}
+
+std::string Upper(const char *text)
+{
+    std::string s = text ? text : "";
+    for (char &c : s)
+        c = (char)std::toupper((unsigned char)c);
+    return s;
+}
+
+WinPlacement SessionPlacement(SessionRec *sess)
+{
+    return WinPlacement{SessGetMainX(sess), SessGetMainY(sess), SessGetMainWidth(sess), SessGetMainHeight(sess),
+                        SessIsMaximized(sess)};
+}
+
+void MoveMain(SessionRec *sess, const WinPlacement &rect)
+{
+    PlatMoveWindow(SessGetMainWnd(sess), rect.x, rect.y, rect.width, rect.height);
+}
+
+// Clears the maximized state, shows the window normally and moves it.
+void ShowNormalAt(SessionRec *sess, const WinPlacement &rect)
+{
+    SessSetMaximized(sess, 0);
+    PlatShowWindow(SessGetMainWnd(sess), SW_SHOWNORMAL);
+    MoveMain(sess, rect);
+}
+
+void ApplySavedLayout(SessionRec *sess, const char *name)
+{
+    WinPlacement p{};
+    PosAndSizeRead(sess, &p.x, &p.y, &p.width, &p.height, &p.maximized, name);
+    WinPlacement rect = PosAndSizeWindowRect(sess, p);
+    if (p.maximized)
+        MoveMain(sess, rect);
+    else
+        ShowNormalAt(sess, rect);
+}
+
+// A built-in arrangement applied to the current window rectangle; false when
+// the word names none.
+bool ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess, int ww, int wh)
+{
+    if (word == "CASCADE") {
+        r->x += 4 * SessGetEditCharWidth(sess);
+        r->y += PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION);
+        if (r->x + r->width > ww)
+            r->width = ww - r->x;
+        if (r->y + r->height > wh)
+            r->height = wh - r->y;
+    } else if (word == "TOPHALF") {
+        r->y = 0;
+        r->height = wh / 2;
+    } else if (word == "BOTTOMHALF") {
+        r->y = wh / 2;
+        r->height = wh / 2;
+    } else if (word == "LEFTHALF") {
+        r->x = 0;
+        r->width = ww / 2;
+    } else if (word == "RIGHTHALF") {
+        r->x = ww / 2;
+        r->width = ww / 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WinPlacement PosAndSizeDefaults(int ww, int wh)
+{
+    WinPlacement p{};
+    p.width = ww < 640 ? ww : (ww < 800 ? 640 : 800);
+    p.height = (p.width / 10) * 6;
+    p.x = (ww - p.width) / 2 > 0 ? (ww - p.width) / 2 : 0;
+    p.y = (wh - p.height) / 2 > 0 ? (wh - p.height) / 2 : 0;
+    p.maximized = 0;
+    return p;
+}
+
+void PosAndSizeFit(WinPlacement *p, int ww, int wh)
+{
+    if (p->width > ww)
+        p->width = ww;
+    if (p->height > wh)
+        p->height = wh;
+    if (p->x > 0 && p->x + p->width > ww)
+        p->x = ww - p->width > 0 ? ww - p->width : 0;
+    if (p->y > 0 && p->y + p->height > wh)
+        p->y = wh - p->height > 0 ? wh - p->height : 0;
+}
+
+WinPlacement PosAndSizeWindowRect(SessionRec *sess, const WinPlacement &client)
+{
+    WinPlacement rect = client;
+    rect.height += PlatMenuBarHeight(SessGetMainWnd(sess));
+    return rect;
+}
+
+void PosAndSizeFileName(SessionRec *sess, char *out, size_t size, const char *name)
+{
+    if (!out || size == 0)
+        return;
+    char dir[USER_DIR_BUF];
+    SessUserDir(sess, dir, "System");
+    std::snprintf(out, size, "%s/LYM%s.pos", dir, name ? name : "");
+}
+
+void PosAndSizeRead(SessionRec *sess, int *x, int *y, int *width, int *height, int *maximized, const char *name)
+{
+    int ww = 0, wh = 0;
+    PlatGetWorkArea(&ww, &wh);
+    WinPlacement p = PosAndSizeDefaults(ww, wh);
+    char path[USER_DIR_BUF + 64];
+    PosAndSizeFileName(sess, path, sizeof path, name);
+    if (!ReadPosFile(path, &p) && std::strcmp(name ? name : "", "current") != 0)
+        SessMsgf(sess, "POSANDSIZEREAD", "No LYM window saved under name:  %s", name ? name : "");
+    PosAndSizeFit(&p, ww, wh);
+    *x = p.x;
+    *y = p.y;
+    *width = p.width;
+    *height = p.height;
+    *maximized = p.maximized;
+}
+
+void PosAndSizeWrite(SessionRec *sess, const char *name)
+{
+    if (!name || !*name) {
+        SessMsg(sess, "POSANDSIZEWRITE", "name must be specified");
+        return;
+    }
+    char path[USER_DIR_BUF + 64];
+    PosAndSizeFileName(sess, path, sizeof path, name);
+    WinPlacement p = SessionPlacement(sess);
+    char text[160];
+    int n = std::snprintf(text, sizeof text, "X_POS=%d\nY_POS=%d\nX_EXTENT=%d\nY_EXTENT=%d\nMAXIMIZED=%s", p.x, p.y,
+                          p.width, p.height, p.maximized ? "TRUE" : "FALSE");
+    OS_file_replace(sess, path, text, (size_t)n);
+}
+
+void WindowArrange(SessionRec *sess, const char *name)
+{
+    std::string word = Upper(name);
+    bool keyword = word == "NORMAL" || word == "CASCADE" || word == "TOPHALF" || word == "BOTTOMHALF" ||
+                   word == "LEFTHALF" || word == "RIGHTHALF";
+    if (!keyword) {
+        ApplySavedLayout(sess, name ? name : "");
+        return;
+    }
+    WinPlacement current = SessionPlacement(sess);
+    current.x = current.x < 0 ? 0 : current.x;
+    current.y = current.y < 0 ? 0 : current.y;
+    WinPlacement rect = PosAndSizeWindowRect(sess, current);
+    if (word == "NORMAL") {
+        if (SessIsMaximized(sess))
+            ShowNormalAt(sess, rect);
+        return;
+    }
+    int ww = 0, wh = 0;
+    PlatGetWorkArea(&ww, &wh);
+    ArrangeByKeyword(word, &rect, sess, ww, wh);
+    ShowNormalAt(sess, rect);
+}

@@ -1,0 +1,170 @@
+// Window-position files, the WINDOW and WINDOWSAVE commands, and saving "current" as the main window moves.
+#include <string>
+
+#include "EditViewTestUtil.h"
+#include "commands/Gpcmd.h"
+#include "display/PosAndSize.h"
+
+namespace {
+
+class PosAndSizeTest : public ViewTest {
+protected:
+    std::string PosFile(const std::string &name) const
+    {
+        return rwDir + "/System/" + userName + "/LYM" + name + ".pos";
+    }
+    WinPlacement Read(const char *name)
+    {
+        WinPlacement p{};
+        PosAndSizeRead(sess, &p.x, &p.y, &p.width, &p.height, &p.maximized, name);
+        return p;
+    }
+    WinPlacement Session()
+    {
+        return WinPlacement{SessGetMainX(sess), SessGetMainY(sess), SessGetMainWidth(sess), SessGetMainHeight(sess),
+                            SessIsMaximized(sess)};
+    }
+    void WorkArea(int *ww, int *wh) { PlatGetWorkArea(ww, wh); }
+};
+
+void ExpectPlacement(const WinPlacement &got, int x, int y, int w, int h, int max = 0)
+{
+    EXPECT_EQ(got.x, x);
+    EXPECT_EQ(got.y, y);
+    EXPECT_EQ(got.width, w);
+    EXPECT_EQ(got.height, h);
+    EXPECT_EQ(got.maximized, max);
+}
+
+TEST(PosAndSizeDefaultsTest, DefaultsFollowTheWorkArea)
+{
+    const struct {
+        int ww, wh, x, y, w, h;
+    } cases[] = {
+        {1024, 738, 112, 129, 800, 480}, {600, 400, 0, 20, 600, 360}, {700, 500, 30, 58, 640, 384},
+        {800, 400, 0, 0, 800, 480},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.ww) + "x" + std::to_string(c.wh));
+        ExpectPlacement(PosAndSizeDefaults(c.ww, c.wh), c.x, c.y, c.w, c.h);
+    }
+}
+
+TEST(PosAndSizeDefaultsTest, FittingNarrowsAndMovesBackButKeepsNegativePositions)
+{
+    WinPlacement wide{50, 10, 2000, 300, 0};
+    PosAndSizeFit(&wide, 1024, 738);
+    ExpectPlacement(wide, 0, 10, 1024, 300);
+    WinPlacement right{900, 600, 400, 300, 1};
+    PosAndSizeFit(&right, 1024, 738);
+    ExpectPlacement(right, 624, 438, 400, 300, 1);
+    WinPlacement negative{-8, -8, 1040, 754, 1};
+    PosAndSizeFit(&negative, 1024, 738);
+    ExpectPlacement(negative, -8, -8, 1024, 738, 1);
+}
+
+TEST_F(PosAndSizeTest, WriteGivesFiveLinesWithoutAFinalLineFeed)
+{
+    SessSetMainX(sess, 12);
+    SessSetMainY(sess, -4);
+    SessSetMainWidth(sess, 640);
+    SessSetMainHeight(sess, 384);
+    SessSetMaximized(sess, 0);
+    PosAndSizeWrite(sess, "layout1");
+    EXPECT_EQ(ReadFile(PosFile("layout1")), "X_POS=12\nY_POS=-4\nX_EXTENT=640\nY_EXTENT=384\nMAXIMIZED=FALSE");
+    SessSetMaximized(sess, 1);
+    PosAndSizeWrite(sess, "layout1");
+    EXPECT_EQ(ReadFile(PosFile("layout1")).substr(44), "MAXIMIZED=TRUE");
+    PosAndSizeWrite(sess, "");
+    ASSERT_TRUE(Shown("POSANDSIZEWRITE"));
+    EXPECT_EQ(Messages().back().text, "name must be specified");
+}
+
+TEST_F(PosAndSizeTest, ReadTakesKeysInAnyOrderAndDefaultsTheRest)
+{
+    int ww = 0, wh = 0;
+    WorkArea(&ww, &wh);
+    WinPlacement def = PosAndSizeDefaults(ww, wh);
+    WriteFile(PosFile("mine"), "MAXIMIZED=TRUE\r\nX_EXTENT=300\r\nx_pos=99\r\nY_POS=7\r\nnoise\r\n");
+    ExpectPlacement(Read("mine"), def.x, 7, 300, def.height, 1);
+    EXPECT_TRUE(Messages().empty());
+    // "current" may be missing; any other name is reported and gives the defaults.
+    ExpectPlacement(Read("current"), def.x, def.y, def.width, def.height);
+    EXPECT_TRUE(Messages().empty());
+    ExpectPlacement(Read("never"), def.x, def.y, def.width, def.height);
+    ASSERT_TRUE(Shown("POSANDSIZEREAD"));
+    EXPECT_EQ(Messages().back().text, "No LYM window saved under name:  never");
+}
+
+TEST_F(PosAndSizeTest, WindowSaveAndWindowApplyASavedLayout)
+{
+    PlatMoveWindow(main, 30, 40, 300, 200 + PlatMenuBarHeight(main));
+    GpcmdDispatch(sess, "WINDOWSAVE small");
+    EXPECT_EQ(ReadFile(PosFile("small")), "X_POS=30\nY_POS=40\nX_EXTENT=300\nY_EXTENT=200\nMAXIMIZED=FALSE");
+    PlatMoveWindow(main, 10, 10, 500, 400);
+    GpcmdDispatch(sess, "WINDOW small");
+    ExpectPlacement(Session(), 30, 40, 300, 200);
+    int x = 0, y = 0, w = 0, h = 0;
+    PlatGetWindowRect(main, &x, &y, &w, &h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+}
+
+TEST_F(PosAndSizeTest, WindowWithAnUnsavedNameReportsItAndUsesTheDefaults)
+{
+    int ww = 0, wh = 0;
+    WorkArea(&ww, &wh);
+    WinPlacement def = PosAndSizeDefaults(ww, wh);
+    PlatMoveWindow(main, 10, 10, 500, 400);
+    GpcmdDispatch(sess, "WINDOW nosuch");
+    ASSERT_TRUE(Shown("POSANDSIZEREAD"));
+    EXPECT_EQ(Messages().back().text, "No LYM window saved under name:  nosuch");
+    ExpectPlacement(Session(), def.x, def.y, def.width, def.height);
+}
+
+TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
+{
+    int ww = 0, wh = 0;
+    WorkArea(&ww, &wh);
+    int bar = PlatMenuBarHeight(main);
+    const struct {
+        const char *cmd;
+        int x, y, w, h; // the window rectangle afterwards; -1 keeps the start value
+    } cases[] = {
+        {"WINDOW lefthalf", 0, 40, ww / 2, -1},
+        {"WINDOW RIGHTHALF", ww / 2, 40, ww / 2, -1},
+        {"WINDOW TopHalf", 20, 0, -1, wh / 2},
+        {"WINDOW BOTTOMHALF", 20, wh / 2, -1, wh / 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cmd);
+        PlatMoveWindow(main, 20, 40, 300, 200 + bar);
+        GpcmdDispatch(sess, c.cmd);
+        EXPECT_EQ(SessGetMainX(sess), c.x);
+        EXPECT_EQ(SessGetMainY(sess), c.y);
+        EXPECT_EQ(SessGetMainWidth(sess), c.w < 0 ? 300 : c.w);
+        EXPECT_EQ(SessGetMainHeight(sess), c.h < 0 ? 200 : c.h - bar);
+    }
+    // CASCADE moves right and down and stays within the work area.
+    PlatMoveWindow(main, 20, 40, ww, 200 + bar);
+    GpcmdDispatch(sess, "WINDOW CASCADE");
+    EXPECT_EQ(SessGetMainX(sess), 20 + 4 * SessGetEditCharWidth(sess));
+    EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess), ww);
+    EXPECT_EQ(SessGetMainY(sess), 40 + PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION));
+    // NORMAL acts only on a maximized window.
+    PlatMoveWindow(main, 20, 40, 300, 200 + bar);
+    GpcmdDispatch(sess, "WINDOW NORMAL");
+    ExpectPlacement(Session(), 20, 40, 300, 200);
+}
+
+TEST_F(PosAndSizeTest, MovingAndSizingTheMainWindowSavesCurrent)
+{
+    PlatMoveWindow(main, 33, 44, 555, 333 + PlatMenuBarHeight(main));
+    EXPECT_EQ(ReadFile(PosFile("current")), "X_POS=33\nY_POS=44\nX_EXTENT=555\nY_EXTENT=333\nMAXIMIZED=FALSE");
+    // Minimizing keeps the stored size.
+    PlatSendMessage(main, WM_SIZE, SIZE_MINIMIZED, PlatMakeLParam(0, 0));
+    EXPECT_EQ(SessGetMainWidth(sess), 555);
+    EXPECT_NE(ReadFile(PosFile("current")).find("X_EXTENT=555"), std::string::npos);
+}
+
+} // namespace
