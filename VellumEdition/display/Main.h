@@ -20,5 +20,5 @@ PlatMenu *MainMenuBuild();
 int MainRegisterClasses();
 // The main window's data words: 0 the tag, 1 the session.
 enum { MAIN_DATA_WORDS = 2 };
-// Rounds of END the close request runs at most.
+// Spare rounds of END the close request runs beyond one per open activity and task.
 enum { MAIN_CLOSE_ROUNDS = 64 };

@@ -99,9 +99,19 @@ void ApplySavedLayout(SessionRec *sess, const char *name)
         ShowNormalAt(sess, rect);
 }
 
-// A built-in arrangement applied to the current window rectangle; false when
-// the word names none.
-bool ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess, int ww, int wh)
+// The built-in arrangements of the WINDOW command; any other name is a saved layout.
+const char *const ARRANGE_KEYWORDS[] = {"NORMAL", "CASCADE", "TOPHALF", "BOTTOMHALF", "LEFTHALF", "RIGHTHALF"};
+
+bool IsArrangeKeyword(const std::string &word)
+{
+    for (const char *k : ARRANGE_KEYWORDS)
+        if (word == k)
+            return true;
+    return false;
+}
+
+// Applies a built-in arrangement other than NORMAL to the window rectangle.
+void ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess, int ww, int wh)
 {
     if (word == "CASCADE") {
         r->x += 4 * SessGetEditCharWidth(sess);
@@ -122,10 +132,7 @@ bool ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess
     } else if (word == "RIGHTHALF") {
         r->x = ww / 2;
         r->width = ww / 2;
-    } else {
-        return false;
     }
-    return true;
 }
 
 } // namespace
@@ -204,9 +211,7 @@ void PosAndSizeWrite(SessionRec *sess, const char *name)
 void WindowArrange(SessionRec *sess, const char *name)
 {
     std::string word = Upper(name);
-    bool keyword = word == "NORMAL" || word == "CASCADE" || word == "TOPHALF" || word == "BOTTOMHALF" ||
-                   word == "LEFTHALF" || word == "RIGHTHALF";
-    if (!keyword) {
+    if (!IsArrangeKeyword(word)) {
         ApplySavedLayout(sess, name ? name : "");
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "display/ClrSpec.h"
 #include "dialogs/Dlg.h"
 #include "files/PathList.h"
 #include "platform/OS.h"
@@ -654,8 +655,10 @@ FileProf *FileProfRead(SessionRec *sess, const char *type) {
     }
     if (!p->LongRecordOption[0]) CopyField(p->LongRecordOption, 16, "Notify");
     if (!p->TrailingBlanksOption[0]) CopyField(p->TrailingBlanksOption, 24, "StripBlanksOnWrite");
-    // Colorization types are loaded by the colorizer when it is present; until
-    // then a profile's Color leaves ColorSpec null (a failed load does too).
+    // The profile owns the colorization type it names; a failed load leaves
+    // ColorSpec null. A profile with a bad value skips the load.
+    if (good && p->Color[0])
+        p->ColorSpec = ClrSpecLoad(sess, p->Color);
     SessSetIbmpcInput(sess, p->CharsetFile == 1 ? 1 : 0);
     return p;
 }
@@ -685,6 +688,8 @@ void FileProfWrite(SessionRec *sess, FileProf *prof, int respectLock) {
 
 void FileProfFree(SessionRec *, FileProf *prof) {
     if (!prof || std::memcmp(prof->Tag, PROF_TAG, sizeof PROF_TAG) != 0) return;
+    ClrSpecFree(prof->ColorSpec);
+    prof->ColorSpec = nullptr;
     prof->Tag[0] = 0;
     MemFree(prof);
 }

@@ -347,3 +347,17 @@ TEST_F(FileProfTest, CreateAnsweredNo) {
 }
 
 } // namespace
+
+TEST_F(FileProfTest, TheNamedColorizationIsLoadedUnlessAValueWasBad) {
+    std::string clrDir = tmpDir + "/clr";
+    VarStorePut(sess, "ZPATH.COLORIZATION", clrDir.c_str());
+    WriteFile(clrDir + "/C.clr", "COLOR_INTEGERS 14,3\n");
+    FileProf *good = ReadText("Color=C\n");
+    ASSERT_NE(good->ColorSpec, nullptr);
+    EXPECT_EQ(FileProfGetColorSpec(good), good->ColorSpec);
+
+    FileProf *bad = ReadText("Color=C\nBounds=9,1\n", "U");
+    EXPECT_EQ(bad->ColorSpec, nullptr);
+    FileProf *missing = ReadText("Color=NOSUCH\n", "V");
+    EXPECT_EQ(missing->ColorSpec, nullptr);
+}
