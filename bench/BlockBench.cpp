@@ -1,52 +1,18 @@
 // Block line commands on large tasks: CC/A copy of 100,000 lines and DD of 500,000 of 1,000,000.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
+#include "BenchUtil.h"
 #include "commands/LineCmd.h"
-#include "core/Sess.h"
-#include "core/Task.h"
-#include "core/Undo.h"
 
 namespace {
 
 constexpr int kLineLen = 80;
 
-SessionRec *Session()
-{
-    static SessionRec *sess = [] {
-        SessionRec *s = SessNew();
-        SessInit(s);
-        SessSetCurrent(s);
-        SessSetScreenRows(s, 50);
-        SessSetRowHeight(s, 16);
-        return s;
-    }();
-    return sess;
-}
-
-LineRec *AppendLine(TaskRec *task, const char *text, int32_t len, int type)
-{
-    LineRec *line = LineNew(task, text, len);
-    line->type = static_cast<uint8_t>(type);
-    ListAppend(&task->lines, AsListNode(line));
-    return line;
-}
-
 // A task of n text lines between top and bottom of data, as a load leaves it.
 TaskRec *NewTask(int n, bool undo)
 {
-    SessionRec *sess = Session();
-    SessSetUndoOn(sess, undo ? 1 : 0);
-    TaskRec *task = TaskCreate(sess, "/tmp/blockbench.txt", 0);
-    if (undo)
-        UndoNew(task);
-    static const std::string text(kLineLen, 'x');
-    AppendLine(task, "*** Top of File ***", 19, LINE_TOF);
-    for (int i = 1; i <= n; i++)
-        AppendLine(task, text.data(), kLineLen, LINE_TEXT)->recNum = i;
-    AppendLine(task, nullptr, 0, LINE_BOF);
-    TaskSetTopLine(task, TaskGetFirstLine(task));
+    TaskRec *task = BenchNewTask("/tmp/blockbench.txt", undo);
+    BenchFill(task, n, kLineLen);
     return task;
 }
 

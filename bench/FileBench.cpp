@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchUtil.h"
 #include "core/Arena.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -48,13 +48,9 @@ void MakeFile() {
 
 SessionRec *Session() {
     static SessionRec *sess = [] {
-        g_dir = std::filesystem::temp_directory_path() / "vellum-filebench";
-        std::filesystem::create_directories(g_dir);
-        std::ofstream(g_dir + "/BENCH.fp") << "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n";
+        g_dir = BenchDataDir("vellum-filebench");
         MakeFile();
-        SessionRec *s = SessNew();
-        SessInit(s);
-        SessSetCurrent(s);
+        SessionRec *s = BenchNewSession();
         SessSetNoWindowMode(s, 1);
         VarStorePut(s, "ZPATH.FILEPROFILES", g_dir.c_str());
         VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
@@ -65,13 +61,7 @@ SessionRec *Session() {
 }
 
 // A task over the big file with its first batch read.
-TaskRec *OpenTask() {
-    SessionRec *sess = Session();
-    TaskRec *task = TaskCreate(sess, FilePath().c_str(), 0);
-    TaskSetProfile(task, FileProfRead(sess, "BENCH"));
-    TaskLoad(task);
-    return task;
-}
+TaskRec *OpenTask() { return BenchOpenFile(Session(), FilePath()); }
 
 void BM_OpenFirstScreen(benchmark::State &state) {
     Session();

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchUtil.h"
 #include "commands/Find.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -54,13 +54,9 @@ void MakeFile()
 SessionRec *Session()
 {
     static SessionRec *sess = [] {
-        g_dir = std::filesystem::temp_directory_path() / "vellum-findbench";
-        std::filesystem::create_directories(g_dir);
-        std::ofstream(g_dir + "/BENCH.fp") << "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n";
+        g_dir = BenchDataDir("vellum-findbench");
         MakeFile();
-        SessionRec *s = SessNew();
-        SessInit(s);
-        SessSetCurrent(s);
+        SessionRec *s = BenchNewSession();
         SessSetScreenRows(s, 40);
         SessSetScreenCols(s, 100);
         SessSetRowHeight(s, 10);
@@ -79,10 +75,7 @@ SessionRec *Session()
 TaskRec *Task()
 {
     static TaskRec *task = [] {
-        SessionRec *sess = Session();
-        TaskRec *t = TaskCreate(sess, FilePath().c_str(), 0);
-        TaskSetProfile(t, FileProfRead(sess, "BENCH"));
-        TaskLoad(t);
+        TaskRec *t = BenchOpenFile(Session(), FilePath());
         UndoNew(t);
         return t;
     }();

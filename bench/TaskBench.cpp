@@ -1,60 +1,18 @@
 // Task line storage: appending a million lines, deleting them all, and undoing the deletion.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
+#include "BenchUtil.h"
 #include "core/Arena.h"
-#include "core/Sess.h"
-#include "core/Task.h"
-#include "core/Undo.h"
 
 namespace {
 
 constexpr int kLines = 1000000;
 constexpr int kLineLen = 80;
 
-SessionRec *Session()
-{
-    static SessionRec *sess = [] {
-        SessionRec *s = SessNew();
-        SessInit(s);
-        SessSetCurrent(s);
-        SessSetScreenRows(s, 50);
-        SessSetRowHeight(s, 16);
-        return s;
-    }();
-    return sess;
-}
-
-TaskRec *NewTask(bool undo)
-{
-    SessionRec *sess = Session();
-    SessSetUndoOn(sess, undo ? 1 : 0);
-    TaskRec *task = TaskCreate(sess, "/tmp/bench.txt", 0);
-    if (undo)
-        UndoNew(task);
-    return task;
-}
-
-LineRec *AppendLine(TaskRec *task, const char *text, int32_t len, int type)
-{
-    LineRec *line = LineNew(task, text, len);
-    line->type = static_cast<uint8_t>(type);
-    ListAppend(&task->lines, AsListNode(line));
-    return line;
-}
+TaskRec *NewTask(bool undo) { return BenchNewTask("/tmp/bench.txt", undo); }
 
 // Top of data, a million text lines and bottom of data, as a load leaves them.
-void Fill(TaskRec *task)
-{
-    static const std::string text(kLineLen, 'x');
-    AppendLine(task, "*** Top of File ***", 19, LINE_TOF);
-    for (int i = 1; i <= kLines; i++)
-        AppendLine(task, text.data(), kLineLen, LINE_TEXT)->recNum = i;
-    AppendLine(task, nullptr, 0, LINE_BOF);
-    TaskSetTopLine(task, TaskGetFirstLine(task));
-}
+void Fill(TaskRec *task) { BenchFill(task, kLines, kLineLen); }
 
 void BM_AppendMillionLines(benchmark::State &state)
 {

@@ -339,12 +339,5 @@ void CharCtrlKey(SessionRec *sess, int code)
     task = SessGetCurTask(sess);
     if (!task)
         return;
-    if (TaskNeedsRepaint(task)) {
-        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
-        TaskSetRepaint(task, 0);
-    }
-    if (TaskNeedsRefresh(task)) {
-        TaskSetRefresh(task, 0);
-        CursorUpdateScrollCaret(task);
-    }
+    CursorApplyScreenFlags(task);
 }

@@ -267,6 +267,18 @@ void CursorUpdateScrollCaret(TaskRec *task)
         PlatSetCaretPos((col - 1) * SessGetEditCharWidth(sess) + 1, (row - 1) * SessGetRowHeight(sess) + 1);
 }
 
+void CursorApplyScreenFlags(TaskRec *task)
+{
+    if (TaskNeedsRepaint(task)) {
+        TaskInvalidateRows(task, 1, SessGetScreenRows(TaskGetSession(task)), 0);
+        TaskSetRepaint(task, 0);
+    }
+    if (TaskNeedsRefresh(task)) {
+        TaskSetRefresh(task, 0);
+        CursorUpdateScrollCaret(task);
+    }
+}
+
 void CursorFromPoint(SessionRec *sess, TaskRec *task, int32_t x, int32_t y)
 {
     (void)sess;

@@ -23,5 +23,8 @@ void CursorToFirstRow(TaskRec *task);
 void CursorToLastDataRow(TaskRec *task);
 // Scroll bars (0..100), status line and caret of the task after a move.
 void CursorUpdateScrollCaret(TaskRec *task);
+// Carries out what the task asked for after a change: repaints all screen rows when a
+// repaint is pending, brings scroll bars and caret up to date when a refresh is; clears both.
+void CursorApplyScreenFlags(TaskRec *task);
 // Cursor to the cell under pixel x, y of the edit area.
 void CursorFromPoint(SessionRec *sess, TaskRec *task, int32_t x, int32_t y);

@@ -112,14 +112,7 @@ void HonourScreenFlags(TaskRec *task)
 {
     if (TaskNeedsRenumber(task))
         TaskRenumberData(task);
-    if (TaskNeedsRepaint(task)) {
-        TaskInvalidateRows(task, 1, SessGetScreenRows(TaskGetSession(task)), 0);
-        TaskSetRepaint(task, 0);
-    }
-    if (TaskNeedsRefresh(task)) {
-        TaskSetRefresh(task, 0);
-        CursorUpdateScrollCaret(task);
-    }
+    CursorApplyScreenFlags(task);
 }
 
 // ---- Line commands typed into the command field ----

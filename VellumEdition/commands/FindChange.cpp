@@ -552,32 +552,48 @@ bool Flush(TaskRec *task, FindParms *fp, SList *batch, ChangeTally *t, LineRec *
     return stop != 0;
 }
 
+// Searches on from (line, col) for the next string to change, counting every find; lines
+// that are blank or empty while blanks are changed to blanks are stepped over. False at the end.
+bool NextChangeHit(TaskRec *task, FindParms *fp, int pad, LineRec **line, int32_t *col, ChangeTally *t,
+                   LineRec **hit, int32_t *hitCol)
+{
+    for (;;) {
+        *hit = nullptr;
+        *hitCol = 0;
+        FindSearchPadded(task, fp, pad, *line, *col, hit, hitCol);
+        if (!*hit)
+            return false;
+        t->found++;
+        if (!(fp->blank1 && fp->blank2 && LineIsBlankOrEmpty(task, *hit)))
+            return true;
+        *line = *hit;
+        *col = fp->colEnd + 1;
+    }
+}
+
+// The first change decides where the cursor goes afterwards.
+void NoteFirstChange(const FindParms *fp, LineRec *hit, int32_t hitCol, ChangeTally *t)
+{
+    if (!t->first) {
+        t->first = hit;
+        t->displayCol = hitCol + fp->len2;
+    }
+}
+
 void ChangeAllBatched(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, ChangeTally *t)
 {
     int pad = FindPadBlanks(task, fp);
     SList batch{nullptr, nullptr};
     LineRec *batchLine = nullptr;
-    for (;;) {
-        LineRec *hit = nullptr;
-        int32_t hitCol = 0;
-        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
-        if (!hit)
-            break;
-        t->found++;
-        if (fp->blank1 && fp->blank2 && LineIsBlankOrEmpty(task, hit)) {
-            line = hit;
-            col = fp->colEnd + 1;
-            continue;
-        }
+    LineRec *hit = nullptr;
+    int32_t hitCol = 0;
+    while (NextChangeHit(task, fp, pad, &line, &col, t, &hit, &hitCol)) {
         if (hit != batchLine) {
             if (Flush(task, fp, &batch, t, batchLine))
                 return;
             batchLine = hit;
         }
-        if (!t->first) {
-            t->first = hit;
-            t->displayCol = hitCol + fp->len2;
-        }
+        NoteFirstChange(fp, hit, hitCol, t);
         if (FindHit *h = NewHit(fp, "TextChangeByParms()-1", hit, hitCol))
             AddHit(&batch, h);
         line = hit;
@@ -602,27 +618,15 @@ void ChangeAllShifted(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, 
     int pad = FindPadBlanks(task, fp);
     LineRec *current = nullptr;
     bool currentHidden = false;
-    for (;;) {
-        LineRec *hit = nullptr;
-        int32_t hitCol = 0;
-        FindSearchPadded(task, fp, pad, line, col, &hit, &hitCol);
-        if (!hit)
-            break;
-        t->found++;
-        if (fp->blank1 && fp->blank2 && LineIsBlankOrEmpty(task, hit)) {
-            line = hit;
-            col = fp->colEnd + 1;
-            continue;
-        }
+    LineRec *hit = nullptr;
+    int32_t hitCol = 0;
+    while (NextChangeHit(task, fp, pad, &line, &col, t, &hit, &hitCol)) {
         if (hit != current) {
             EndDataShiftLine(task, current, currentHidden, t);
             current = hit;
             currentHidden = !IsShown(hit);
         }
-        if (!t->first) {
-            t->first = hit;
-            t->displayCol = hitCol + fp->len2;
-        }
+        NoteFirstChange(fp, hit, hitCol, t);
         SList batch{nullptr, nullptr};
         if (FindHit *h = NewHit(fp, "TextChangeByParms()-1", hit, hitCol))
             AddHit(&batch, h);

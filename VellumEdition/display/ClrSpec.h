@@ -73,7 +73,7 @@ ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName);
 // Writes "<name>.clr" into the first folder of ZPATH.COLORIZATION; "CLRSPEC35"
 // when it cannot be opened.
 void ClrSpecWrite(SessionRec *sess, const ClrSpec *spec);
-// Frees the words of every used set, then the spec; null is ignored.
+// Frees the words of every used set, then the record itself; null is ignored.
 void ClrSpecFree(ClrSpec *spec);
 // Adds the blank-separated words of text to wordSet (null: "CLRSPEC50", once
 // per run). Digit-only words ("CLRSPEC40") and duplicates ("CLRSPEC45") are

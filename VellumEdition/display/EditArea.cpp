@@ -199,14 +199,7 @@ void AfterEdit(SessionRec *sess, TaskRec *task)
 {
     if (!SessHasTask(sess, task))
         return;
-    if (TaskNeedsRepaint(task)) {
-        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
-        TaskSetRepaint(task, 0);
-    }
-    if (TaskNeedsRefresh(task)) {
-        TaskSetRefresh(task, 0);
-        CursorUpdateScrollCaret(task);
-    }
+    CursorApplyScreenFlags(task);
 }
 
 intptr_t OnChar(SessionRec *sess, TaskRec *task, uintptr_t ch)

@@ -99,6 +99,15 @@ void MainClientSize(SessionRec *sess, int *w, int *h)
     PlatGetClientSize(SessGetMainWnd(sess), w, h);
 }
 
+// The current task (null when none) and the main window's client size, to lay out the task's windows in.
+TaskRec *LayoutTask(SessionRec *sess, int *w, int *h)
+{
+    TaskRec *task = SessGetCurTask(sess);
+    if (task)
+        MainClientSize(sess, w, h);
+    return task;
+}
+
 void Hide(PlatWnd *wnd)
 {
     PlatMoveWindow(wnd, 0, 0, 0, 0);
@@ -276,11 +285,10 @@ void EditPopupMenuBuild(SessionRec *sess)
 
 void WinLayoutAll(SessionRec *sess)
 {
-    TaskRec *task = SessGetCurTask(sess);
+    int W = 0, H = 0;
+    TaskRec *task = LayoutTask(sess, &W, &H);
     if (!task)
         return;
-    int W = 0, H = 0;
-    MainClientSize(sess, &W, &H);
     PlatMoveWindow(TaskGetClientWnd(task), 0, 0, W, H - PfShowHeight(sess));
     WinLayoutToolbar(sess);
     WinLayoutCommandLine(sess);
@@ -291,11 +299,10 @@ void WinLayoutAll(SessionRec *sess)
 
 void WinLayoutToolbar(SessionRec *sess)
 {
-    TaskRec *task = SessGetCurTask(sess);
+    int W = 0, H = 0;
+    TaskRec *task = LayoutTask(sess, &W, &H);
     if (!task)
         return;
-    int W = 0, H = 0;
-    MainClientSize(sess, &W, &H);
     if (VarTrue(sess, "ZTOOLBAR"))
         PlatMoveWindow(TaskGetToolbarWnd(task), 1, 0, W - 3, EV_TOOLBAR_HEIGHT);
     else
@@ -304,11 +311,10 @@ void WinLayoutToolbar(SessionRec *sess)
 
 void WinLayoutCommandLine(SessionRec *sess)
 {
-    TaskRec *task = SessGetCurTask(sess);
+    int W = 0, H = 0;
+    TaskRec *task = LayoutTask(sess, &W, &H);
     if (!task)
         return;
-    int W = 0, H = 0;
-    MainClientSize(sess, &W, &H);
     int w = CharW(sess), h = CharH(sess), g = w / 2 + 1;
     int y0 = VarTrue(sess, "ZTOOLBAR") ? EV_TOOLBAR_HEIGHT : 1;
     int right = W - 4;
@@ -323,11 +329,10 @@ void WinLayoutCommandLine(SessionRec *sess)
 
 void WinLayoutFieldbar(SessionRec *sess)
 {
-    TaskRec *task = SessGetCurTask(sess);
+    int W = 0, H = 0;
+    TaskRec *task = LayoutTask(sess, &W, &H);
     if (!task)
         return;
-    int W = 0, H = 0;
-    MainClientSize(sess, &W, &H);
     int h = CharH(sess);
     int top = VarTrue(sess, "ZTOOLBAR") ? 27 : 0;
     if (TaskShowsFieldbar(task))
@@ -338,11 +343,10 @@ void WinLayoutFieldbar(SessionRec *sess)
 
 void WinLayoutEditArea(SessionRec *sess)
 {
-    TaskRec *task = SessGetCurTask(sess);
+    int W = 0, H = 0;
+    TaskRec *task = LayoutTask(sess, &W, &H);
     if (!task)
         return;
-    int W = 0, H = 0;
-    MainClientSize(sess, &W, &H);
     int h = CharH(sess);
     bool toolbar = VarTrue(sess, "ZTOOLBAR");
     int fieldbar = TaskShowsFieldbar(task) ? (h + 4) - 1 : 0;

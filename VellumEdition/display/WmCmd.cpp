@@ -186,14 +186,7 @@ void UpdateDisplay(SessionRec *sess)
     TaskRec *task = SessGetCurTask(sess);
     if (!task)
         return;
-    if (TaskNeedsRepaint(task)) {
-        TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
-        TaskSetRepaint(task, 0);
-    }
-    if (TaskNeedsRefresh(task)) {
-        TaskSetRefresh(task, 0);
-        CursorUpdateScrollCaret(task);
-    }
+    CursorApplyScreenFlags(task);
 }
 
 bool WindowsMode(SessionRec *sess) { return SessGetArrowKeyMode(sess) == 'W'; }

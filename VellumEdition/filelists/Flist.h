@@ -39,6 +39,11 @@ void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds);
 void FlistExecLineCmds(SessionRec *sess);
 // EDIT and BROWSE (browse 0 or 1) of a path, a wildcard, a directory or nothing.
 void FlistEditBrowsePath(SessionRec *sess, const char *path, int browse);
+// The folder of the current activity (the edited file's, the file list's, else
+// the current folder) into result (256 bytes).
+void FlistContextDir(SessionRec *sess, char *result);
+// Opens a file list of the folder's entries that match the mask.
+void FlistOpen(SessionRec *sess, const char *folder, const char *mask);
 // Opens a file list from ZOPEN.PATH and ZOPEN.TYPE.
 void FlistOpenFromVars(SessionRec *sess);
 void FlistComputeLayout(SessionRec *sess);

@@ -22,9 +22,10 @@ void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds)
     NotAvailable(sess, cmds ? cmds : "");
 }
 
-void FlistEditBrowsePath(SessionRec *sess, const char *, int browse)
+void FlistOpen(SessionRec *sess, const char *folder, const char *mask)
 {
-    NotAvailable(sess, browse ? "BROWSE" : "EDIT");
+    std::string what = std::string(folder ? folder : "") + " " + (mask ? mask : "");
+    NotAvailable(sess, what.c_str());
 }
 
 #define FLIST_PLACEHOLDER(Fn) \

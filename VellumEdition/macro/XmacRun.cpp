@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include "core/DsnVars.h"
 #include "core/Mem.h"
@@ -28,27 +27,12 @@ struct MacroWord {
     std::string args;
 };
 
-std::string FolderOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The folder of what is on top: the edited file's, the file list's, else the current folder.
 std::string ActivityDir(SessionRec *sess)
 {
-    ActivityRec *top = SessGetTopActivity(sess);
-    if (top && strcmp(top->kind, "task") == 0 && SessGetCurTask(sess))
-        return FolderOf(TaskGetPath(SessGetCurTask(sess)));
-    if (top && strcmp(top->kind, "filelist") == 0 && SessGetCurFlist(sess)) {
-        const char *base = FlistGetFirstPath(SessGetCurFlist(sess));
-        if (base)
-            return base;
-    }
-    std::error_code ec;
-    return std::filesystem::current_path(ec).string();
+    char dir[256];
+    FlistContextDir(sess, dir);
+    return dir;
 }
 
 MacroWord SplitMacroWord(SessionRec *sess, const char *text)

@@ -228,6 +228,17 @@ void SendSizeAndMove(HWND hwnd)
         PlatSendMessage(hwnd, WM_MOVE, 0, PlatMakeLParam(hwnd->x, hwnd->y));
 }
 
+// Records the window's new position and client size; tells whether it moved and whether it changed size.
+void StoreGeometry(HWND hwnd, int x, int y, int w, int h, bool *moved, bool *sized)
+{
+    *moved = x != hwnd->x || y != hwnd->y;
+    *sized = w != hwnd->w || h != hwnd->h;
+    hwnd->x = x;
+    hwnd->y = y;
+    hwnd->w = w;
+    hwnd->h = h;
+}
+
 uintptr_t SizeKind(HWND hwnd)
 {
     QWidget *w = hwnd->widget;
@@ -504,12 +515,8 @@ int PlatMoveWindow(HWND hwnd, int x, int y, int w, int h, bool repaint)
     h -= PlatMenuBarHeight(hwnd); // a menu bar takes its height from the client area
     if (h < 0)
         h = 0;
-    bool moved = x != hwnd->x || y != hwnd->y;
-    bool sized = w != hwnd->w || h != hwnd->h;
-    hwnd->x = x;
-    hwnd->y = y;
-    hwnd->w = w;
-    hwnd->h = h;
+    bool moved = false, sized = false;
+    StoreGeometry(hwnd, x, y, w, h, &moved, &sized);
     if (hwnd->widget) {
         hwnd->widget->setGeometry(x, y, w, outerH);
         PlatLayoutMenuBar(hwnd);
@@ -527,12 +534,8 @@ void PlatWndGeometryChanged(HWND hwnd, int x, int y, int w, int h)
 {
     if (!IsLive(hwnd) || hwnd->destroying)
         return;
-    bool moved = x != hwnd->x || y != hwnd->y;
-    bool sized = w != hwnd->w || h != hwnd->h;
-    hwnd->x = x;
-    hwnd->y = y;
-    hwnd->w = w;
-    hwnd->h = h;
+    bool moved = false, sized = false;
+    StoreGeometry(hwnd, x, y, w, h, &moved, &sized);
     if (moved)
         PlatSendGuarded(hwnd, WM_MOVE, 0, PlatMakeLParam(x, y));
     if (sized && IsLive(hwnd))

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeTest.h"
+#include "TaskFixture.h"
 #include "core/Line.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
@@ -13,32 +13,20 @@
 #include "core/VarStore.h"
 #include "files/FileProf.h"
 
-class CmdFixture : public VeTest {
+class CmdFixture : public TaskFixture {
 protected:
     void SetUp() override {
-        VeTest::SetUp();
-        profDir = tmpDir + "/prof";
-        dataDir = tmpDir + "/data";
-        std::filesystem::create_directories(profDir);
-        std::filesystem::create_directories(dataDir);
+        TaskFixture::SetUp();
         std::filesystem::create_directories(tmpDir + "/macros");
-        VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
         VarStorePut(sess, "ZPATH.MACROS", (tmpDir + "/macros").c_str());
-        VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
-        VarStorePut(sess, "ZBACKUP", "NEVER");
         SessSetScreenRows(sess, 20);
         SessSetRowHeight(sess, 10);
     }
     void TearDown() override {
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
-        VeTest::TearDown();
+        TaskFixture::TearDown();
     }
-
-    void Profile(const std::string &name, const std::string &text) {
-        WriteFile(profDir + "/" + name + ".fp", text);
-    }
-    std::string Data(const std::string &name) const { return dataDir + "/" + name; }
 
     // Writes the file, loads it into a new current task under the profile and
     // puts the task on top of the activity stack.
@@ -53,17 +41,6 @@ protected:
         return task;
     }
 
-    static std::vector<std::string> Lines(const TaskRec *task) {
-        std::vector<std::string> out;
-        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-            if (LineGetType(l) == LINE_TEXT) out.emplace_back(LineGetText(l), LineGetLength(l));
-        return out;
-    }
-    static LineRec *TextLine(const TaskRec *task, int n) {
-        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-            if (LineGetType(l) == LINE_TEXT && --n == 0) return l;
-        return nullptr;
-    }
     static void SetText(TaskRec *task, LineRec *line, const std::string &text) {
         LineIncreaseLength(task, line, (int32_t)text.size() + 1);
         std::copy(text.begin(), text.end(), LineGetText(line));
@@ -75,13 +52,6 @@ protected:
         for (const ShownMsg &m : Messages()) out.push_back(m.id);
         return out;
     }
-    std::string MsgText(const std::string &id) const {
-        for (const ShownMsg &m : Messages())
-            if (m.id == id) return m.text;
-        return "";
-    }
-
-    std::string profDir, dataDir;
 };
 
 inline const char kProfV80[] = "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\n";

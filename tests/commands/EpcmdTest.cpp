@@ -293,7 +293,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
         "SELECT ALL", "SETEOR x", "SORT", "STOLOWER", "STOUPPER", "SXCLUDE", "TAGFIND x", "TEMPLATE",
         "UP", "SYSTEM ls", "FILEHEAD", "FILEPARTITION", "PFSHOW",
         "RETURN", "SPLITF", "SPLITH", "SPLITV", "CONVERT x",
-        "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT x", "BROWSE x", "HELP x",
+        "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
     TaskRec *task = OpenAbc();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeTest.h"
+#include "TaskFixture.h"
 #include "commands/Find.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -15,17 +15,10 @@
 #include "files/FileProf.h"
 #include "files/FileSave.h"
 
-class FindFixture : public VeTest {
+class FindFixture : public TaskFixture {
 protected:
     void SetUp() override {
-        VeTest::SetUp();
-        profDir = tmpDir + "/prof";
-        dataDir = tmpDir + "/data";
-        std::filesystem::create_directories(profDir);
-        std::filesystem::create_directories(dataDir);
-        VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
-        VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
-        VarStorePut(sess, "ZBACKUP", "NEVER");
+        TaskFixture::SetUp();
         SessSetScreenRows(sess, 20);
         SessSetScreenCols(sess, 86);
         SessSetRowHeight(sess, 10);
@@ -37,7 +30,7 @@ protected:
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
         FindKind = 0;
-        VeTest::TearDown();
+        TaskFixture::TearDown();
     }
 
     // Writes the profile and the file, loads the file into a new current task.
@@ -56,17 +49,6 @@ protected:
         return task;
     }
 
-    static std::vector<std::string> Lines(const TaskRec *task) {
-        std::vector<std::string> out;
-        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-            if (LineGetType(l) == LINE_TEXT) out.emplace_back(LineGetText(l), LineGetLength(l));
-        return out;
-    }
-    static LineRec *TextLine(const TaskRec *task, int n) {
-        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-            if (LineGetType(l) == LINE_TEXT && --n == 0) return l;
-        return nullptr;
-    }
     // Every line as a short picture: "T:text" for data (lower-case t when
     // hidden), "X:n" for a marker, TOF/BOF omitted.
     static std::vector<std::string> Shape(const TaskRec *task) {
@@ -84,11 +66,6 @@ protected:
         EXPECT_EQ(FileSave(task, 0), 0);
         return ReadFile(path);
     }
-    std::string MsgText(const std::string &id) const {
-        for (const ShownMsg &m : Messages())
-            if (m.id == id) return m.text;
-        return "";
-    }
     // Runs one primary command by its word (FIND, RFIND, CHANGE, RCHANGE, EXCLUDE, FLIP).
     int Run(TaskRec *task, const std::string &cmd) {
         size_t sp = cmd.find(' ');
@@ -103,7 +80,7 @@ protected:
         return -1;
     }
 
-    std::string profDir, dataDir, path;
+    std::string path;
 };
 
 inline const char kVProfile[] = "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nTabsOut=0\nNewFileRecordTerminator=LF\n";

@@ -5,6 +5,7 @@
 #include "CmdTestFixture.h"
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
+#include "core/Charset.h"
 
 namespace {
 
@@ -75,13 +76,17 @@ TEST_F(GpcmdTest, DialogNamesAreMatchedWholeAfterUpperCasing)
 
 TEST_F(GpcmdTest, OpenBecomesBrowseOrEditByZbrowse)
 {
+    Profile("T", kProfV80);
+    std::string path = WriteFile(Data("x.t"), "one\n");
     VarStorePut(sess, "ZBROWSE", "TRUE");
-    Run("OPEN /tmp/x.txt");
-    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (BROWSE)");
-    ClearMessages();
+    Run(("OPEN " + path).c_str());
+    ASSERT_NE(SessGetCurTask(sess), nullptr);
+    EXPECT_TRUE(TaskIsBrowse(SessGetCurTask(sess)));
+    TaskFree(SessGetCurTask(sess));
     VarStorePut(sess, "ZBROWSE", "FALSE");
-    Run("OPEN /tmp/x.txt");
-    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (EDIT)");
+    Run(("OPEN " + path).c_str());
+    ASSERT_NE(SessGetCurTask(sess), nullptr);
+    EXPECT_FALSE(TaskIsBrowse(SessGetCurTask(sess)));
 }
 
 TEST_F(GpcmdTest, EndEndsTheTopTaskAndIgnoresTheRest)
@@ -133,14 +138,17 @@ TEST_F(GpcmdTest, UnknownWordsRunAsMacrosWithTheWholeText)
 TEST_F(GpcmdTest, CharsetEndsTheTaskAndReopensUnderTheChangedProfile)
 {
     Profile("T", kProfV80);
-    TaskRec *task = Open("g.txt", "one\n");
+    TaskRec *task = Open("g.t", "one\n");
     ASSERT_NE(task, nullptr);
     EpcmdDispatch(sess, "CHARSET EBCDIC");
     EXPECT_NE(ReadFile(profDir + "/T.fp").find("EBCDIC"), std::string::npos);
     EXPECT_EQ(MsgText("CHARSET22"), "Character set for all files of type T is now EBCDIC.");
-    // The reopen goes through EDIT, which the file lists provide.
-    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (EDIT)");
-    EXPECT_EQ(ReadFile(Data("g.txt")), "one\n");
+    // The file is opened again, now read as EBCDIC, and left untouched.
+    TaskRec *reopened = SessGetCurTask(sess);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(std::string(TaskGetPath(reopened)), Data("g.t"));
+    EXPECT_EQ(TaskGetCharsetFile(reopened), CHARSET_EBCDIC);
+    EXPECT_EQ(ReadFile(Data("g.t")), "one\n");
 }
 
 } // namespace

@@ -7,11 +7,22 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class LineCmdBlockTest : public LcmdFixture {};
-
 // One pass: the commands typed before an Enter, by data-line number.
 struct Pass {
     std::vector<std::pair<int, const char *>> typed;
+};
+
+class LineCmdBlockTest : public LcmdFixture {
+protected:
+    // Opens eight numbered lines and runs the passes, each ended by Enter.
+    void OpenAndRun(const std::vector<Pass> &passes) {
+        Open(Numbered(8));
+        for (const Pass &p : passes) {
+            for (const auto &[line, cmd] : p.typed)
+                Type(line, cmd);
+            Enter();
+        }
+    }
 };
 
 struct BlockCase {
@@ -42,12 +53,7 @@ TEST_F(LineCmdBlockTest, BlocksPairAcrossPassesWithTheirDestinations) {
     };
     for (const BlockCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Open(Numbered(8));
-        for (const Pass &p : c.passes) {
-            for (const auto &[line, cmd] : p.typed)
-                Type(line, cmd);
-            Enter();
-        }
+        OpenAndRun(c.passes);
         EXPECT_EQ(Lines(), c.after);
         EXPECT_FALSE(Shown("LCMDDISP95")) << LastText();
         TaskFree(task);
@@ -124,12 +130,7 @@ TEST_F(LineCmdBlockTest, Conflicts) {
     };
     for (const ConflictCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Open(Numbered(8));
-        for (const Pass &p : c.passes) {
-            for (const auto &[line, cmd] : p.typed)
-                Type(line, cmd);
-            Enter();
-        }
+        OpenAndRun(c.passes);
         EXPECT_EQ(LastText(), c.text);
         EXPECT_EQ(Lines(), Numbered(8));
         TaskFree(task);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "VeTest.h"
+#include "OptionsTestUtil.h"
 #include "core/OptionsSettings.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -12,15 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OptionsSettingsTest : public VeTest {
+class OptionsSettingsTest : public OptionsFileTest {
 protected:
     void SetUp() override
     {
-        VeTest::SetUp();
+        OptionsFileTest::SetUp();
         fs::create_directories(UserDir());
     }
-    std::string UserDir() const { return rwDir + "/System/" + userName; }
-    std::string SharedDir() const { return rwDir + "/System/AllUsers"; }
     std::string Get(const char *name) { return VarStoreGet(sess, name); }
     std::string UserFile(const char *name) { return ReadFile(UserDir() + "/" + name); }
     void Pair(int index, int *fg, int *bg) { SessGetColorPair(sess, index, fg, bg); }
@@ -225,11 +223,7 @@ TEST_F(OptionsSettingsTest, CtrlAndAltKeys)
 
 TEST_F(OptionsSettingsTest, WriteErrorsUseEachFilesMessageId)
 {
-    struct Case {
-        int (*write)(SessionRec *);
-        const char *file;
-        const char *id;
-    } cases[] = {
+    const WriteCase cases[] = {
         {OptionsWriteEditor, "OptionsEditor.txt", "OPTIONS25"},
         {OptionsWriteFileList, "OptionsFileList.txt", "OPTIONS30"},
         {OptionsWriteGeneral, "OptionsGeneral.txt", "OPTIONS45"},
@@ -240,15 +234,8 @@ TEST_F(OptionsSettingsTest, WriteErrorsUseEachFilesMessageId)
         {OptionsWriteCtrlKeys, "OptionsCtrlKeys.txt", "OPTIONS60"},
         {OptionsWriteAltKeys, "OptionsAltKeys.txt", "OPTIONS62"},
     };
-    for (const Case &c : cases) {
-        fs::create_directories(UserDir() + "/" + c.file);
-        WriteFile(SharedDir() + "/" + c.file, "shared\n");
-        ClearMessages();
-        EXPECT_EQ(c.write(sess), -1) << c.file;
-        ASSERT_TRUE(Shown(c.id)) << c.file;
-        EXPECT_EQ(Messages().back().text, std::string("Unable to write option file '") + c.file + "'");
-        EXPECT_EQ(ReadFile(SharedDir() + "/" + c.file), "shared\n");
-    }
+    for (const WriteCase &c : cases)
+        ASSERT_NO_FATAL_FAILURE(ExpectWriteFails(c));
 }
 
 } // namespace

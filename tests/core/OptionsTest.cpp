@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "VeTest.h"
+#include "OptionsTestUtil.h"
 #include "commands/CmdTable.h"
 #include "core/Mem.h"
 #include "core/Options.h"
@@ -14,18 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OptionsTest : public VeTest {
+class OptionsTest : public OptionsFileTest {
 protected:
     void SetUp() override
     {
-        VeTest::SetUp();
+        OptionsFileTest::SetUp();
         OptionsFreeBackupPaths();
         fs::create_directories(UserDir());
         std::string search = UserDir() + ";" + SharedDir() + ";" + instDir + "/Profiles";
         VarStorePut(sess, "ZPATH.FILEPROFILES", search.c_str());
     }
-    std::string UserDir() const { return rwDir + "/System/" + userName; }
-    std::string SharedDir() const { return rwDir + "/System/AllUsers"; }
     std::string InstProfiles() const { return instDir + "/Profiles"; }
 
     std::string FirstLineOf(const char *name)
@@ -143,26 +141,15 @@ TEST_F(OptionsTest, WritersNeverFallBackToTheSharedCopies)
 
 TEST_F(OptionsTest, RecordWritersReportUnderTheirOwnMessageIds)
 {
-    struct Case {
-        int (*write)(SessionRec *);
-        const char *file;
-        const char *id;
-    } cases[] = {
+    const WriteCase cases[] = {
         {[](SessionRec *s) { SList l{}; return OptionsWriteAliasProfs(s, &l); }, "OptionsAliasProfs.txt", "OPTIONS10"},
         {OptionsWriteBackupPaths, "OptionsBackupPaths.txt", "OPTIONS15"},
         {OptionsWriteMessages, "OptionsMessages.txt", "OPTIONS50"},
         {[](SessionRec *s) { SList l{}; return OptionsWriteRegApp(s, &l); }, "OptionsRegApp.txt", "OPTIONS70"},
         {[](SessionRec *s) { SList l{}; return OptionsWriteRegExt(s, &l); }, "OptionsRegExt.txt", "OPTIONS80"},
     };
-    for (const Case &c : cases) {
-        fs::create_directories(UserDir() + "/" + c.file);
-        WriteFile(SharedDir() + "/" + c.file, "shared\n");
-        ClearMessages();
-        EXPECT_EQ(c.write(sess), -1) << c.file;
-        ASSERT_TRUE(Shown(c.id)) << c.file;
-        EXPECT_EQ(Messages().back().text, std::string("Unable to write option file '") + c.file + "'");
-        EXPECT_EQ(ReadFile(SharedDir() + "/" + c.file), "shared\n");
-    }
+    for (const WriteCase &c : cases)
+        ASSERT_NO_FATAL_FAILURE(ExpectWriteFails(c));
 }
 
 TEST_F(OptionsTest, BackupPathLines)

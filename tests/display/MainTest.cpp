@@ -121,22 +121,30 @@ TEST_F(MainTest, EditViewIdentifiersNeedATask)
 
 TEST_F(MainTest, DroppedFilesOpenInOrder)
 {
-    const char *paths[] = {"/tmp/x1.txt", "/tmp/x2.txt"};
+    std::string one = WriteFile(tmpDir + "/x1.txt", "one\n");
+    std::string two = WriteFile(tmpDir + "/x2.txt", "two\n");
+    const char *paths[] = {one.c_str(), two.c_str()};
     PlatDropList list{2, paths};
     PlatSendMessage(main, WM_DROPFILES, (uintptr_t)&list, 0);
-    // Each path ran as its own "edit" general command.
-    EXPECT_EQ(Count("FLIST999"), 2);
+    // Each path ran as its own "edit" general command: the last one is on top.
+    ASSERT_EQ(SessGetTaskCount(sess), 2);
+    EXPECT_EQ(std::string(TaskGetPath(SessGetCurTask(sess))), two);
+    EXPECT_STREQ(SessGetTopActivity(sess)->name, "x2.txt");
+    EXPECT_STREQ(SessGetPrevActivity(sess)->name, "x1.txt");
 }
 
 TEST_F(MainTest, RecentFileItemOpensThePathWithSingleAmpersands)
 {
+    std::string path = WriteFile(tmpDir + "/a&b.txt", "text\n");
     PlatMenu *file = PlatMenuGetSub(PlatGetMenu(main), 0);
-    PlatMenuAppend(file, 98, "&1  /tmp/a&&b.txt");
+    std::string item = "&1  " + tmpDir + "/a&&b.txt";
+    PlatMenuAppend(file, 98, item.c_str());
     PlatMenuAppend(file, 100, "&2");
     PlatSendMessage(main, WM_COMMAND, 100, 0); // nothing after the blank: nothing runs
-    EXPECT_EQ(Count("FLIST999"), 0);
+    EXPECT_EQ(SessGetTaskCount(sess), 0);
     PlatSendMessage(main, WM_COMMAND, 98, 0);
-    EXPECT_EQ(Count("FLIST999"), 1);
+    ASSERT_EQ(SessGetTaskCount(sess), 1);
+    EXPECT_EQ(std::string(TaskGetPath(SessGetCurTask(sess))), path);
 }
 
 TEST_F(MainTest, CtrlLetterOnTheMainWindowRunsItsMapping)

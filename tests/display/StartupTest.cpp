@@ -1,17 +1,10 @@
 // Start-up and shutdown of the real program, run unattended as a child process.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "VeTest.h"
+#include "ChildRunTestUtil.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "display/Startup.h"
@@ -21,100 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program built beside this test (VE_BUILD_DIR/bin, else this test's own folder).
-std::string ProgramPath()
-{
-    if (const char *build = std::getenv("VE_BUILD_DIR"))
-        return std::string(build) + "/bin/VellumEdition60";
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "VellumEdition60").string();
-}
-
-// One run of the program: started in a folder with its own environment.
-class ChildRun {
-public:
-    ChildRun(const std::string &dir, const std::vector<std::string> &env, const std::vector<std::string> &args)
-    {
-        std::vector<std::string> argv = {ProgramPath()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        pid = fork();
-        if (pid == 0) {
-            int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            if (chdir(dir.c_str()) != 0)
-                _exit(126);
-            std::vector<char *> a, e;
-            for (const std::string &s : argv)
-                a.push_back(const_cast<char *>(s.c_str()));
-            for (const std::string &s : env)
-                e.push_back(const_cast<char *>(s.c_str()));
-            a.push_back(nullptr);
-            e.push_back(nullptr);
-            execve(a[0], a.data(), e.data());
-            _exit(127);
-        }
-    }
-    ~ChildRun() { Kill(); }
-
-    // Waits up to the timeout; true when the program ended by itself.
-    bool Wait(std::chrono::milliseconds timeout)
-    {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (pid > 0) {
-            int st = 0;
-            if (waitpid(pid, &st, WNOHANG) == pid) {
-                status = st;
-                pid = -1;
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return pid == -1;
-    }
-    void Kill()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            pid = -1;
-        }
-    }
-    bool ExitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-    bool Running() const { return pid > 0; }
-
-private:
-    pid_t pid = -1;
-    int status = -1;
-};
-
-class StartupTest : public VeTest {
+class StartupTest : public ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        VeTest::SetUp();
-        logPath = tmpDir + "/log.txt";
-        fs::create_directories(tmpDir + "/runtime");
-        fs::permissions(tmpDir + "/runtime", fs::perms::owner_all);
-    }
-    std::string UserDir() const { return rwDir + "/System/" + userName; }
     // A user whose profile has already seen the first-run prompts.
     void PresetFirstRun() { WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME,TRUE\n"); }
 
-    std::vector<std::string> Env() const
-    {
-        std::vector<std::string> env = {
-            "PATH=/usr/bin:/bin",      "HOME=" + tmpDir,         "QT_QPA_PLATFORM=offscreen",
-            "LYMTESTLOG=" + logPath,   "LYMVE60RW=" + rwDir,     "USERNAME=" + userName,
-            "XDG_RUNTIME_DIR=" + tmpDir + "/runtime",
-        };
-        for (const char *pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char *v = std::getenv(pass))
-                env.push_back(std::string(pass) + "=" + v);
-        return env;
-    }
     std::vector<std::string> LogLines() const
     {
         std::vector<std::string> lines;
@@ -151,9 +55,6 @@ protected:
             run.Wait(std::chrono::milliseconds(50));
         return LogHas(prefix);
     }
-
-    std::string logPath;
-    const std::chrono::seconds timeout{60};
 };
 
 TEST_F(StartupTest, EndRunExitsAndSavesProfileAndMemoryReport)

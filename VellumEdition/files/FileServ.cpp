@@ -1,0 +1,78 @@
+// File services: opening a file for edit or browse by path.
+#include "files/FileServ.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/Path.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "platform/OS.h"
+
+namespace {
+
+// Values of ZNEWEDITS that ask for a new program instance per opened file.
+const char *const kNewSessionValues[] = {"NewSessionFullOverlay", "NewSessionCascade", "NewSessionSideBySide",
+                                         "NewSessionOverUnder"};
+
+bool WantsNewInstance(SessionRec *sess)
+{
+    if (!SessGetCurTask(sess))
+        return false;
+    const char *mode = VarStoreGet(sess, "ZNEWEDITS");
+    for (const char *value : kNewSessionValues)
+        if (std::strcmp(mode, value) == 0)
+            return true;
+    return false;
+}
+
+// The folder a relative name is taken against: the edited file's folder when a
+// task is on top, else the current folder.
+std::string BaseFolder(SessionRec *sess)
+{
+    std::string base;
+    if (SessTopIs(sess, "task"))
+        base = VarStoreGet(sess, "ZDSNPATH");
+    if (base.empty()) {
+        char cwd[PATH_BUF];
+        if (OS_cwd_get(cwd, sizeof cwd) == 0)
+            base = cwd;
+    }
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    return base;
+}
+
+} // namespace
+
+int FileServEditBrowse(SessionRec *sess, const char *path, int browse)
+{
+    std::string full, name;
+    if (PathIsFullyQualified(path)) {
+        full = path;
+        const char *slash = std::strrchr(path, '/');
+        name = slash ? slash + 1 : path;
+    } else {
+        full = BaseFolder(sess) + path;
+        name = path;
+    }
+    if (full.size() >= 256) {
+        SessMsgf(sess, "FILESERV125", "Drive+Path+Filename too long '%s'", full.c_str());
+        return -1;
+    }
+    if (WantsNewInstance(sess)) {
+        SessMsgf(sess, "FILESERV999", "Opening '%s' in a new program instance is not available in this build",
+                 full.c_str());
+        return -1;
+    }
+    SessPushActivity(sess, "task", name.c_str());
+    if (!TaskNew(sess, full.c_str(), browse ? 1 : 0)) {
+        SessPopActivity(sess);
+        return -1;
+    }
+    return 0;
+}
+
+int FileEdit(SessionRec *sess, const char *path) { return FileServEditBrowse(sess, path, 0); }
+int FileBrowse(SessionRec *sess, const char *path) { return FileServEditBrowse(sess, path, 1); }
