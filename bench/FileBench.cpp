@@ -61,7 +61,11 @@ SessionRec *Session() {
 }
 
 // A task over the big file with its first batch read.
-TaskRec *OpenTask() { return BenchOpenFile(Session(), FilePath()); }
+TaskRec *OpenTask()
+{
+    SessionRec *sess = Session(); // makes the file and sets its folder first
+    return BenchOpenFile(sess, FilePath());
+}
 
 void BM_OpenFirstScreen(benchmark::State &state) {
     Session();

@@ -75,7 +75,8 @@ SessionRec *Session()
 TaskRec *Task()
 {
     static TaskRec *task = [] {
-        TaskRec *t = BenchOpenFile(Session(), FilePath());
+        SessionRec *sess = Session(); // makes the file and sets its folder first
+        TaskRec *t = BenchOpenFile(sess, FilePath());
         UndoNew(t);
         return t;
     }();
