@@ -514,6 +514,15 @@ PlatFont *PlatCreateFont(const char *face, int height, int weight, int charSet)
     return NewFont(FamilyForFace(face), height, weight, charSet);
 }
 
+QFont PlatQFontOf(const PlatFont *font)
+{
+    QFont f(font->raw.familyName());
+    f.setPixelSize(qMax(1, qRound(font->raw.pixelSize())));
+    f.setWeight(static_cast<QFont::Weight>(font->raw.weight()));
+    f.setStyle(font->raw.style());
+    return f;
+}
+
 PlatFont *PlatGetStockFixedFont()
 {
     static PlatFont *stock = nullptr;

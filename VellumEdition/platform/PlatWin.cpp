@@ -626,6 +626,20 @@ intptr_t PlatCallWindowProc(WNDPROC proc, HWND hwnd, uint32_t msg, uintptr_t wPa
     return proc(hwnd, msg, wParam, lParam);
 }
 
+namespace {
+
+// A control draws its text in the font it is given; null keeps the widget's
+// own font (the system's default).
+intptr_t SetFont(HWND hwnd, PlatFont *font)
+{
+    hwnd->font = font;
+    if (font && hwnd->widget)
+        hwnd->widget->setFont(PlatQFontOf(font));
+    return 0;
+}
+
+} // namespace
+
 intptr_t PlatDefWindowProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     if (!IsLive(hwnd))
@@ -635,6 +649,8 @@ intptr_t PlatDefWindowProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t l
     case WM_SETTEXT: return StoreText(hwnd, (const char *)lParam);
     case WM_GETTEXT: return CopyTextOut(hwnd, wParam, (char *)lParam);
     case WM_GETTEXTLENGTH: return (intptr_t)hwnd->text.size();
+    case WM_SETFONT: return SetFont(hwnd, (PlatFont *)wParam);
+    case WM_GETFONT: return (intptr_t)hwnd->font;
     default: return 0;
     }
 }

@@ -1,6 +1,7 @@
 // Inside the platform layer only: the window record and the Qt side of windows.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,7 @@ struct PlatWnd {
     WNDPROC proc = nullptr;
     std::vector<intptr_t> words;
     std::string text;             // window text as bytes, exactly as set
+    struct PlatFont *font = nullptr; // set by WM_SETFONT; owned by the caller
     uint32_t style = 0;
     intptr_t id = 0;
     HWND parent = nullptr;
@@ -54,6 +56,8 @@ struct PlatWnd {
 // Registers a control class whose windows are Qt widgets made by make.
 int PlatRegisterControlClass(const char *className, WNDPROC proc, int dataWords,
                              PlatWidgetFactory make);
+// The Qt font that draws like the font (its family, pixel size, weight and style).
+QFont PlatQFontOf(const struct PlatFont *font);
 // The widget behind a live window, or null.
 QWidget *PlatWidgetOf(HWND hwnd);
 // The widget children of the window are placed in (below a menu bar).

@@ -1,5 +1,6 @@
 // The "STATIC" control: text kept as set, "&" shown as a person sees it, frames.
 #include "PlatFixture.h"
+#include "platform/PlatDraw.h"
 #include "platform/PlatWinImpl.h"
 
 #include <QLabel>
@@ -59,4 +60,22 @@ TEST_F(PlatTest, StaticBorderAndSunkenStyles)
     EXPECT_EQ(QFrame::NoFrame, frameOf(plain));
     EXPECT_EQ(QFrame::Box | QFrame::Plain, frameOf(border));
     EXPECT_EQ(QFrame::Panel | QFrame::Sunken, frameOf(sunken));
+}
+
+TEST_F(PlatTest, ControlsDrawInTheFontTheyAreGiven)
+{
+    HWND top = NewTopWindow();
+    HWND s = PlatCreateWindow("STATIC", "Command", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, top, 7);
+    ASSERT_NE(nullptr, s);
+    PlatFont *font = PlatCreateFont("Courier", 23, FW_BOLD, DEFAULT_CHARSET);
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(0, PlatSendMessage(s, WM_GETFONT, 0, 0));
+    PlatSendMessage(s, WM_SETFONT, (uintptr_t)font, 1);
+    EXPECT_EQ((intptr_t)font, PlatSendMessage(s, WM_GETFONT, 0, 0));
+    QFont shown = PlatWidgetOf(s)->font();
+    EXPECT_EQ(PlatQFontOf(font), shown);
+    EXPECT_GT(shown.pixelSize(), 15); // the cell height of 23 holds the em and the leading
+    EXPECT_EQ(QFont::Bold, shown.weight());
+    PlatDestroyWindow(s);
+    PlatDeleteFont(font);
 }
