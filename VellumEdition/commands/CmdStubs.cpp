@@ -98,7 +98,6 @@ void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The 
 void SysCmdCommand(const char *) { NotAvailable(SessGetCurrent(), "SYSCMD999", "SYSTEM"); }
 void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }
 void PcmdgenPartition(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEPARTITION"); }
-void PcmdgenPfShow(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "PFSHOW"); }
 void PcmdgenReturn(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "RETURN"); }
 void PcmdgenStartSession(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "SPLITF"); }
 void PcmdgenSplitH(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "SPLITH"); }

@@ -83,7 +83,6 @@ void FileServCopyDlg(SessionRec *sess);
 void SysCmdCommand(const char *operand);
 void PcmdgenHead(SessionRec *sess, const char *operands);
 void PcmdgenPartition(SessionRec *sess, const char *operands);
-void PcmdgenPfShow(SessionRec *sess);
 void PcmdgenReturn(SessionRec *sess);
 void PcmdgenStartSession(SessionRec *sess, const char *command);
 void PcmdgenSplitH(SessionRec *sess);

@@ -16,6 +16,7 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
+#include "display/PfShow.h"
 #include "display/PosAndSize.h"
 #include "filelists/Flist.h"
 #include "macro/Xmac.h"
