@@ -8,6 +8,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "filelists/Flist.h"
 #include "platform/OS.h"
 
 namespace {
@@ -28,12 +29,14 @@ bool WantsNewInstance(SessionRec *sess)
 }
 
 // The folder a relative name is taken against: the edited file's folder when a
-// task is on top, else the current folder.
+// task is on top, the file list's folder when one is, else the current folder.
 std::string BaseFolder(SessionRec *sess)
 {
     std::string base;
     if (SessTopIs(sess, "task"))
         base = VarStoreGet(sess, "ZDSNPATH");
+    else if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess) && FlistGetFirstPath(SessGetCurFlist(sess)))
+        base = FlistGetFirstPath(SessGetCurFlist(sess));
     if (base.empty()) {
         char cwd[PATH_BUF];
         if (OS_cwd_get(cwd, sizeof cwd) == 0)
