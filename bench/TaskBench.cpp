@@ -4,6 +4,8 @@
 #include "BenchUtil.h"
 #include "core/Arena.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kLines = 1000000;
@@ -28,6 +30,31 @@ void BM_AppendMillionLines(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["memory_per_text_byte"] = ratio;
+}
+
+// What the system alone charges for the memory a million-line task holds:
+// the same number of bytes, fresh from the system, written once per 4 KB
+// page. Appending can be no faster than this on the machine it runs on.
+void BM_TouchFreshPages(benchmark::State &state)
+{
+    TaskRec *task = NewTask(false);
+    Fill(task);
+    const size_t bytes = static_cast<size_t>(ArenaBytesHeld(task->lineArena));
+    TaskFree(task);
+    for (auto _ : state) {
+        char *p = static_cast<char *>(std::malloc(bytes));
+        if (!p) {
+            state.SkipWithError("out of memory");
+            break;
+        }
+        for (size_t i = 0; i < bytes; i += 4096)
+            p[i] = 1;
+        benchmark::DoNotOptimize(p);
+        state.PauseTiming();
+        std::free(p);
+        state.ResumeTiming();
+    }
+    state.counters["megabytes"] = double(bytes) / (1 << 20);
 }
 
 void BM_DeleteAllLines(benchmark::State &state)
@@ -71,6 +98,7 @@ void BM_UndoDeleteAll(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_AppendMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TouchFreshPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteAllLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
