@@ -54,21 +54,44 @@ void ReRegister(TaskRec *task, LineRec *line)
         TaskAddLineCmd(task, line);
 }
 
+// Characters of the line-command field that the prefix area shows: the task's
+// prefix width (0 counts as 7, as in LineSetCommand), never more than the field.
+size_t PrefixWidth(TaskRec *task)
+{
+    int32_t width = TaskGetLcmdCols(task) == 0 ? 7 : TaskGetLcmdCols(task);
+    return (size_t)(width < 0 ? 0 : width > kCmdField ? kCmdField : width);
+}
+
+// The line-command field as the prefix area shows it, blank-padded to the prefix width.
+std::string PrefixField(TaskRec *task, LineRec *line)
+{
+    std::string field(LineGetCommand(line), strnlen(LineGetCommand(line), kCmdField));
+    field.resize(PrefixWidth(task), ' ');
+    return field;
+}
+
+// Stores an edited prefix field. It never holds more than the prefix width, so
+// typing a line command does not meet the truncation notice of LineSetCommand.
+void StorePrefixField(TaskRec *task, LineRec *line, std::string field)
+{
+    field.resize(PrefixWidth(task), ' ');
+    LineSetCommand(task, line, field.c_str());
+}
+
 void SetCommandByte(TaskRec *task, LineRec *line, int32_t col, char byte)
 {
-    char field[kCmdField + 1];
-    std::memset(field, ' ', kCmdField);
-    field[kCmdField] = '\0';
-    std::memcpy(field, LineGetCommand(line), std::strlen(LineGetCommand(line)) < kCmdField ? std::strlen(LineGetCommand(line)) : kCmdField);
-    if (col >= 1 && col <= kCmdField)
-        field[col - 1] = byte;
-    LineSetCommand(task, line, field);
+    std::string field = PrefixField(task, line);
+    if (col >= 1 && (size_t)col <= field.size())
+        field[(size_t)col - 1] = byte;
+    StorePrefixField(task, line, field);
 }
 
 void ClearCommandFrom(TaskRec *task, LineRec *line, int32_t col)
 {
-    for (int32_t c = col; c <= TaskGetLcmdCols(task) && c <= kCmdField; c++)
-        SetCommandByte(task, line, c, ' ');
+    std::string field = PrefixField(task, line);
+    if (col >= 1 && (size_t)col <= field.size())
+        field.replace((size_t)col - 1, std::string::npos, field.size() - ((size_t)col - 1), ' ');
+    StorePrefixField(task, line, field);
 }
 
 int TypeInPrefix(TaskRec *task, LineRec *line, unsigned char byte)
@@ -189,12 +212,10 @@ void CharDeleteKey(TaskRec *task)
         LineSetLabel(line, "");
         TaskForgetLine(task, line);
         int32_t col = TaskGetCursorCol(task) < 1 ? 1 : TaskGetCursorCol(task);
-        std::string field = LineGetCommand(line);
-        field.resize(kCmdField, ' ');
-        if (col <= kCmdField)
+        std::string field = PrefixField(task, line);
+        if ((size_t)col <= field.size())
             field.erase((size_t)col - 1, 1);
-        field.resize((size_t)TaskGetLcmdCols(task) < (size_t)kCmdField ? (size_t)TaskGetLcmdCols(task) : kCmdField, ' ');
-        LineSetCommand(task, line, field.c_str());
+        StorePrefixField(task, line, field);
         ReRegister(task, line);
     } else if (TaskIsBrowse(task)) {
         SessMsg(sess, "CHAR15", "In BROWSE, no modify allowed");
