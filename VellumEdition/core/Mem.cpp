@@ -12,6 +12,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 
 #ifdef VE_SANITIZE
 #include <sanitizer/asan_interface.h>
@@ -307,7 +308,7 @@ void MemPoolDelete(MemPool *pool)
 void MemReport(SessionRec *sess)
 {
     std::string path = ReportPath(sess);
-    FILE *f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    FILE *f = path.empty() ? nullptr : OS_fopen(path.c_str(), "w");
     if (!f)
         return;
     PrintLines(f, {"", "-----------------", "Memory Use Report", "-----------------", ""});

@@ -1,16 +1,15 @@
 // The compiled block of a macro run, the session's macro environment and the one error path.
 #include "macro/CompBlk.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "files/PathList.h"
 #include "macro/XmacShow.h"
+#include "platform/OS.h"
 
 namespace {
 
@@ -29,45 +28,32 @@ std::string JoinPath(const std::string &dir, const char *name)
     return dir + "/" + name;
 }
 
-bool SameNameIgnoringCase(const std::string &a, const char *b)
+// The file named by a path relative to folder (a name, or "lib/util.h"): taken
+// exactly as given first, then one component at a time in any case.
+bool FindInFolder(const std::string &dir, const std::string &name, std::string &out)
 {
-    if (a.size() != strlen(b))
+    char found[PATHLIST_OUT];
+    if (dir.empty() || OS_find_name_nocase(dir.c_str(), name.c_str(), found, sizeof found) != 0)
         return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i])))
-            return false;
+    out = found;
     return true;
 }
 
-// The file in one folder: the exact name first, then a case-insensitive match.
-bool FindInFolder(const std::string &dir, const char *name, std::string &out)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (dir.empty())
-        return false;
-    std::string exact = JoinPath(dir, name);
-    if (fs::is_regular_file(exact, ec)) {
-        out = exact;
-        return true;
-    }
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (SameNameIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(ec)) {
-            out = it->path().string();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FindAlongMacroPath(CompBlk *blk, const char *name, std::string &out)
+bool FindAlongMacroPath(CompBlk *blk, const std::string &name, std::string &out)
 {
     char found[PATHLIST_OUT];
-    PathListFind(CompBlkGetSession(blk), "ZPATH.MACROS", name, found);
+    PathListFind(CompBlkGetSession(blk), "ZPATH.MACROS", name.c_str(), found);
     if (!found[0])
         return false;
     out = found;
     return true;
+}
+
+// A folder typed with the macro's name that does not start at the root: it is
+// taken below the current folder and below each folder of the macro path.
+bool TypedFolderIsRelative(const CompBlk *blk)
+{
+    return blk->dirTyped && blk->macroDir[0] != '/';
 }
 
 // Opens the error file on the first report of a run; returns 1 when it was made now.
@@ -78,7 +64,7 @@ int OpenErrorFile(CompBlk *blk)
     std::string dir = VarStoreGet(CompBlkGetSession(blk), "ZPATH.TEMP");
     std::string path = JoinPath(dir, "lymerrmsg.txt");
     CopyText(blk->errPath, sizeof blk->errPath, path.c_str());
-    blk->errFile = fopen(path.c_str(), "w");
+    blk->errFile = OS_fopen(path.c_str(), "w");
     return blk->errFile ? 1 : 0;
 }
 
@@ -88,7 +74,7 @@ std::string ReadFirstErrorFile(CompBlk *blk)
     fclose(blk->errFile);
     blk->errFile = nullptr;
     char line[XMAC_TEXT_MAX + 1] = "";
-    if (FILE *f = fopen(blk->errPath, "r")) {
+    if (FILE *f = OS_fopen(blk->errPath, "r")) {
         if (!fgets(line, sizeof line, f))
             line[0] = 0;
         fclose(f);
@@ -198,7 +184,9 @@ void MacroEnvPopBlock(MacroEnv *env)
 int XmacFindSource(CompBlk *blk, const char *fileName, char *out, size_t outSize)
 {
     std::string found;
-    bool ok = (blk->dirTyped && FindInFolder(blk->macroDir, fileName, found)) ||
+    std::string inTypedFolder = JoinPath(blk->macroDir, fileName);
+    bool ok = (blk->dirTyped && FindInFolder(".", inTypedFolder, found)) ||
+              (TypedFolderIsRelative(blk) && FindAlongMacroPath(blk, inTypedFolder, found)) ||
               FindAlongMacroPath(blk, fileName, found) ||
               (!blk->dirTyped && FindInFolder(blk->macroDir, fileName, found));
     CopyText(out, outSize, ok ? found.c_str() : "");

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "core/Sess.h"
 #include "macro/CompBlk.h"
+#include "platform/OS.h"
 
 namespace {
 
@@ -14,6 +16,15 @@ constexpr int kReadSize = 255; // 254 characters a read
 SessionRec *Sess(CompBlk *blk)
 {
     return CompBlkGetSession(blk);
+}
+
+// A file is known by its upper-cased name; it is looked up by the name as written.
+std::string Upper(const char *name)
+{
+    std::string out = name;
+    for (char &c : out)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 bool AlreadyIncluded(CompBlk *blk, const char *name)
@@ -41,7 +52,7 @@ void IncludeFile(CompBlk *blk, const char *name)
 {
     if (blk->includeDepth >= XMAC_INCLUDE_DEPTH) {
         SessMsgf(Sess(blk), "XMAC-PREPROC30", "#include nested more than %d levels deep, %s", XMAC_INCLUDE_DEPTH,
-                 name);
+                 Upper(name).c_str());
         return;
     }
     blk->includeDepth++;
@@ -67,10 +78,9 @@ int HandleInclude(CompBlk *blk, const char *p)
     }
     char name[XMAC_TEXT_MAX + 1];
     snprintf(name, sizeof name, "%.*s", static_cast<int>(len), p);
-    for (char *c = name; *c; c++)
-        *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
-    if (AlreadyIncluded(blk, name))
-        SessMsgf(Sess(blk), "XMAC-PREPROC10", "Already processed #include for %s", name);
+    std::string upper = Upper(name);
+    if (AlreadyIncluded(blk, upper.c_str()))
+        SessMsgf(Sess(blk), "XMAC-PREPROC10", "Already processed #include for %s", upper.c_str());
     else
         IncludeFile(blk, name);
     return 0;
@@ -81,18 +91,20 @@ FILE *OpenSource(CompBlk *blk, const char *fileName)
     char path[XMAC_TEXT_MAX + 1];
     if (XmacFindSource(blk, fileName, path, sizeof path) != 0)
         return nullptr;
-    return fopen(path, "r");
+    return OS_fopen(path, "r");
 }
 
 } // namespace
 
-int XmacPreprocess(CompBlk *blk, const char *fileName)
+int XmacPreprocess(CompBlk *blk, const char *typedName)
 {
-    if (strlen(fileName) > XMAC_NAME_MAX) {
+    std::string upper = Upper(typedName);
+    const char *fileName = upper.c_str();
+    if (upper.size() > XMAC_NAME_MAX) {
         SessMsgf(Sess(blk), "XMAC-PREPROC25", "Macro source file name too long, %s", fileName);
         return -1;
     }
-    FILE *f = OpenSource(blk, fileName);
+    FILE *f = OpenSource(blk, typedName);
     if (!f) {
         SessMsgf(Sess(blk), "XMAC-PREPROC20", "Unable to read macro %s", fileName);
         return -1;

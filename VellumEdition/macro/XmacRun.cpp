@@ -194,6 +194,7 @@ int XmacRun(SessionRec *sess, const char *cmdText)
     SessUserDir(sess, userTemp, "Temp"); // makes the user's temporary folder when it is missing
     MacroWord w = SplitMacroWord(sess, text);
     std::string fileName = SourceFileName(w.name);
+    std::string typedFileName = w.name + ".c";
     // A name that does not fit the block is refused rather than cut to another macro's name.
     if (w.name.empty() || w.name.size() > XMAC_NAME_MAX) {
         SessMsgf(sess, "XMAC10", "Unable to find macro source file '%s'", fileName.c_str());
@@ -214,12 +215,12 @@ int XmacRun(SessionRec *sess, const char *cmdText)
     snprintf(blk->macroDir, sizeof blk->macroDir, "%s", w.folder.c_str());
     blk->dirTyped = w.folderTyped ? 1 : 0;
     snprintf(blk->name, sizeof blk->name, "%s", w.name.c_str());
-    if (XmacFindSource(blk, fileName.c_str(), blk->srcPath, sizeof blk->srcPath) != 0) {
+    if (XmacFindSource(blk, typedFileName.c_str(), blk->srcPath, sizeof blk->srcPath) != 0) {
         SessMsgf(sess, "XMAC10", "Unable to find macro source file '%s'", fileName.c_str());
         EndUse(env, blk);
         return -1;
     }
-    int32_t rc = Compile(blk, fileName.c_str());
+    int32_t rc = Compile(blk, typedFileName.c_str());
     if (rc != 0) {
         EndUse(env, blk);
         return rc;

@@ -743,25 +743,75 @@ int OS_dir_list(SessionRec *, const char *folder, int (*fn)(void *ctx, const OsD
     return 0;
 }
 
+namespace {
+
+// The entry of dir named like name in any case: the exact name when it is there,
+// else of several names that differ only in case the lowest in byte order, so the
+// answer does not depend on the directory's order. A folder on the way must be
+// a directory (mustBeDir). "" when there is none.
+std::string EntryNocase(const std::string &dir, const std::string &name, bool mustBeDir)
+{
+    struct stat st;
+    auto fits = [&](const std::string &entry) {
+        std::string path = dir + "/" + entry;
+        return mustBeDir ? ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                         : ::lstat(path.c_str(), &st) == 0;
+    };
+    if (name == "." || name == ".." || fits(name))
+        return name;
+    std::string found;
+    if (DIR *d = ::opendir(dir.c_str())) {
+        while (struct dirent *de = ::readdir(d))
+            if (::strcasecmp(de->d_name, name.c_str()) == 0 && (found.empty() || found > de->d_name) &&
+                fits(de->d_name))
+                found = de->d_name;
+        ::closedir(d);
+    }
+    return found;
+}
+
+// The relative path resolved one component at a time in any case below base;
+// the real names joined by "/", or "" when a component is missing.
+std::string ResolveNocase(const std::string &base, const std::string &relative)
+{
+    std::vector<std::string> parts;
+    for (size_t pos = 0; pos <= relative.size();) {
+        size_t slash = relative.find('/', pos);
+        if (slash == std::string::npos)
+            slash = relative.size();
+        if (slash > pos)
+            parts.push_back(relative.substr(pos, slash - pos));
+        pos = slash + 1;
+    }
+    std::string dir = base, real;
+    for (size_t i = 0; i < parts.size(); i++) {
+        std::string entry = EntryNocase(dir.empty() ? "/" : dir, parts[i], i + 1 < parts.size());
+        if (entry.empty())
+            return "";
+        dir += "/" + entry;
+        real += (real.empty() ? "" : "/") + entry;
+    }
+    return real;
+}
+
+} // namespace
+
 int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t outSize)
 {
     CopyOut("", out, outSize);
     if (folder == nullptr || name == nullptr || name[0] == '\0')
         return -1;
-    std::string dirPath = folder[0] != '\0' ? folder : ".";
+    // A name that begins at the root is looked up from there, whatever the folder.
+    bool rooted = name[0] == '/';
+    std::string dirPath = rooted ? "/" : folder[0] != '\0' ? folder : ".";
     std::string prefix = dirPath.back() == '/' ? dirPath : dirPath + "/";
+    std::string relative = rooted ? name + 1 : name;
     struct stat st;
     std::string found;
-    if (::lstat((prefix + name).c_str(), &st) == 0) {
-        found = name;
-    } else if (DIR *dir = ::opendir(dirPath.c_str())) {
-        // Of several names that differ only in case, the lowest in byte order wins,
-        // so the answer does not depend on the directory's order.
-        while (struct dirent *de = ::readdir(dir))
-            if (::strcasecmp(de->d_name, name) == 0 && (found.empty() || found > de->d_name))
-                found = de->d_name;
-        ::closedir(dir);
-    }
+    if (::lstat((prefix + relative).c_str(), &st) == 0)
+        found = relative;
+    else
+        found = ResolveNocase(prefix.substr(0, prefix.size() - 1), relative);
     if (found.empty() || prefix.size() + found.size() >= outSize)
         return -1;
     CopyOut(prefix + found, out, outSize);

@@ -97,9 +97,13 @@ struct OsDirEntry {
 // fn returns 0 to go on, non-zero to stop. 0, or -1 when the folder cannot be read.
 int OS_dir_list(SessionRec *sess, const char *folder,
                 int (*fn)(void *ctx, const OsDirEntry *entry), void *ctx);
-// Finds in the folder an entry whose name equals name ignoring ASCII case
-// (the exact name first). Writes the full path ("folder/realname") into out
-// and returns 0; -1 with out "" when there is none or it does not fit.
+// Finds below the folder the entry that name (a file name, or a relative path
+// with folders such as "lib/util.h"; one that begins with "/" starts at the root)
+// names ignoring ASCII case: the name exactly as given first, then one component
+// at a time, each taken exactly when it is there, else in any case (of several,
+// the lowest in byte order). Writes the full path ("folder/real/names") into
+// out and returns 0; -1 with out "" when there is none or it does not fit.
+// Every lookup of a control, data or macro file by name goes through here.
 int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t outSize);
 
 // Opens a stdio stream with the mode as given, close-on-exec; null on failure.

@@ -65,6 +65,17 @@ TEST_F(PathListTest, ExactNameFirstThenAnyCaseInEachFolder)
     EXPECT_EQ(Find("ZPATH.FILEPROFILES", "default.FP"), one + "/DEFAULT.FP");
 }
 
+// Help files and other data named with a folder ("Help/Find.help") are found in any case too.
+TEST_F(PathListTest, NamesWithFoldersAreFoundInAnyCase)
+{
+    std::string one = Folder("one"), two = Folder("two");
+    WriteFile(two + "/Help/FIND.HELP", "h");
+    VarStorePut(sess, "ZPATH.HELP", (one + ";" + two).c_str());
+    EXPECT_EQ(Find("ZPATH.HELP", "help/find.help"), two + "/Help/FIND.HELP");
+    EXPECT_EQ(Find("ZPATH.HELP", "Help/FIND.HELP"), two + "/Help/FIND.HELP");
+    EXPECT_EQ(Find("ZPATH.HELP", "nohelp/find.help"), "");
+}
+
 TEST_F(PathListTest, OpenForReadingAndWriting)
 {
     std::string one = Folder("one"), two = Folder("two"), three = Folder("three");

@@ -111,6 +111,63 @@ TEST_F(MacroRunTest, IncludesInEitherFormInsertTheFileOnce)
     EXPECT_EQ(Messages().back().text, "Already processed #include for UTIL.H");
 }
 
+// A name with folders is looked up as written first, then one folder at a time in any case.
+TEST_F(MacroRunTest, IncludesWithAFolderAreFoundInAnyCase)
+{
+    static const struct {
+        const char *file;    // below the macro folder
+        const char *written; // in the #include line
+    } kCases[] = {
+        {"lib/util.h", "lib/util.h"},
+        {"Lib/UTIL.H", "lib/util.h"},
+        {"lib/util.h", "LIB/Util.h"},
+        {"deep/er/util.h", "Deep/ER/util.h"},
+    };
+    for (const auto &c : kCases) {
+        fs::remove_all(macroDir);
+        WriteFile(macroDir + "/" + c.file, "int twice(int n)\n{\n    return (n + n);\n}\n");
+        ClearMessages();
+        int rc = Run("inc", std::string("int x;\nvoid main(void)\n{\n    x = twice(5);\n}\n#include \"") + c.written + "\"\n");
+        EXPECT_EQ(rc, 0) << c.written;
+        EXPECT_EQ(Var("x"), "10") << c.written;
+        EXPECT_FALSE(Shown("XMAC-PREPROC20")) << c.written;
+    }
+}
+
+TEST_F(MacroRunTest, AnIncludeWrittenExactlyWinsOverItsCaseVariants)
+{
+    WriteFile(macroDir + "/lib/util.h", "int pick(void)\n{\n    return (1);\n}\n");
+    WriteFile(macroDir + "/LIB/UTIL.H", "int pick(void)\n{\n    return (2);\n}\n");
+    EXPECT_EQ(Run("inc", "int x;\nvoid main(void)\n{\n    x = pick();\n}\n#include \"lib/util.h\"\n"), 0);
+    EXPECT_EQ(Var("x"), "1");
+    EXPECT_EQ(Run("inc2", "int x;\nvoid main(void)\n{\n    x = pick();\n}\n#include \"LIB/UTIL.H\"\n"), 0);
+    EXPECT_EQ(Var("x"), "2");
+}
+
+TEST_F(MacroRunTest, AMacroTypedWithAFolderIsFoundInAnyCase)
+{
+    // Below a folder of the macro path.
+    WriteFile(macroDir + "/m/probe.c", SetX("path"));
+    EXPECT_EQ(XmacRun(sess, "m/probe one"), 0);
+    EXPECT_EQ(Var("x"), "path");
+    EXPECT_EQ(Var("a"), "one");
+    EXPECT_EQ(XmacRun(sess, "M/PROBE"), 0);
+    EXPECT_EQ(Var("x"), "path");
+    // Below the current folder, which comes first for a typed folder.
+    WriteFile(tmpDir + "/work/Tools/Probe.C", SetX("here"));
+    CurrentDir cd(tmpDir + "/work");
+    EXPECT_EQ(XmacRun(sess, "tools/probe"), 0);
+    EXPECT_EQ(Var("x"), "here");
+    // A folder typed from the root.
+    WriteFile(tmpDir + "/abs/Sub/ZAP.C", SetX("rooted"));
+    EXPECT_EQ(XmacRun(sess, (tmpDir + "/abs/sub/zap").c_str()), 0);
+    EXPECT_EQ(Var("x"), "rooted");
+    ClearMessages();
+    EXPECT_EQ(XmacRun(sess, "m/nosuch"), -1);
+    ASSERT_TRUE(Shown("XMAC10"));
+    EXPECT_EQ(Messages().back().text, "Unable to find macro source file 'NOSUCH.C'");
+}
+
 TEST_F(MacroRunTest, AnErrorInAnIncludeNamesTheIncludedFile)
 {
     WriteFile(macroDir + "/BAD.H", "void f(void)\n{\n    y = 1;\n}\n");

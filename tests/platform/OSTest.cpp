@@ -468,6 +468,46 @@ TEST_F(OSTest, FoldersListAndCaseInsensitiveLookup)
     EXPECT_EQ(OS_file_exists(sess, (dir + "/sub").c_str()), 0);
 }
 
+// Names with folders (an #include "lib/util.h", a macro typed as m/probe) are taken
+// exactly as given first, then one component at a time in any case.
+TEST_F(OSTest, CaseInsensitiveLookupWalksFolders)
+{
+    WriteFile(dir + "/Lib/Util.H", "a");
+    WriteFile(dir + "/m/probe.c", "b");
+    WriteFile(dir + "/m/PROBE.C", "c");
+    WriteFile(dir + "/file", "e");
+    static const struct {
+        const char *name;
+        const char *found; // below dir, or null when not found
+    } kCases[] = {
+        {"lib/util.h", "Lib/Util.H"},
+        {"LIB/UTIL.H", "Lib/Util.H"},
+        {"Lib/Util.H", "Lib/Util.H"},
+        {"lib//util.h", "Lib/Util.H"},
+        {"./lib/util.h", "./Lib/Util.H"},
+        {"m/probe.c", "m/probe.c"},  // exactly as typed first
+        {"m/PROBE.C", "m/PROBE.C"},
+        {"m/Probe.c", "m/PROBE.C"},  // of two case variants, the lowest in byte order
+        {"lib/missing.h", nullptr},
+        {"nolib/util.h", nullptr},
+        {"file/util.h", nullptr},    // a file is no folder
+    };
+    char out[256];
+    for (const auto &c : kCases) {
+        int rc = OS_find_name_nocase(dir.c_str(), c.name, out, sizeof out);
+        if (c.found) {
+            EXPECT_EQ(rc, 0) << c.name;
+            EXPECT_EQ(std::string(out), dir + "/" + c.found) << c.name;
+        } else {
+            EXPECT_EQ(rc, -1) << c.name;
+            EXPECT_STREQ(out, "") << c.name;
+        }
+    }
+    std::string rooted = dir + "/LIB/util.h";
+    EXPECT_EQ(OS_find_name_nocase("/nowhere", rooted.c_str(), out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), dir + "/Lib/Util.H");
+}
+
 TEST_F(OSTest, ProcessEnvironment)
 {
     char saved[4096], now[4096];
