@@ -1,10 +1,14 @@
 // Message display: routing by message ID, the message box and short message texts, sounds and the progress window.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "VeTest.h"
 #include "core/Mem.h"
+#include "core/Options.h"
+#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -190,6 +194,59 @@ TEST_F(SessMsgTest, ShortMessageWithOtherTopGoesToBox)
     SessMsg(sess, "X5", "idle");
     EXPECT_EQ(Messages()[1].how, "box");
     EXPECT_EQ(PlatGetWindowTextString(field), "");
+}
+
+// The installed data folder: VE_BUILD_DIR, else the folder above this test's bin/.
+std::string InstalledDataDir()
+{
+    if (const char *build = std::getenv("VE_BUILD_DIR"))
+        return build;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
+}
+
+// The shipped message settings send the results of finding, changing, saving and
+// the repeat-search wrap to the short-message field; errors and questions stay boxes.
+TEST_F(SessMsgTest, ShippedSettingsShowInformationAsShortMessages)
+{
+    std::string shipped = ReadFile(InstalledDataDir() + "/Profiles/OptionsMessages.txt");
+    ASSERT_FALSE(shipped.empty());
+    WriteFile(instDir + "/Profiles/OptionsMessages.txt", shipped);
+    OptionsReadMessages(sess);
+    TaskOnTop();
+    static const struct {
+        const char *id;
+        const char *how;
+    } kCases[] = {
+        {"FIND35", "short"},  {"FIND50", "short"},  {"FIND10", "short"}, {"FIND200", "short"},
+        {"FIND70", "short"},  {"FIND40", "short"},  {"FIND45", "short"}, {"FIND215", "short"},
+        {"FILE90", "short"},  {"FIND30", "box"},    {"FIND205", "box"},  {"FIND90", "box"},
+        {"FILE70", "box"},    {"FILE85", "box"},    {"LINE135", "box"},  {"XMAC10", "box"},
+    };
+    for (const auto &c : kCases) {
+        ClearMessages();
+        SessMsg(sess, c.id, "text");
+        ASSERT_EQ(Messages().size(), 1u) << c.id;
+        EXPECT_EQ(Messages()[0].how, c.how) << c.id;
+    }
+}
+
+TEST_F(SessMsgTest, RestoringDefaultMessageSettingsBringsBackTheShippedOnes)
+{
+    WriteFile(instDir + "/Profiles/OptionsMessages.txt",
+              ReadFile(InstalledDataDir() + "/Profiles/OptionsMessages.txt"));
+    char user[USER_DIR_BUF];
+    SessUserDir(sess, user, "System");
+    WriteFile(std::string(user) + "/OptionsMessages.txt", "MsgID=FILE90  Action=ShowPopupMsg\n");
+    OptionsRestoreMessages(sess);
+    EXPECT_TRUE(Shown("OPTIONS85"));
+    while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
+        MemFree(n);
+    OptionsReadMessages(sess);
+    TaskOnTop();
+    ClearMessages();
+    SessMsg(sess, "FILE90", "File saved");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].how, "short");
 }
 
 TEST_F(SessMsgTest, FormattedMessage)

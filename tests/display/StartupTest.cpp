@@ -145,6 +145,21 @@ TEST_F(StartupTest, ChangeSaveEndRunsUnattended)
     EXPECT_TRUE(LogHas("FILE90\t"));
 }
 
+// With the installed message settings, the results of finding, changing and saving
+// go to the short-message field: nothing waits for a click.
+TEST_F(StartupTest, ResultsOfFindChangeAndSaveAreShortMessages)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\nxa\nbbb\n");
+    ChildRun run(tmpDir, Env(), {"-Sfind a all;change 'a' 'b' all;find zzz;save;end", "file.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "b\nxb\nbbb\n");
+    for (const char *id : {"FIND35", "FIND70", "FIND50", "FILE90"})
+        EXPECT_TRUE(LogHas(std::string(id) + "\tshort\t")) << id << " in\n" << ReadFile(logPath);
+    EXPECT_FALSE(LogHas("FIND35\tbox")) << ReadFile(logPath);
+}
+
 // More unattended runs: each ends by itself with status 0, leaves these bytes
 // in the file and logs the message named.
 TEST_F(StartupTest, UnattendedRunsEndByThemselves)
