@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for set-up, build, run and test.
-#   ./build.sh run [FILE...]   install what is missing, build, start the editor
+#   ./build.sh run [FILE...]   install what is missing, build the editor only, start it
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh asan            the test suite again, built with AddressSanitizer
 #   ./build.sh build           install what is missing and build
@@ -28,13 +28,24 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [cmake options...]: configure once, then build incrementally.
-build() {
+# configure DIR [cmake options...]: once per build folder.
+configure() {
   local dir=$1; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# build DIR [cmake options...]: configure once, then build everything incrementally.
+build() {
+  configure "$@"
+  cmake --build "$1" -j "$(nproc)"
+}
+
+# build_editor DIR: only what running the editor needs, the program and its data.
+build_editor() {
+  configure "$1"
+  cmake --build "$1" -j "$(nproc)" --target VellumEdition60 resources
 }
 
 run_tests() {
@@ -46,7 +57,7 @@ ensure_packages
 case "$action" in
   build) build "$root/build" ;;
   run)
-    build "$root/build"
+    build_editor "$root/build"
     exec "$root/build/bin/VellumEdition60" "$@"
     ;;
   test)
