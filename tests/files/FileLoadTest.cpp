@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FileLoadTestUtil.h"
+#include "Unprivileged.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "files/FileSave.h"
@@ -165,14 +166,17 @@ TEST_F(FileLoad, PathThroughAFileIsAccessDenied) {
     EXPECT_TRUE(Shown("FILE5"));
 }
 
+// Permission bits do not bind the superuser, so the load runs as an ordinary user.
 TEST_F(FileLoad, UnreadableFileIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
     Profile("T", V_BASE);
     std::string path = WriteFile(Data("secret"), "x\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    Open(path, "T");
-    EXPECT_EQ(loadRc, -1);
-    EXPECT_TRUE(Shown("FILE5"));
+    EXPECT_TRUE(RunUnprivileged(tmpDir, [&] {
+        Open(path, "T");
+        EXPECT_EQ(loadRc, -1);
+        EXPECT_TRUE(Shown("FILE5"));
+        return loadRc == -1 && Shown("FILE5") && MsgText("FILE5").find("secret") != std::string::npos;
+    }));
 }
 
 // Read-only means the owner may not write, which binds the superuser too.
