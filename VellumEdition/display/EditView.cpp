@@ -64,24 +64,33 @@ const Subclass kSubclasses[] = {
     {TW_END, PcmdEndBtnProc, SessSetEndBtnProc},
 };
 
-// The toolbar's buttons; group 0 marks a separator before the button.
+// The toolbar's buttons; group 0 marks a separator before the button. A button
+// whose meaning has a standard icon names it (freedesktop name); the others keep
+// the picture drawn from their label.
 struct ToolButton {
     bool separatorBefore;
     const char *tip;
     uint32_t id;
     int image;
     const char *label;
+    const char *icon;
 };
 
 const ToolButton kTools[] = {
-    {false, "New", 92, TB_IMG_NEW, "N"},       {false, "Open", 94, TB_IMG_OPEN, "O"},
-    {false, "Save", 390, TB_IMG_SAVE, "S"},    {false, "Print", 364, TB_IMG_PRINT, "Pr"},
-    {true, "Cut", 34, TB_IMG_CUT, "Ct"},       {false, "Copy", 32, TB_IMG_COPY, "Cp"},
-    {false, "Paste", 338, TB_IMG_PASTE, "Pa"}, {false, "Delete", 38, TB_IMG_DELETE, "Dl"},
-    {true, "Find", 116, TB_IMG_FIND, "F"},     {false, "Change", 12, TB_IMG_REPLACE, "C"},
-    {true, "RFind", 384, TB_IMG_PROGRAM + 0, "RF"}, {false, "RChange", 374, TB_IMG_PROGRAM + 1, "RC"},
-    {true, "Usercmd 'Compile'", 30, TB_IMG_PROGRAM + 2, "Cm"},
-    {false, "Usercmd 'Run'", 388, TB_IMG_PROGRAM + 3, "Ru"},
+    {false, "New", 92, TB_IMG_NEW, "N", "document-new"},
+    {false, "Open", 94, TB_IMG_OPEN, "O", "document-open"},
+    {false, "Save", 390, TB_IMG_SAVE, "S", "document-save"},
+    {false, "Print", 364, TB_IMG_PRINT, "Pr", "document-print"},
+    {true, "Cut", 34, TB_IMG_CUT, "Ct", "edit-cut"},
+    {false, "Copy", 32, TB_IMG_COPY, "Cp", "edit-copy"},
+    {false, "Paste", 338, TB_IMG_PASTE, "Pa", "edit-paste"},
+    {false, "Delete", 38, TB_IMG_DELETE, "Dl", "edit-delete"},
+    {true, "Find", 116, TB_IMG_FIND, "F", "edit-find"},
+    {false, "Change", 12, TB_IMG_REPLACE, "C", "edit-find-replace"},
+    {true, "RFind", 384, TB_IMG_PROGRAM + 0, "RF", nullptr},
+    {false, "RChange", 374, TB_IMG_PROGRAM + 1, "RC", nullptr},
+    {true, "Usercmd 'Compile'", 30, TB_IMG_PROGRAM + 2, "Cm", nullptr},
+    {false, "Usercmd 'Run'", 388, TB_IMG_PROGRAM + 3, "Ru", "media-playback-start"},
 };
 
 bool VarTrue(SessionRec *sess, const char *name)
@@ -218,6 +227,9 @@ PlatWnd *ToolbarCreate(SessionRec *, PlatWnd *parent)
         if (b.separatorBefore)
             PlatToolbarAddSeparator(bar);
         PlatToolbarAddButton(bar, b.id, b.image, b.label);
+        // Without a standard icon for the name the drawn picture stays.
+        if (b.icon)
+            PlatToolbarSetIcon(bar, b.id, b.icon);
     }
     return bar;
 }

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QMenu>
@@ -356,6 +358,72 @@ QIcon BuiltinIcon(int image, const char *label)
     }
 }
 
+// Icons by their freedesktop names. The desktop's icon theme comes first; Qt's own
+// standard pixmaps stand in where the theme has none (only some names have one).
+struct StandardIcon {
+    const char *name;
+    QStyle::StandardPixmap fallback;
+};
+
+const StandardIcon STANDARD_ICONS[] = {
+    {"document-new", QStyle::SP_FileIcon},
+    {"document-open", QStyle::SP_DialogOpenButton},
+    {"document-save", QStyle::SP_DialogSaveButton},
+    {"edit-delete", QStyle::SP_TrashIcon},
+    {"media-playback-start", QStyle::SP_MediaPlay},
+};
+
+// Themes looked for when no desktop session names one (offscreen, a bare X server).
+const char *const COMMON_THEMES[] = {"Adwaita", "breeze", "oxygen", "Tango", "hicolor"};
+
+// Makes the freedesktop icon folders and a theme known to Qt when the platform did
+// not: the platform's own theme and folders are kept whenever it named them.
+void EnsureIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList roots = {QDir::homePath() + "/.icons"};
+    QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    roots << (dataHome.isEmpty() ? QDir::homePath() + "/.local/share" : QString::fromLocal8Bit(dataHome)) + "/icons";
+    QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    for (const QString &dir : QString::fromLocal8Bit(dataDirs.isEmpty() ? "/usr/local/share:/usr/share" : dataDirs)
+                                  .split(':', Qt::SkipEmptyParts))
+        roots << dir + "/icons";
+    for (const QString &root : roots)
+        if (!paths.contains(root) && QDir(root).exists())
+            paths << root;
+    QIcon::setThemeSearchPaths(paths);
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "hicolor")
+        return;
+    for (const char *theme : COMMON_THEMES)
+        for (const QString &root : paths)
+            if (QFileInfo::exists(root + "/" + theme + "/index.theme")) {
+                QIcon::setThemeName(theme);
+                return;
+            }
+}
+
+// The icon for a freedesktop name and where it came from ("theme" or "style"); a
+// null icon when neither has one.
+QIcon StandardIconFor(const char *name, const char **source)
+{
+    EnsureIconTheme();
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    if (!icon.isNull() && !icon.pixmap(16, 16).isNull()) {
+        *source = "theme";
+        return icon;
+    }
+    for (const StandardIcon &s : STANDARD_ICONS)
+        if (std::strcmp(s.name, name) == 0) {
+            *source = "style";
+            return QApplication::style()->standardIcon(s.fallback);
+        }
+    return QIcon();
+}
+
 QToolBar *ToolbarOf(HWND hwnd)
 {
     return qobject_cast<QToolBar *>(PlatWidgetOf(hwnd));
@@ -452,6 +520,35 @@ std::string PlatToolbarTip(HWND toolbar, uintptr_t id)
 {
     QAction *a = ButtonOf(toolbar, id);
     return a ? PlatAnsiFromQString(a->toolTip()) : std::string();
+}
+
+int PlatToolbarSetIcon(HWND toolbar, uintptr_t id, const char *standardName)
+{
+    QAction *a = ButtonOf(toolbar, id);
+    if (!a || !standardName)
+        return -1;
+    const char *source = "";
+    QIcon icon = StandardIconFor(standardName, &source);
+    if (icon.isNull())
+        return -1;
+    a->setIcon(icon);
+    a->setProperty("iconSource", QString::fromLatin1(source));
+    return 0;
+}
+
+std::string PlatToolbarIconSource(HWND toolbar, uintptr_t id)
+{
+    QAction *a = ButtonOf(toolbar, id);
+    if (!a)
+        return std::string();
+    QString source = a->property("iconSource").toString();
+    return source.isEmpty() ? std::string("drawn") : source.toStdString();
+}
+
+bool PlatToolbarSavePng(HWND toolbar, const char *path)
+{
+    QToolBar *bar = ToolbarOf(toolbar);
+    return bar && path && bar->grab().save(QString::fromLocal8Bit(path), "PNG");
 }
 
 int PlatToolbarClick(HWND toolbar, uintptr_t id)

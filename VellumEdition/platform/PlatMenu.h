@@ -93,5 +93,15 @@ int PlatToolbarAddSeparator(HWND toolbar);
 // Number of buttons (separators not counted), and the tool tip of a button.
 int PlatToolbarButtonCount(HWND toolbar);
 std::string PlatToolbarTip(HWND toolbar, uintptr_t id);
+// Gives a button the icon of a freedesktop icon name ("document-save", "edit-find",
+// ...): from the desktop's icon theme, else from the toolkit's standard pictures
+// where one has that meaning. 0 when set; -1 when there is no such button or no
+// icon for the name, and the button keeps its image.
+int PlatToolbarSetIcon(HWND toolbar, uintptr_t id, const char *standardName);
+// Where a button's icon came from: "theme", "style" or "drawn" (tests); "" when
+// there is no such button.
+std::string PlatToolbarIconSource(HWND toolbar, uintptr_t id);
+// Writes a picture of the toolbar as shown to a PNG file; false on failure.
+bool PlatToolbarSavePng(HWND toolbar, const char *path);
 // Clicks a button as a person would (tests); -1 when there is none.
 int PlatToolbarClick(HWND toolbar, uintptr_t id);

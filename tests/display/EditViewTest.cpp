@@ -1,7 +1,9 @@
 // The edit view: its shared windows, the grid, the layout, the toolbar, the popup menu and the status line.
 #include "EditViewTestUtil.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "files/FileProf.h"
 
@@ -209,6 +211,44 @@ TEST_F(ViewTest, ToolbarButtonsTipsAndClicks)
     ASSERT_EQ(PlatToolbarClick(bar, 390), 0);
     PlatProcessEvents();
     EXPECT_EQ(ReadFile(TaskGetPath(task)), "Xne\ntwo\n");
+}
+
+// Buttons whose meaning has a standard icon show it (the desktop's theme, else the
+// toolkit's picture); the tool tips stay. A picture of the toolbar goes to the artifacts.
+TEST_F(ViewTest, ToolbarButtonsShowStandardIcons)
+{
+    TaskRec *task = Open("a.txt", "one\ntwo\n");
+    ASSERT_NE(task, nullptr);
+    HWND bar = TaskGetToolbarWnd(task);
+    static const struct {
+        uint32_t id;
+        const char *tip;
+        bool standard;
+    } kButtons[] = {
+        {92, "New", true},      {94, "Open", true},    {390, "Save", true},    {364, "Print", true},
+        {34, "Cut", true},      {32, "Copy", true},    {338, "Paste", true},   {38, "Delete", true},
+        {116, "Find", true},    {12, "Change", true},  {384, "RFind", false},  {374, "RChange", false},
+        {30, "Usercmd 'Compile'", false},              {388, "Usercmd 'Run'", true},
+    };
+    for (const auto &b : kButtons) {
+        std::string source = PlatToolbarIconSource(bar, b.id);
+        if (b.standard)
+            EXPECT_TRUE(source == "theme" || source == "style") << b.tip << ": " << source;
+        else
+            EXPECT_EQ(source, "drawn") << b.tip;
+        EXPECT_EQ(PlatToolbarTip(bar, b.id), b.tip);
+    }
+    // The icons that the toolkit has no picture for need the desktop's theme.
+    for (uint32_t id : {364u, 34u, 32u, 338u, 116u, 12u})
+        EXPECT_EQ(PlatToolbarIconSource(bar, id), "theme") << id;
+    EXPECT_EQ(PlatToolbarSetIcon(bar, 384, "no-such-icon-name"), -1);
+    EXPECT_EQ(PlatToolbarIconSource(bar, 384), "drawn");
+    EXPECT_EQ(PlatToolbarSetIcon(bar, 9999, "document-save"), -1);
+
+    const char *build = std::getenv("VE_BUILD_DIR");
+    std::string dir = std::string(build ? build : tmpDir.c_str()) + "/test-artifacts";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(PlatToolbarSavePng(bar, (dir + "/toolbar.png").c_str()));
 }
 
 TEST_F(ViewTest, HidingTheTaskFrameSizesTheClientToNothing)
