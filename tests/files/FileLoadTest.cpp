@@ -166,17 +166,21 @@ TEST_F(FileLoad, PathThroughAFileIsAccessDenied) {
     EXPECT_TRUE(Shown("FILE5"));
 }
 
-// Permission bits do not bind the superuser, so the load runs as an ordinary user.
+// Permission bits do not bind the superuser, so the loads run as an ordinary user:
+// a file that may not be read, and a file in a folder that may not be entered.
 TEST_F(FileLoad, UnreadableFileIsAccessDenied) {
     Profile("T", V_BASE);
-    std::string path = WriteFile(Data("secret"), "x\n");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    EXPECT_TRUE(RunUnprivileged(tmpDir, [&] {
-        Open(path, "T");
-        EXPECT_EQ(loadRc, -1);
-        EXPECT_TRUE(Shown("FILE5"));
-        return loadRc == -1 && Shown("FILE5") && MsgText("FILE5").find("secret") != std::string::npos;
-    }));
+    std::string secret = WriteFile(Data("secret"), "x\n");
+    std::filesystem::permissions(secret, std::filesystem::perms::none);
+    std::string hidden = WriteFile(Data("closed/inner.txt"), "y\n");
+    std::filesystem::permissions(Data("closed"), std::filesystem::perms::none);
+    for (const std::string &path : {secret, hidden}) {
+        EXPECT_TRUE(RunUnprivileged(tmpDir, [&] {
+            Open(path, "T");
+            return loadRc == -1 && MsgText("FILE5") == "'" + path + "' access denied.";
+        })) << path;
+    }
+    std::filesystem::permissions(Data("closed"), std::filesystem::perms::owner_all);
 }
 
 // Read-only means the owner may not write, which binds the superuser too.
