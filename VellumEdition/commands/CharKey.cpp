@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kCmdField = 9;
 
-bool InData(TaskRec *task) { return TaskGetCursorCol(task) > TaskGetLcmdCols(task); }
+bool InData(TaskRec *task) { return TaskIsCursorInData(task); }
 int32_t FirstDataCol(TaskRec *task) { return TaskGetLcmdCols(task) + 1; }
 
 bool IsHexType(LineRec *line)
@@ -164,7 +164,7 @@ void GoToDataCol(TaskRec *task, int32_t col)
         TaskSetLeftCol(task, left);
         Refresh(task);
     }
-    TaskSetCursorCol(task, col - left + TaskGetLcmdCols(task));
+    TaskSetCursorCol(task, TaskScreenColFromDataCol(task, col));
 }
 
 } // namespace

@@ -285,8 +285,8 @@ void CursorFromPoint(SessionRec *sess, TaskRec *task, int32_t x, int32_t y)
     int32_t col = TaskPixelToCol(task, x);
     int32_t row = TaskPixelToRow(task, y);
     int32_t prefix = TaskGetLcmdCols(task);
-    if (col > prefix && col + TaskGetLeftCol(task) - prefix > TaskGetMaxRecLen(task))
-        col = TaskGetMaxRecLen(task) - TaskGetLeftCol(task) + prefix;
+    if (col > prefix && TaskDataColFromScreenCol(task, col) > TaskGetMaxRecLen(task))
+        col = TaskScreenColFromDataCol(task, TaskGetMaxRecLen(task));
     while (row > 1 && !TaskGetRowLine(task, row))
         row--;
     TaskSetCursorRow(task, row);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "commands/CmdStubs.h"
@@ -15,6 +14,7 @@
 #include "commands/Gpcmd.h"
 #include "commands/LineCmd.h"
 #include "core/DsnVars.h"
+#include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskBlock.h"
@@ -520,91 +520,99 @@ void CmdChangeFp(EditCmd &c) { EpcmdChangeFp(c.task, c.ops()); }
 
 using EditHandler = void (*)(EditCmd &);
 
-const EditHandler kHandlers[EP_COUNT] = {
-    /* BOTTOM */ [](EditCmd &c) { EditBottom(c.task); },
-    /* BOUNDS */ [](EditCmd &c) { TaskBounds(c.task, c.ops()); },
-    /* CANCEL */ CmdCancel,
-    /* CAPS */ CmdCaps,
-    /* CHANGE */ [](EditCmd &c) { FindChangeCmd(c.task, c.ops()); },
-    /* CHANGEFP */ CmdChangeFp,
-    /* CHARSET */ CmdCharset,
-    /* COLORMAP */ CmdColormap,
-    /* COLSCOPY */ [](EditCmd &c) { ColsCopy(c.task, c.ops()); SelectClear(c.task); },
-    /* COLSCUT */ [](EditCmd &c) { ColsCut(c.task, c.ops()); },
-    /* COLSDELETE */ [](EditCmd &c) { ColsDelete(c.task, c.ops()); },
-    /* COLSINSERT */ [](EditCmd &c) { ColsInsert(c.task, c.ops()); },
-    /* COLSPASTE */ [](EditCmd &c) { SelectClear(c.task); ColsPaste(c.task, c.ops()); },
-    /* COPY */ CmdCopy,
-    /* COPYL */ [](EditCmd &c) { TaskCopyLines(c.task, c.ops()); },
-    /* CREATE */ [](EditCmd &c) { TaskCreateCmd(c.task, c.ops()); },
-    /* CURSOR */ [](EditCmd &c) { CursorToCommandLine(c.task); },
-    /* CURSORMOVE */ [](EditCmd &c) { CursorMoveCmd(c.task, c.ops()); },
-    /* CUT */ CmdCut,
-    /* DATA */ [](EditCmd &c) { CharDataCmd(c.task, c.ops()); },
-    /* DATALINE */ [](EditCmd &c) { TaskDataLine(c.task, c.opsOrEmpty()); },
-    /* DELEOL */ [](EditCmd &c) { CharDeleteToEol(c.task); },
-    /* DELETE */ CmdDelete,
-    /* DELWORD */ [](EditCmd &c) { CharDeleteWord(c.task); },
-    /* DOWN */ [](EditCmd &c) { PageDown(c.task, c.ops()); },
-    /* ENTER */ [](EditCmd &c) { EditEnterProcess(c.task); },
-    /* EXCLUDE */ [](EditCmd &c) { FindExcludeCmd(c.task, c.ops()); },
-    /* EXPORT */ [](EditCmd &c) { SelectExport(c.task, c.ops(), SELECT_EXPORT_MODE); },
-    /* FIND */ [](EditCmd &c) { FindCmd(c.task, c.ops()); },
-    /* FINDHK */ [](EditCmd &c) { TaskSetFindHk(c.task, !TaskIsFindHk(c.task)); },
-    /* FLIP */ [](EditCmd &c) { FindFlipCmd(c.task); },
-    /* HELP */ CmdHelp,
-    /* HEX */ CmdHex,
-    /* HEXIN */ [](EditCmd &c) { CharHexIn(c.task, c.ops()); },
-    /* HIDE */ CmdHide,
-    /* IMPORT */ [](EditCmd &c) { TaskImport(c.task, c.ops()); },
-    /* INSERTLINE */ CmdInsertLine,
-    /* LABELSRESTORE */ [](EditCmd &c) { LabelsRestore(c.task); },
-    /* LABELSSAVE */ [](EditCmd &c) { LabelsSave(c.task); },
-    /* LEFT */ [](EditCmd &c) { PageLeft(c.task, c.ops()); },
-    /* LOCATE */ [](EditCmd &c) { LineLocateCmd(c.task, c.ops()); },
-    /* MATCH */ [](EditCmd &c) { TaskMatch(c.task); },
-    /* MERGEMSG */ CmdMergeMsg,
-    /* NOTELINE */ [](EditCmd &c) { TaskNoteLine(c.task, c.opsOrEmpty()); },
-    /* NUMBER */ CmdNumber,
-    /* PASTE */ [](EditCmd &c) { SelectPaste(c.task, c.ops()); },
-    /* PRINT */ [](EditCmd &c) { SelectPrint(c.task, c.ops()); },
-    /* PROFILE */ CmdProfile,
-    /* RCHANGE */ [](EditCmd &c) { FindRchangeCmd(c.task); },
-    /* RECOLOR */ [](EditCmd &c) { TaskApplyColors(c.task); },
-    /* RENUMBER */ [](EditCmd &c) { FileRenumber(c.task); },
-    /* REPLACE */ [](EditCmd &c) { TaskReplaceCmd(c.task, c.ops()); },
-    /* RESET */ [](EditCmd &c) { TaskReset(c.task, c.ops()); },
-    /* RFIND */ [](EditCmd &c) { FindRfindCmd(c.task, c.ops()); },
-    /* RIGHT */ [](EditCmd &c) { PageRight(c.task, c.ops()); },
-    /* RULER */ CmdRuler,
-    /* SAVE */ CmdSave,
-    /* SAVEAS */ [](EditCmd &c) { SaveAs(c.sess, c.ops()); },
-    /* SELECT */ [](EditCmd &c) { SelectCommand(c.task, c.ops()); },
-    /* SETEOR */ [](EditCmd &c) { TaskSetEor(c.task, c.ops()); },
-    /* SHOWEOL */ CmdShowEol,
-    /* SORT */ [](EditCmd &c) { TaskSort(c.task, c.ops()); },
-    /* STOLOWER */ [](EditCmd &c) { SelectToLower(c.task); },
-    /* STOUPPER */ [](EditCmd &c) { SelectToUpper(c.task); },
-    /* SXCLUDE */ [](EditCmd &c) { SelectExclude(c.task); },
-    /* TAGFIND */ [](EditCmd &c) { TagFindCommand(c.task, c.ops()); },
-    /* TEMPLATE */ [](EditCmd &c) { TemplateEntry(c.task, c.ops()); },
-    /* TABS */ CmdTabs,
-    /* TOP */ [](EditCmd &c) { EditTop(c.task); },
-    /* UNDO */ [](EditCmd &c) { UndoCommand(c.sess, c.ops()); },
-    /* UNNUMBER */ [](EditCmd &c) { EditUnnumber(c.task, c.ops()); },
-    /* UP */ [](EditCmd &c) { PageUp(c.task, c.ops()); },
+struct EditRoute {
+    EpcmdCode code;
+    EditHandler run;
 };
 
+// One row per edit code, in code order, so that a code indexes its own row.
+constexpr EditRoute kRoutes[] = {
+    {EP_BOTTOM, [](EditCmd &c) { EditBottom(c.task); }},
+    {EP_BOUNDS, [](EditCmd &c) { TaskBounds(c.task, c.ops()); }},
+    {EP_CANCEL, CmdCancel},
+    {EP_CAPS, CmdCaps},
+    {EP_CHANGE, [](EditCmd &c) { FindChangeCmd(c.task, c.ops()); }},
+    {EP_CHANGEFP, CmdChangeFp},
+    {EP_CHARSET, CmdCharset},
+    {EP_COLORMAP, CmdColormap},
+    {EP_COLSCOPY, [](EditCmd &c) { ColsCopy(c.task, c.ops()); SelectClear(c.task); }},
+    {EP_COLSCUT, [](EditCmd &c) { ColsCut(c.task, c.ops()); }},
+    {EP_COLSDELETE, [](EditCmd &c) { ColsDelete(c.task, c.ops()); }},
+    {EP_COLSINSERT, [](EditCmd &c) { ColsInsert(c.task, c.ops()); }},
+    {EP_COLSPASTE, [](EditCmd &c) { SelectClear(c.task); ColsPaste(c.task, c.ops()); }},
+    {EP_COPY, CmdCopy},
+    {EP_COPYL, [](EditCmd &c) { TaskCopyLines(c.task, c.ops()); }},
+    {EP_CREATE, [](EditCmd &c) { TaskCreateCmd(c.task, c.ops()); }},
+    {EP_CURSOR, [](EditCmd &c) { CursorToCommandLine(c.task); }},
+    {EP_CURSORMOVE, [](EditCmd &c) { CursorMoveCmd(c.task, c.ops()); }},
+    {EP_CUT, CmdCut},
+    {EP_DATA, [](EditCmd &c) { CharDataCmd(c.task, c.ops()); }},
+    {EP_DATALINE, [](EditCmd &c) { TaskDataLine(c.task, c.opsOrEmpty()); }},
+    {EP_DELEOL, [](EditCmd &c) { CharDeleteToEol(c.task); }},
+    {EP_DELETE, CmdDelete},
+    {EP_DELWORD, [](EditCmd &c) { CharDeleteWord(c.task); }},
+    {EP_DOWN, [](EditCmd &c) { PageDown(c.task, c.ops()); }},
+    {EP_ENTER, [](EditCmd &c) { EditEnterProcess(c.task); }},
+    {EP_EXCLUDE, [](EditCmd &c) { FindExcludeCmd(c.task, c.ops()); }},
+    {EP_EXPORT, [](EditCmd &c) { SelectExport(c.task, c.ops(), SELECT_EXPORT_MODE); }},
+    {EP_FIND, [](EditCmd &c) { FindCmd(c.task, c.ops()); }},
+    {EP_FINDHK, [](EditCmd &c) { TaskSetFindHk(c.task, !TaskIsFindHk(c.task)); }},
+    {EP_FLIP, [](EditCmd &c) { FindFlipCmd(c.task); }},
+    {EP_HELP, CmdHelp},
+    {EP_HEX, CmdHex},
+    {EP_HEXIN, [](EditCmd &c) { CharHexIn(c.task, c.ops()); }},
+    {EP_HIDE, CmdHide},
+    {EP_IMPORT, [](EditCmd &c) { TaskImport(c.task, c.ops()); }},
+    {EP_INSERTLINE, CmdInsertLine},
+    {EP_LABELSRESTORE, [](EditCmd &c) { LabelsRestore(c.task); }},
+    {EP_LABELSSAVE, [](EditCmd &c) { LabelsSave(c.task); }},
+    {EP_LEFT, [](EditCmd &c) { PageLeft(c.task, c.ops()); }},
+    {EP_LOCATE, [](EditCmd &c) { LineLocateCmd(c.task, c.ops()); }},
+    {EP_MATCH, [](EditCmd &c) { TaskMatch(c.task); }},
+    {EP_MERGEMSG, CmdMergeMsg},
+    {EP_NOTELINE, [](EditCmd &c) { TaskNoteLine(c.task, c.opsOrEmpty()); }},
+    {EP_NUMBER, CmdNumber},
+    {EP_PASTE, [](EditCmd &c) { SelectPaste(c.task, c.ops()); }},
+    {EP_PRINT, [](EditCmd &c) { SelectPrint(c.task, c.ops()); }},
+    {EP_PROFILE, CmdProfile},
+    {EP_RCHANGE, [](EditCmd &c) { FindRchangeCmd(c.task); }},
+    {EP_RECOLOR, [](EditCmd &c) { TaskApplyColors(c.task); }},
+    {EP_RENUMBER, [](EditCmd &c) { FileRenumber(c.task); }},
+    {EP_REPLACE, [](EditCmd &c) { TaskReplaceCmd(c.task, c.ops()); }},
+    {EP_RESET, [](EditCmd &c) { TaskReset(c.task, c.ops()); }},
+    {EP_RFIND, [](EditCmd &c) { FindRfindCmd(c.task, c.ops()); }},
+    {EP_RIGHT, [](EditCmd &c) { PageRight(c.task, c.ops()); }},
+    {EP_RULER, CmdRuler},
+    {EP_SAVE, CmdSave},
+    {EP_SAVEAS, [](EditCmd &c) { SaveAs(c.sess, c.ops()); }},
+    {EP_SELECT, [](EditCmd &c) { SelectCommand(c.task, c.ops()); }},
+    {EP_SETEOR, [](EditCmd &c) { TaskSetEor(c.task, c.ops()); }},
+    {EP_SHOWEOL, CmdShowEol},
+    {EP_SORT, [](EditCmd &c) { TaskSort(c.task, c.ops()); }},
+    {EP_STOLOWER, [](EditCmd &c) { SelectToLower(c.task); }},
+    {EP_STOUPPER, [](EditCmd &c) { SelectToUpper(c.task); }},
+    {EP_SXCLUDE, [](EditCmd &c) { SelectExclude(c.task); }},
+    {EP_TAGFIND, [](EditCmd &c) { TagFindCommand(c.task, c.ops()); }},
+    {EP_TEMPLATE, [](EditCmd &c) { TemplateEntry(c.task, c.ops()); }},
+    {EP_TABS, CmdTabs},
+    {EP_TOP, [](EditCmd &c) { EditTop(c.task); }},
+    {EP_UNDO, [](EditCmd &c) { UndoCommand(c.sess, c.ops()); }},
+    {EP_UNNUMBER, [](EditCmd &c) { EditUnnumber(c.task, c.ops()); }},
+    {EP_UP, [](EditCmd &c) { PageUp(c.task, c.ops()); }},
+};
+static_assert(sizeof kRoutes / sizeof kRoutes[0] == EP_COUNT, "one route per edit code");
+static_assert(RouteRowsFollowCodes(kRoutes), "the routes follow the edit codes' order");
+
 // The command's changes form one undo step. A command may end its task (END,
-// CANCEL, CHARSET): then the group died with the task and is not closed.
+// CANCEL, CHARSET): then the group ended with the task and is left alone; a
+// task found at the same address is a new one whose group was never opened.
 void Dispatch(EditCmd &c, int32_t code)
 {
     TaskRec *task = c.task;
-    alignas(UndoGroupGuard) unsigned char slot[sizeof(UndoGroupGuard)];
-    UndoGroupGuard *guard = new (slot) UndoGroupGuard(task);
-    kHandlers[code](c);
-    if (SessHasTask(c.sess, task) && task->undoGroupDepth > 0)
-        guard->~UndoGroupGuard();
+    UndoGroupGuard group(task);
+    kRoutes[code].run(c);
+    if (!SessHasTask(c.sess, task) || !UndoGroupIsOpen(task))
+        group.LeaveOpen();
 }
 
 void RunEditCommand(SessionRec *sess, TaskRec *task, const std::string &cmd)

@@ -182,10 +182,7 @@ void SetCounts(TaskRec *task, int32_t strs, int32_t lines)
     TaskSetFindLineCount(task, lines);
 }
 
-int32_t ScreenColOfData(const TaskRec *task, int32_t dataCol)
-{
-    return dataCol - TaskGetLeftCol(task) + TaskGetLcmdCols(task);
-}
+int32_t ScreenColOfData(const TaskRec *task, int32_t dataCol) { return TaskScreenColFromDataCol(task, dataCol); }
 
 } // namespace
 
@@ -483,9 +480,9 @@ void FindStartPosition(TaskRec *task, FindParms *fp, LineRec **line, int32_t *co
     }
     if (!start)
         start = CursorOrTop(task);
-    int32_t cursorCol = TaskGetCursorCol(task), prefix = TaskGetLcmdCols(task);
-    int32_t col = cursorCol > prefix ? cursorCol + TaskGetLeftCol(task) - prefix
-                                     : fp->occurrence == FIND_PREV ? cursorCol : 1;
+    int32_t cursorCol = TaskGetCursorCol(task);
+    int32_t col = TaskIsCursorInData(task) ? TaskDataColFromScreenCol(task, cursorCol)
+                                           : fp->occurrence == FIND_PREV ? cursorCol : 1;
     *line = start;
     *column = col;
 }

@@ -416,7 +416,7 @@ void ScrollToColumn(TaskRec *task, int32_t column, int32_t length)
     if (end > left + shownCols)
         left += end - (left + shownCols);
     TaskSetLeftCol(task, std::max(0, left));
-    TaskSetCursorCol(task, prefix - TaskGetLeftCol(task) + column);
+    TaskSetCursorCol(task, TaskScreenColFromDataCol(task, column));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "commands/CmdTable.h"
 #include "commands/Epcmd.h"
 #include "core/CmdHist.h"
+#include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/SessTitle.h"
 #include "core/Task.h"
@@ -298,11 +299,12 @@ void CmdWindowSave(GenCmd &c)
 using GenHandler = void (*)(GenCmd &);
 
 struct GenRoute {
-    int32_t code;
+    GpcmdCode code;
     GenHandler run;
 };
 
-const GenRoute kRoutes[] = {
+// One row per general code, in code order (no command carries 16).
+constexpr GenRoute kRoutes[] = {
     {GP_ALIASCMD, [](GenCmd &c) { DlgAliasCmdOpen(c.sess); }},
     {GP_ALIASPRF, [](GenCmd &c) { DlgAliasPrfOpen(c.sess); }},
     {GP_BACKUP, CmdBackup},
@@ -356,6 +358,10 @@ const GenRoute kRoutes[] = {
     {GP_WINDOW, [](GenCmd &c) { WindowArrange(c.sess, c.rest.c_str()); }},
     {GP_WINDOWSAVE, CmdWindowSave},
 };
+static_assert(sizeof kRoutes / sizeof kRoutes[0] == GP_WINDOWSAVE - GP_ALIASCMD, "one route per general code");
+static_assert(RouteCodesAscending(kRoutes) && kRoutes[0].code == GP_ALIASCMD &&
+                  kRoutes[sizeof kRoutes / sizeof kRoutes[0] - 1].code == GP_WINDOWSAVE && !RouteHasCode(kRoutes, 16),
+              "the routes follow the general codes' order, each code once");
 
 void RunRoute(GenCmd &c, int32_t code)
 {

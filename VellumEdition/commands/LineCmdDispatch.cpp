@@ -11,6 +11,7 @@
 #include "commands/Find.h"
 #include "commands/LineCmd.h"
 #include "commands/LineCmdBlock.h"
+#include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskBlock.h"
@@ -690,7 +691,7 @@ int OnSplit(TaskRec *task, PendingLineCmd *node)
     if (LcmdCheckRangeConflict(task, line, line, node->verb))
         return -1;
     ClearField(task, line);
-    int32_t column = node->count > 0 ? node->count : task->cursorCol - task->lcmdCols + task->leftCol;
+    int32_t column = node->count > 0 ? node->count : TaskDataColFromScreenCol(task, TaskGetCursorCol(task));
     node->done = 1;
     if (line->type != LINE_TEXT) {
         SessMsg(task->session, "LCMDDISP90", "TS not allowed on non-text line.");
@@ -704,19 +705,31 @@ int OnSplit(TaskRec *task, PendingLineCmd *node)
 
 // ---- Routing -----------------------------------------------------------------------
 
-// Handlers by code; the table's order is the codes' order.
-const Handler kHandlers[] = {
-    OnLabel,        OnColShiftLeft, OnColShiftLeftBlk, OnColShiftRight, OnColShiftRightBlk,
-    OnShiftLeft,    OnShiftLeftBlk, OnShiftRight,      OnShiftRightBlk, OnAfter,
-    OnBefore,       OnBnds,         OnCopy,            OnCopyBlk,       OnCols,
-    OnDelete,       OnDeleteBlk,    OnFirst,           OnHex,           OnHexBlk,
-    OnInsert,       OnLast,         OnLower,           OnLowerBlk,      OnMove,
-    OnMoveBlk,      OnMask,         OnMakeData,        OnMakeDataBlk,   OnOverlay,
-    OnOverlayBlk,   OnRepeat,       OnRepeatBlk,       OnShow,          OnTabs,
-    OnTextEntry,    OnTextFlow,     OnJoin,            OnSplit,         OnUpper,
-    OnUpperBlk,     OnExclude,      OnExcludeBlk,      OnSelect,        OnSelectBlk,
+struct LineRoute {
+    LcmdCode code;
+    Handler run;
 };
-static_assert(sizeof kHandlers / sizeof kHandlers[0] == LC_SELECT_BLK + 1, "one handler per code");
+
+// One row per line-command code, in code order, so that a code indexes its own row.
+constexpr LineRoute kRoutes[] = {
+    {LC_LABEL, OnLabel}, {LC_COLSHIFT_LEFT, OnColShiftLeft}, {LC_COLSHIFT_LEFT_BLK, OnColShiftLeftBlk},
+    {LC_COLSHIFT_RIGHT, OnColShiftRight}, {LC_COLSHIFT_RIGHT_BLK, OnColShiftRightBlk}, {LC_SHIFT_LEFT, OnShiftLeft},
+    {LC_SHIFT_LEFT_BLK, OnShiftLeftBlk}, {LC_SHIFT_RIGHT, OnShiftRight}, {LC_SHIFT_RIGHT_BLK, OnShiftRightBlk},
+    {LC_AFTER, OnAfter}, {LC_BEFORE, OnBefore}, {LC_BNDS, OnBnds},
+    {LC_COPY, OnCopy}, {LC_COPY_BLK, OnCopyBlk}, {LC_COLS, OnCols},
+    {LC_DELETE, OnDelete}, {LC_DELETE_BLK, OnDeleteBlk}, {LC_FIRST, OnFirst},
+    {LC_HEX, OnHex}, {LC_HEX_BLK, OnHexBlk}, {LC_INSERT, OnInsert},
+    {LC_LAST, OnLast}, {LC_LOWER, OnLower}, {LC_LOWER_BLK, OnLowerBlk},
+    {LC_MOVE, OnMove}, {LC_MOVE_BLK, OnMoveBlk}, {LC_MASK, OnMask},
+    {LC_MAKEDATA, OnMakeData}, {LC_MAKEDATA_BLK, OnMakeDataBlk}, {LC_OVERLAY, OnOverlay},
+    {LC_OVERLAY_BLK, OnOverlayBlk}, {LC_REPEAT, OnRepeat}, {LC_REPEAT_BLK, OnRepeatBlk},
+    {LC_SHOW, OnShow}, {LC_TABS, OnTabs}, {LC_TEXTENTRY, OnTextEntry},
+    {LC_TEXTFLOW, OnTextFlow}, {LC_JOIN, OnJoin}, {LC_SPLIT, OnSplit},
+    {LC_UPPER, OnUpper}, {LC_UPPER_BLK, OnUpperBlk}, {LC_EXCLUDE, OnExclude},
+    {LC_EXCLUDE_BLK, OnExcludeBlk}, {LC_SELECT, OnSelect}, {LC_SELECT_BLK, OnSelectBlk},
+};
+static_assert(sizeof kRoutes / sizeof kRoutes[0] == LC_SELECT_BLK + 1, "one route per line-command code");
+static_assert(RouteRowsFollowCodes(kRoutes), "the routes follow the line-command codes' order");
 
 // The codes allowed on the top and bottom of data lines.
 const int32_t kTopOk[] = {LC_AFTER, LC_INSERT, LC_TEXTENTRY};
@@ -749,7 +762,7 @@ int LcmdDispatch(TaskRec *task, const LcmdTableRow *row, PendingLineCmd *node)
         return -1;
     if (EdgeLineRefuses(task, row, node))
         return -1;
-    return kHandlers[row->code](task, node);
+    return kRoutes[row->code].run(task, node);
 }
 
 int LcmdCheckHexOn(TaskRec *task, PendingLineCmd *node)

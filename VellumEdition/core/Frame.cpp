@@ -157,10 +157,21 @@ void TaskCheckCursorLine(TaskRec *task, LineRec *line)
     task->refresh = 1;
 }
 
+int32_t TaskDataColFromScreenCol(const TaskRec *task, int32_t screenCol)
+{
+    return screenCol + task->leftCol - task->lcmdCols;
+}
+
+int32_t TaskScreenColFromDataCol(const TaskRec *task, int32_t dataCol)
+{
+    return dataCol - task->leftCol + task->lcmdCols;
+}
+
+int TaskIsCursorInData(const TaskRec *task) { return task->cursorCol > task->lcmdCols ? 1 : 0; }
+
 int32_t TaskGetCursorDataCol(const TaskRec *task)
 {
-    int32_t col = task->cursorCol == 0 ? 1 : task->cursorCol;
-    return task->leftCol - task->lcmdCols + col;
+    return TaskDataColFromScreenCol(task, task->cursorCol == 0 ? 1 : task->cursorCol);
 }
 
 int32_t TaskPixelToCol(const TaskRec *task, int32_t pixel) { return SessPixelToCol(task->session, pixel); }

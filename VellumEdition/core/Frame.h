@@ -34,7 +34,15 @@ int32_t TaskGetHexRows(const TaskRec *task);
 void TaskSetCursorRow(TaskRec *task, int32_t row);
 // Cursor row to the line's row and refresh; "TASK110" when not in the frame.
 void TaskCheckCursorLine(TaskRec *task, LineRec *line);
-// The 1-based data column under the cursor.
+// Screen column and data column of the task's view, both 1-based: data
+// column = screen column + left column - prefix width. No edge rule is
+// applied: a data column below 1 lies in the prefix area or scrolled off to
+// the left, and callers clamp as their command requires.
+int32_t TaskDataColFromScreenCol(const TaskRec *task, int32_t screenCol);
+int32_t TaskScreenColFromDataCol(const TaskRec *task, int32_t dataCol);
+// 1 when the cursor stands right of the prefix area, else 0.
+int TaskIsCursorInData(const TaskRec *task);
+// The 1-based data column under the cursor (a cursor column of 0 counts as 1).
 int32_t TaskGetCursorDataCol(const TaskRec *task);
 int32_t TaskPixelToCol(const TaskRec *task, int32_t pixel);
 int32_t TaskPixelToRow(const TaskRec *task, int32_t pixel);

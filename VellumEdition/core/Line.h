@@ -60,10 +60,10 @@ struct LineRec {
     LineExtra *extra;    // null while the line has no colours and no display copy
     int32_t recNum;
     int32_t excludedCount;
-    uint16_t capacity;   // 0..64000
+    uint16_t capacity;   // 0..MAX_REC_LEN
     uint16_t length;     // 0..capacity
     uint16_t selStart;   // 1-based first selected column; 0 none
-    uint16_t selEnd;     // column after the last selected one; 64000 = to end
+    uint16_t selEnd;     // column after the last selected one; LINE_SEL_TO_END = to end
     uint8_t type;        // LineType
     uint8_t pad;
     uint16_t flags;      // LineFlag bits
@@ -71,7 +71,9 @@ struct LineRec {
     char label[10];      // nine characters, blank-padded, NUL; blank first = none
 };
 
-enum { LINE_MAX_TEXT = 64000, LINE_SEL_TO_END = 64000 };
+// The longest record of a file and the longest text of a line, in bytes.
+constexpr int32_t MAX_REC_LEN = 64000;
+enum { LINE_SEL_TO_END = MAX_REC_LEN }; // a selection end that means "to the end of the line"
 enum LineCaseMode { LineToUpper = 1, LineToLower = 2 };
 
 // Plain accessors.

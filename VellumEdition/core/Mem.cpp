@@ -26,7 +26,6 @@ constexpr int32_t kMaxSmall = 1024;          // largest rounded size kept on a f
 constexpr int kClassCount = kMaxSmall / 16;  // 64 size classes of 16 bytes each
 constexpr int32_t kTrailerSize = 4;
 constexpr int32_t kOverhead = MEM_BLOCK_OVERHEAD;
-constexpr int32_t kMaxTextBuf = 64000;
 constexpr char kBlockTag[4] = {'M', 'B', 'L', 'K'};
 constexpr char kEndTag[4] = {'M', 'E', 'N', 'D'};
 constexpr char kPoolTag[8] = "MEMPOOL";
@@ -320,11 +319,11 @@ void MemReport(SessionRec *sess)
 
 char *TextBufAlloc(TaskRec *task, int32_t *capacity, int32_t length)
 {
-    if (length < 1 || length > kMaxTextBuf) {
+    if (length < 1 || length > MAX_REC_LEN) {
         SessionRec *sess = task ? TaskGetSession(task) : SessGetCurrent();
         SessMsgf(sess, "TEXTBUF5",
                  "TextBufAlloc length requested %d, must be between 1 and %d, can not continue.", length,
-                 kMaxTextBuf);
+                 MAX_REC_LEN);
         return nullptr;
     }
     if (capacity)

@@ -48,7 +48,7 @@ void MemPoolDelete(MemPool *pool);
 // the file cannot be created.
 void MemReport(SessionRec *sess);
 
-// A line text buffer of 1..64000 bytes; stores length as *capacity.
+// A line text buffer of 1..MAX_REC_LEN bytes; stores length as *capacity.
 // A bad length shows "TEXTBUF5" through the task's session (the current
 // session for a null task) and gives null, leaving *capacity alone.
 char *TextBufAlloc(TaskRec *task, int32_t *capacity, int32_t length);

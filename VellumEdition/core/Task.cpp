@@ -234,10 +234,10 @@ void TaskFreeLineRec(TaskRec *task, LineRec *line)
 
 char *TaskAllocText(TaskRec *task, int32_t size)
 {
-    if (size < 1 || size > LINE_MAX_TEXT) {
+    if (size < 1 || size > MAX_REC_LEN) {
         SessMsgf(TaskGetSession(task), "TEXTBUF5",
                  "TextBufAlloc length requested %d, must be between 1 and %d, can not continue.",
-                 size, LINE_MAX_TEXT);
+                 size, MAX_REC_LEN);
         return nullptr;
     }
     return static_cast<char *>(ArenaAlloc(task->lineArena, size));
@@ -323,6 +323,7 @@ void FreeFileState(TaskRec *task)
         return;
     FileClose(task); // a file still being read under virtual load
     MemFree(task->fileState->readBuf);
+    FileFreeWorkBuffers(task->fileState);
     MemFree(task->fileState);
     task->fileState = nullptr;
 }

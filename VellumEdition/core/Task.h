@@ -329,7 +329,7 @@ void TaskSetChildFonts(TaskRec *task);
 // Records come zero-filled from the task's pools and die with them.
 LineRec *TaskAllocLineRec(TaskRec *task);
 void TaskFreeLineRec(TaskRec *task, LineRec *line);
-// A text buffer of 1..64000 bytes ("TEXTBUF5" otherwise); null on failure.
+// A text buffer of 1..MAX_REC_LEN bytes ("TEXTBUF5" otherwise); null on failure.
 char *TaskAllocText(TaskRec *task, int32_t size);
 void TaskFreeText(TaskRec *task, char *buf, int32_t size);
 

@@ -356,7 +356,7 @@ void TaskCursorAutoIndent(TaskRec *task)
                 col = task->leftCol;
         }
     }
-    task->cursorCol = col + task->lcmdCols - task->leftCol + 1;
+    task->cursorCol = TaskScreenColFromDataCol(task, col + 1); // col counts from 0
     task->refresh = 1;
 }
 
@@ -502,7 +502,7 @@ int TaskSplitLine(TaskRec *task, LineRec *line, int32_t column)
         return -1;
     LineStripTrailingPad(task, line);
     LineStripTrailingPad(task, copy);
-    task->cursorCol = task->lcmdCols + left + indent - task->leftCol;
+    task->cursorCol = TaskScreenColFromDataCol(task, left + indent);
     task->repaint = 1;
     return 0;
 }

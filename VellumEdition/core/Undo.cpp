@@ -92,7 +92,7 @@ void RevertChanged(TaskRec *task, UndoEntry *entry)
         int32_t col = entry->dataCol;
         if (task->leftCol >= col)
             task->leftCol = col - 1;
-        task->cursorCol = col + task->lcmdCols - task->leftCol;
+        task->cursorCol = TaskScreenColFromDataCol(task, col);
         task->refresh = 1;
     }
 }
@@ -237,8 +237,9 @@ void UndoSaveLine(TaskRec *task, LineRec *line)
         return;
     saved->type = line->type;
     NormaliseTrailing(task, saved);
-    int32_t col = task->cursorCol > task->lcmdCols ? task->cursorCol - task->lcmdCols : 1;
-    Push(task, line, saved, UNDO_CHANGED, task->leftCol + col);
+    // A cursor in the prefix area counts as standing on the first data column shown.
+    int32_t screenCol = TaskIsCursorInData(task) ? task->cursorCol : task->lcmdCols + 1;
+    Push(task, line, saved, UNDO_CHANGED, TaskDataColFromScreenCol(task, screenCol));
 }
 
 void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
@@ -319,6 +320,8 @@ int UndoCommand(SessionRec *sess, const char *operand)
     }
     return 0;
 }
+
+int UndoGroupIsOpen(const TaskRec *task) { return task && task->undoGroupDepth > 0 ? 1 : 0; }
 
 UndoGroupGuard::UndoGroupGuard(TaskRec *task) : task_(task)
 {

@@ -34,6 +34,8 @@ int UndoRun(TaskRec *task);
 int UndoCommand(SessionRec *sess, const char *operand);
 // 1 while the task keeps a journal.
 int UndoIsOn(const TaskRec *task);
+// 1 while an UndoGroupGuard scope of the task is open.
+int UndoGroupIsOpen(const TaskRec *task);
 
 // Groups everything one command changes into one undo step: the change
 // number moves on when the guard goes out of scope, on every way out.
@@ -45,6 +47,9 @@ public:
     UndoGroupGuard &operator=(const UndoGroupGuard &) = delete;
     // Nothing was changed: this scope does not move the change number on.
     void Cancel() { cancelled_ = true; }
+    // The task ended inside this scope (its record is gone or was reused):
+    // the group is left open and the destructor touches nothing.
+    void LeaveOpen() { task_ = nullptr; }
 
 private:
     TaskRec *task_;

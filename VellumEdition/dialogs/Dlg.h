@@ -129,7 +129,7 @@ void CodSelectFile(SessionRec *sess, char *out, const char *startDir, const char
 void CodOpenFiles(SessionRec *sess);
 // Directory of path up to its last "/" (the root keeps it) into dir, and the
 // mask "*." plus the extension, or "*.*" without one, into mask; an empty path
-// gives the root and "*.*". Both outputs hold 260 bytes.
+// gives the root and "*.*". Both outputs hold PATH_BUF bytes.
 void FileSpecSplitMask(SessionRec *sess, char *dir, char *mask, const char *path);
 // Splits "face,size,style,charset" into four texts (each 64 bytes, emptied
 // first); charset is "DEFAULT" when the setting has fewer than four parts.

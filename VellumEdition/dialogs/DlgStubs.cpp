@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Path.h"
 #include "core/Sess.h"
 
 namespace {
@@ -165,8 +166,8 @@ void FileSpecSplitMask(SessionRec *sess, char *dir, char *mask, const char *path
 {
     std::string p = path ? path : "";
     if (p.empty()) {
-        CopyOut(dir, 260, SessGetDriveRoot(sess));
-        CopyOut(mask, 260, "*.*");
+        CopyOut(dir, PATH_BUF, SessGetDriveRoot(sess));
+        CopyOut(mask, PATH_BUF, "*.*");
         return;
     }
     size_t slash = p.rfind('/');
@@ -174,8 +175,8 @@ void FileSpecSplitMask(SessionRec *sess, char *dir, char *mask, const char *path
     std::string d = slash == std::string::npos ? SessGetDriveRoot(sess) : p.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
     size_t dot = name.rfind('.');
-    CopyOut(dir, 260, d);
-    CopyOut(mask, 260, dot == std::string::npos ? std::string("*.*") : "*." + name.substr(dot + 1));
+    CopyOut(dir, PATH_BUF, d);
+    CopyOut(mask, PATH_BUF, dot == std::string::npos ? std::string("*.*") : "*." + name.substr(dot + 1));
 }
 
 void FontSpecSplit(const char *setting, char *face, char *size, char *style, char *charset)

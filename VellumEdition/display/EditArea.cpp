@@ -238,13 +238,13 @@ void TrackHorizontal(PlatWnd *wnd, SessionRec *sess, TaskRec *task, int p)
         return;
     int32_t prefix = TaskGetLcmdCols(task);
     int32_t dataCol = TaskGetCursorDataCol(task);
-    bool inData = TaskGetCursorCol(task) > prefix;
+    bool inData = TaskIsCursorInData(task);
     TaskSetLeftCol(task, left);
     TaskSetFocusMode(task, 3);
     PlatSetFocus(wnd);
     if (inData) {
         int32_t cols = SessGetScreenCols(sess);
-        int32_t col = dataCol - left + prefix;
+        int32_t col = TaskScreenColFromDataCol(task, dataCol);
         if (col <= prefix)
             col = prefix + 1;
         else if (col > cols)
@@ -315,13 +315,14 @@ int32_t CursorLineType(TaskRec *task)
     return line ? LineGetType(line) : LINE_NONE;
 }
 
+// The data column under the cursor for dragging: 0 at least (the prefix area).
 int32_t DragDataCol(TaskRec *task)
 {
-    int32_t col = TaskGetLeftCol(task) + TaskGetCursorCol(task) - TaskGetLcmdCols(task);
+    int32_t col = TaskDataColFromScreenCol(task, TaskGetCursorCol(task));
     return col < 0 ? 0 : col;
 }
 
-bool CursorInData(TaskRec *task) { return TaskGetCursorCol(task) > TaskGetLcmdCols(task); }
+bool CursorInData(TaskRec *task) { return TaskIsCursorInData(task); }
 
 int DragMode(TaskRec *task)
 {

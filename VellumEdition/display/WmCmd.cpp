@@ -190,7 +190,7 @@ void UpdateDisplay(SessionRec *sess)
 }
 
 bool WindowsMode(SessionRec *sess) { return SessGetArrowKeyMode(sess) == 'W'; }
-bool InData(TaskRec *task) { return TaskGetCursorCol(task) > TaskGetLcmdCols(task); }
+bool InData(TaskRec *task) { return TaskIsCursorInData(task); }
 
 // One arrow key: the moves by the Ctrl and Shift state and the arrow-key mode.
 struct ArrowKey {

@@ -9,6 +9,7 @@
 #include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Mem.h"
+#include "core/Path.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int32_t REC_MAX = 64000;       // longest record and line
 const int32_t READ_BLOCK = 64000;    // block size of the R and V readers
 const int32_t BATCH_RECORDS = 200;   // records of one virtual-load batch
 const int32_t TITLE_STEP = 5000;     // records between progress titles
@@ -27,9 +27,6 @@ const uint8_t FORM_FEED = 0x0C;
 
 // Shared buffers, kept for the whole run (one thread): the record being
 // collected, its tab-expanded copy, and a line being padded or folded.
-uint8_t g_record[REC_MAX];
-uint8_t g_expanded[REC_MAX];
-uint8_t g_piece[REC_MAX + 8];
 
 // How a RECFM V record ended.
 enum VEnd {
@@ -73,6 +70,15 @@ void RecordDiskStamp(SessionRec *sess, const char *path, FileState *fs) {
 }
 
 // ---- Byte reader ----------------------------------------------------------
+
+// The loader's work buffers, made once per load; false when memory is exhausted.
+bool EnsureWorkBuffers(FileState *fs) {
+    if (fs->recordBuf && fs->expandBuf && fs->pieceBuf) return true;
+    if (!fs->recordBuf) fs->recordBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN));
+    if (!fs->expandBuf) fs->expandBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN));
+    if (!fs->pieceBuf) fs->pieceBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN + 8));
+    return fs->recordBuf && fs->expandBuf && fs->pieceBuf;
+}
 
 bool EnsureReadBuffer(FileState *fs, int32_t size) {
     if (fs->readBuf) return true;
@@ -127,10 +133,11 @@ int32_t ReadBytes(FileState *fs, uint8_t *out, int32_t n) {
 bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
     FileProf *prof = TaskGetProfile(task);
     int32_t max = FileProfGetMaxRecLen(prof);
-    if (pad && len < max && max <= REC_MAX) {
-        if (bytes != g_piece) std::memmove(g_piece, bytes, (size_t)len);
-        std::memset(g_piece + len, CharsOf(prof).blank, (size_t)(max - len));
-        bytes = g_piece;
+    if (pad && len < max && max <= MAX_REC_LEN) {
+        uint8_t *piece = TaskGetFileState(task)->pieceBuf;
+        if (bytes != piece) std::memmove(piece, bytes, (size_t)len);
+        std::memset(piece + len, CharsOf(prof).blank, (size_t)(max - len));
+        bytes = piece;
         len = max;
     }
     LineRec *line = LineNew(task, reinterpret_cast<const char *>(bytes), len);
@@ -165,10 +172,10 @@ bool AddLineOrStop(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
 // ---- RECFM F --------------------------------------------------------------
 
 // The block size for fixed records: 200 records, kept between the largest
-// multiples of the record length not above 4096 and 64000.
+// multiples of the record length not above 4096 and READ_BLOCK.
 int32_t FixedBlockSize(int32_t reclen) {
     int32_t size = reclen * BATCH_RECORDS;
-    if (reclen > 64000 / BATCH_RECORDS) size = (64000 / reclen) * reclen;
+    if (reclen > READ_BLOCK / BATCH_RECORDS) size = (READ_BLOCK / reclen) * reclen;
     if (size < 4096) size = (4096 / reclen) * reclen;
     return size;
 }
@@ -176,7 +183,7 @@ int32_t FixedBlockSize(int32_t reclen) {
 // Reads one block and cuts it into records; the records made.
 int32_t LoadFixedBlock(TaskRec *task, FileState *fs) {
     int32_t reclen = FileProfGetMaxRecLen(TaskGetProfile(task));
-    if (reclen < 1 || reclen > REC_MAX || !EnsureReadBuffer(fs, FixedBlockSize(reclen))) {
+    if (reclen < 1 || reclen > MAX_REC_LEN || !EnsureReadBuffer(fs, FixedBlockSize(reclen))) {
         StopLoading(task, fs);
         return 0;
     }
@@ -244,19 +251,19 @@ bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l) {
     }
     int32_t stored = l.intel ? (lenBytes[0] | lenBytes[1] << 8) : (lenBytes[0] << 8 | lenBytes[1]);
     int32_t n = (int32_t)((uint32_t)(stored - prof->RDPAddToReclen) & 0xFFFF);
-    if (n > REC_MAX) {
-        // A line holds at most 64000 bytes; cutting the record would lose data.
+    if (n > MAX_REC_LEN) {
+        // A line holds at most MAX_REC_LEN bytes; cutting the record would lose data.
         SessMsgf(TaskGetSession(task), "FILE38",
                  "Record %d has length %d, more than %d.\n\nFile load aborted.",
-                 (int)TaskGetLineCount(task), (int)n, (int)REC_MAX);
+                 (int)TaskGetLineCount(task), (int)n, (int)MAX_REC_LEN);
         StopLoading(task, fs);
         return false;
     }
-    int32_t got = ReadBytes(fs, g_record, n);
+    int32_t got = ReadBytes(fs, fs->recordBuf, n);
     fs->recordsRead++;
     CountBytes(task, got);
     if (got > prof->MaxRecLen) prof->MaxRecLen = got;
-    return AddLineOrStop(task, g_record, got, false);
+    return AddLineOrStop(task, fs->recordBuf, got, false);
 }
 
 // ---- RECFM V --------------------------------------------------------------
@@ -319,8 +326,8 @@ void CopyOrdinaryRun(FileState *fs, VScan &v, int32_t *len) {
     if (fs->pushed || fs->position >= fs->bytesInBuf) return;
     int32_t stop = NextSpecial(fs, v);
     int32_t n = stop - fs->position;
-    if (n > REC_MAX - *len) n = REC_MAX - *len;
-    std::memcpy(g_record + *len, fs->readBuf + fs->position, (size_t)n);
+    if (n > MAX_REC_LEN - *len) n = MAX_REC_LEN - *len;
+    std::memcpy(fs->recordBuf + *len, fs->readBuf + fs->position, (size_t)n);
     *len += n;
     fs->position += n;
 }
@@ -365,7 +372,7 @@ VEnd StrictTerminator(FileState *fs, const VScan &v, int c, bool *crIsData) {
     return V_NONE;
 }
 
-// Collects one RECFM V record into g_record.
+// Collects one RECFM V record into the record buffer.
 VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
     *len = 0;
     fs->tabSeen = 0;
@@ -385,13 +392,13 @@ VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
             fs->endOfFile = 1;
             return *len > 0 ? V_RECORD : V_NONE;
         }
-        if (*len == REC_MAX) {
-            // A record ends after 64000 bytes; this byte begins the next one.
+        if (*len == MAX_REC_LEN) {
+            // A record ends after MAX_REC_LEN bytes; this byte begins the next one.
             PushBack(fs, c);
             return V_RECORD;
         }
         if (v.tabsIn && c == v.ch.tab) fs->tabSeen = 1;
-        g_record[(*len)++] = (uint8_t)c;
+        fs->recordBuf[(*len)++] = (uint8_t)c;
     }
 }
 
@@ -403,26 +410,27 @@ int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) 
     if (end == V_NONE) return -1;
     fs->recordsRead++;
     CountBytes(task, len);
-    if (FileAddRecord(task, g_record, len, seqArea) != 0) fs->endOfFile = 1;
+    if (FileAddRecord(task, fs->recordBuf, len, seqArea) != 0) fs->endOfFile = 1;
     return end == V_RECORD_AHEAD ? 0 : 1;
 }
 
 // ---- FileAddRecord helpers -------------------------------------------------
 
-// Expands tabs to the next multiple of width; false when the result would not
-// fit in a line (the record is then kept with its tabs, losing nothing).
-bool ExpandTabs(const uint8_t *in, int32_t len, uint8_t tab, uint8_t blank, int32_t width,
+// Expands tabs to the next multiple of width into out (MAX_REC_LEN bytes);
+// false when the result would not fit in a line (the record is then kept
+// with its tabs, losing nothing).
+bool ExpandTabs(const uint8_t *in, int32_t len, uint8_t tab, uint8_t blank, int32_t width, uint8_t *out,
                 int32_t *outLen) {
     int32_t col = 0;
     for (int32_t i = 0; i < len; ++i) {
         if (in[i] != tab) {
-            if (col >= REC_MAX) return false;
-            g_expanded[col++] = in[i];
+            if (col >= MAX_REC_LEN) return false;
+            out[col++] = in[i];
             continue;
         }
         int32_t n = width - col % width;
-        if (col + n > REC_MAX) return false;
-        std::memset(g_expanded + col, blank, (size_t)n);
+        if (col + n > MAX_REC_LEN) return false;
+        std::memset(out + col, blank, (size_t)n);
         col += n;
     }
     *outLen = col;
@@ -649,7 +657,7 @@ int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max) {
 }
 
 void PathMapNetworkDrive(SessionRec *, const char *path, char *out) {
-    std::snprintf(out, 256, "%s", path ? path : "");
+    std::snprintf(out, PATH_BUF, "%s", path ? path : "");
 }
 
 int FileOpenAndLoad(TaskRec *task) {
@@ -657,7 +665,7 @@ int FileOpenAndLoad(TaskRec *task) {
     FileProf *prof = TaskGetProfile(task);
     const char *forced = VarStoreGet(sess, "ZMAXRECLEN");
     long forcedLen = std::atol(forced);
-    if (prof && *forced && forcedLen >= 1 && forcedLen <= REC_MAX) prof->MaxRecLen = (int32_t)forcedLen;
+    if (prof && *forced && forcedLen >= 1 && forcedLen <= MAX_REC_LEN) prof->MaxRecLen = (int32_t)forcedLen;
     TaskSetLeftCol(task, FileProfGetOffset(prof));
     FileState *fs = static_cast<FileState *>(MemAlloc((int32_t)sizeof(FileState)));
     if (!fs) return -1;
@@ -675,6 +683,10 @@ int FileLoadBatch(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     FileProf *prof = TaskGetProfile(task);
     if (!prof || !fs || !fs->held || fs->endOfFile) return 0;
+    if (!EnsureWorkBuffers(fs)) {
+        StopLoading(task, fs);
+        return 0;
+    }
     int seqArea = prof->Offset == 6 && (!std::strcmp(prof->Name, "COB") || !std::strcmp(prof->Name, "CBL"));
     if (IsEbcdic(prof)) {
         prof->BOOLreadeorstrict = 1;
@@ -699,7 +711,16 @@ int FileLoadBatch(TaskRec *task) {
     }
     if (!fs->endOfFile) return 1;
     FinishLoading(task, fs);
+    FileFreeWorkBuffers(fs);
     return 0;
+}
+
+void FileFreeWorkBuffers(FileState *fs) {
+    if (!fs) return;
+    MemFree(fs->recordBuf);
+    MemFree(fs->expandBuf);
+    MemFree(fs->pieceBuf);
+    fs->recordBuf = fs->expandBuf = fs->pieceBuf = nullptr;
 }
 
 void FileLoadRest(TaskRec *task) {
@@ -721,12 +742,13 @@ void FileLoadRest(TaskRec *task) {
 
 int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
     FileState *fs = TaskGetFileState(task);
+    if (!EnsureWorkBuffers(fs)) return -1;
     FileProf *prof = TaskGetProfile(task);
     FileChars ch = CharsOf(prof);
     int32_t len = length;
     if (len && fs->tabSeen && prof->TabsIn > 0 &&
-        ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, &len))
-        bytes = g_expanded;
+        ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, fs->expandBuf, &len))
+        bytes = fs->expandBuf;
     else
         len = length;
     if (prof->TrailingBlanksOption[0] == 'S') len = StripTrailing(bytes, len, ch.blank);
@@ -750,9 +772,9 @@ int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqAr
             fs->recordsRead++;
             int32_t rest = len - max;
             int32_t lead = seqArea ? 6 : 0;
-            std::memmove(g_piece + lead, bytes + max, (size_t)rest);
-            std::memset(g_piece, ch.blank, (size_t)lead);
-            bytes = g_piece;
+            std::memmove(fs->pieceBuf + lead, bytes + max, (size_t)rest);
+            std::memset(fs->pieceBuf, ch.blank, (size_t)lead);
+            bytes = fs->pieceBuf;
             len = rest + lead;
             continue;
         }

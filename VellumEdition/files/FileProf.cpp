@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/CmdTable.h"
+#include "core/Line.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -119,7 +120,7 @@ bool ApplyBounds(SessionRec *, FileProf *p, const char *v) {
     long left = ReadInt(v, &rest);
     while (*rest == ',' || *rest == ' ') ++rest;
     long right = ReadIntOnly(rest);
-    if (!InRange(left, 1, 64000) || !InRange(right, left, 64000)) return false;
+    if (!InRange(left, 1, MAX_REC_LEN) || !InRange(right, left, MAX_REC_LEN)) return false;
     p->BoundLeft = (int32_t)left;
     p->BoundRight = (int32_t)right;
     return true;
@@ -169,7 +170,7 @@ bool ApplyMaskLine(SessionRec *, FileProf *p, const char *v) {
 // ZMAXRECLEN, when set, is taken instead of the line's value.
 bool ApplyMaxRecLen(SessionRec *sess, FileProf *p, const char *v) {
     const char *forced = VarStoreGet(sess, "ZMAXRECLEN");
-    return ApplyIntField(&p->MaxRecLen, *forced ? forced : v, 8, 64000);
+    return ApplyIntField(&p->MaxRecLen, *forced ? forced : v, 8, MAX_REC_LEN);
 }
 
 bool ApplyTerminator(SessionRec *, FileProf *p, const char *v) {
@@ -368,7 +369,7 @@ void SetDefaultTabStops(FileProf *p) {
 
 // The settings of a type that has no profile file at all.
 void SetBuiltInDefaults(FileProf *p) {
-    p->MaxRecLen = 64000;
+    p->MaxRecLen = MAX_REC_LEN;
     p->Recfm = 'V';
     p->BoundLeft = p->Offset + 1;
     p->BoundRight = 255;
@@ -380,7 +381,7 @@ void SetBuiltInDefaults(FileProf *p) {
 // The three settings without which a profile is unusable start at their
 // built-in values, so a file that leaves them out still works.
 void SetEssentialDefaults(FileProf *p) {
-    p->MaxRecLen = 64000;
+    p->MaxRecLen = MAX_REC_LEN;
     p->Recfm = 'V';
     p->BoundLeft = 1;
     p->BoundRight = 255;

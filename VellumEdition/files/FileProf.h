@@ -17,7 +17,7 @@ struct FileProf {
     int32_t NumberType;          // 0 none, 1 COBOL, 2 STANDARD, 3 COB+STD, 4 OTHER
     int32_t NumberAuto;          // 0 None, 1 Full, 2 Incr
     int32_t CapsMode;            // 0 OFF, 1 ON, 2 AUTO
-    int32_t MaxRecLen;           // 8..64000
+    int32_t MaxRecLen;           // 8..MAX_REC_LEN
     int32_t Offset;              // leading sequence-area columns, 0..63999
     int32_t PromptKeystrokeLimit;
     int32_t BoundLeft;

@@ -7,6 +7,7 @@
 #include "commands/Epcmd.h"
 #include "core/Line.h"
 #include "core/Options.h"
+#include "core/Path.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -27,13 +28,11 @@ struct FileWriter {
 
 namespace {
 
-const int32_t REC_MAX = 64000;
 const int32_t OUT_BLOCK = 1 << 20;
-const int32_t PATH_MAX_LEN = 260;
 const uint8_t EOF_BYTE = 0x1A;
 
 uint8_t g_outBlock[OUT_BLOCK];       // the writer's block (one save at a time)
-uint8_t g_tabbed[REC_MAX + 256];     // a record after tab compression (never longer)
+uint8_t g_tabbed[MAX_REC_LEN + 256];     // a record after tab compression (never longer)
 
 bool VarIs(SessionRec *sess, const char *name, const char *value) {
     return std::strcmp(VarStoreGet(sess, name), value) == 0;
@@ -54,7 +53,7 @@ int SaveRefused(TaskRec *task, const char *id, const char *text) {
 }
 
 int BackupFailed(TaskRec *task, const char *fmt, const char *arg) {
-    char text[3 * PATH_MAX_LEN];
+    char text[3 * PATH_BUF];
     std::snprintf(text, sizeof text, fmt, arg);
     return SaveRefused(task, "FILE75", text);
 }
@@ -73,12 +72,12 @@ void AddSlash(char *path, size_t size) {
 void FindListedBackupFolder(SessionRec *sess, const char *fileDir, char *out) {
     out[0] = 0;
     for (BackupPathRec *r = OptionsReadBackupPaths(sess); r; r = r->next) {
-        char folder[PATH_MAX_LEN];
+        char folder[PATH_BUF];
         std::snprintf(folder, sizeof folder, "%s", r->path);
         AddSlash(folder, sizeof folder);
         // Whether two folders are the same is decided by the folders themselves.
         if (folder[1] && (std::strcmp(folder, fileDir) == 0 || OS_same_file(folder, fileDir))) {
-            std::snprintf(out, PATH_MAX_LEN, "%s", r->backupPath);
+            std::snprintf(out, PATH_BUF, "%s", r->backupPath);
             return;
         }
     }
@@ -88,7 +87,7 @@ void FindListedBackupFolder(SessionRec *sess, const char *fileDir, char *out) {
 // the new version replaces it.
 int BackupBesideFile(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
-    char bak[PATH_MAX_LEN + 8];
+    char bak[PATH_BUF + 8];
     std::snprintf(bak, sizeof bak, "%s.bak", path);
     if (OS_file_exists(sess, bak) && OS_file_delete(sess, bak) != 0)
         return BackupFailed(task, "Unable to delete old backup file '%s.bak', use SAVEAS to save.", path);
@@ -100,7 +99,7 @@ int BackupBesideFile(TaskRec *task, const char *path) {
 
 int BackupIntoFolder(TaskRec *task, const char *path, const char *folderIn) {
     SessionRec *sess = TaskGetSession(task);
-    char folder[PATH_MAX_LEN];
+    char folder[PATH_BUF];
     std::snprintf(folder, sizeof folder, "%s", folderIn);
     if (!OS_file_is_dir(sess, folder))
         return BackupFailed(task,
@@ -112,7 +111,7 @@ int BackupIntoFolder(TaskRec *task, const char *path, const char *folderIn) {
         return SaveRefused(task, "FILE75",
                            "Can not backup modified file, backup path is same as current path, use "
                            "SAVEAS to save.");
-    char mapped[256], target[PATH_MAX_LEN * 2];
+    char mapped[PATH_BUF], target[PATH_BUF * 2];
     PathMapNetworkDrive(sess, folder, mapped);
     std::snprintf(target, sizeof target, "%s%s", mapped, TaskGetFileName(task));
     if (OS_file_copy(sess, path, target, 1) != 0)
@@ -129,7 +128,7 @@ bool BackupWanted(TaskRec *task) {
 int MakeBackup(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
     if (!BackupWanted(task) || !OS_file_exists(sess, path) || OS_file_size(sess, path) == 0) return 0;
-    char folder[PATH_MAX_LEN];
+    char folder[PATH_BUF];
     FindListedBackupFolder(sess, TaskGetDir(task), folder);
     const FileProf *prof = TaskGetProfile(task);
     if (!folder[0] && prof && prof->BackupPath[0])
@@ -232,7 +231,7 @@ int WriteNewVersion(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
     FileWriter out = {OS_replace_begin(sess, path), g_outBlock, 0, OUT_BLOCK, 0};
     if (!out.rep) {
-        char text[PATH_MAX_LEN + 64];
+        char text[PATH_BUF + 64];
         std::snprintf(text, sizeof text, "Unable to re-open '%s' for write, use SAVEAS to save.", path);
         return SaveRefused(task, "FILE80", text);
     }
@@ -266,13 +265,13 @@ int RefuseDisabled(TaskRec *task) {
 int FileSave(TaskRec *task, int /*ending*/) {
     if (SaveDisabled(task)) return RefuseDisabled(task);
     SessionRec *sess = TaskGetSession(task);
-    char path[256];
+    char path[PATH_BUF];
     PathMapNetworkDrive(sess, TaskGetPath(task), path);
     FileLoadRest(task);
     if (SaveDisabled(task)) return RefuseDisabled(task);
     RunExitMacro(task);
     if (ChangedOnDisk(task, path)) {
-        char text[PATH_MAX_LEN + 128];
+        char text[PATH_BUF + 128];
         std::snprintf(text, sizeof text,
                       "%s modified by other program, can not write under this name, use SAVEAS to "
                       "save contents.",

@@ -3,11 +3,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include "core/Path.h"
 
 struct SessionRec;
 
-// Size of PathListFind's output buffer.
-constexpr size_t PATHLIST_OUT = 256;
+// Size of PathListFind's output buffer: the editor's path buffer.
+constexpr size_t PATHLIST_OUT = PATH_BUF;
 
 // Looks the file up in the folders of the list held in variable listVar, then
 // in the installation directory (its "Dialogs" folder for ZPATH.DIALOGS,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include "core/RouteTable.h"
 #include "macro/CompBlk.h"
 
 namespace {
@@ -436,8 +437,19 @@ void ScanRefused(CompBlk *blk)
 }
 
 using Scanner = void (*)(CompBlk *);
-const Scanner kScanners[] = {ScanSkip,   ScanNumber, ScanWord,  ScanBlanks, ScanLineEnd,  ScanEndOfText,
-                             ScanSingle, ScanPair,   ScanSlash, ScanLiteral, ScanRefused};
+struct ScanRoute {
+    CharClass code;
+    Scanner run;
+};
+
+// One scanner per character class, in class order, so that a class indexes its own row.
+constexpr ScanRoute kScanners[] = {
+    {CC_SKIP, ScanSkip},     {CC_DIGIT, ScanNumber},   {CC_IDSTART, ScanWord},   {CC_BLANK, ScanBlanks},
+    {CC_LINEEND, ScanLineEnd}, {CC_EOT, ScanEndOfText}, {CC_SINGLE, ScanSingle}, {CC_PAIR, ScanPair},
+    {CC_SLASH, ScanSlash},   {CC_QUOTE, ScanLiteral},  {CC_REFUSED, ScanRefused},
+};
+static_assert(sizeof kScanners / sizeof kScanners[0] == CC_REFUSED + 1, "one scanner per character class");
+static_assert(RouteRowsFollowCodes(kScanners), "the scanners follow the character classes' order");
 
 } // namespace
 
@@ -454,5 +466,5 @@ void XmacLex(CompBlk *blk)
     blk->col = 1;
     blk->bufPtr = blk->curLine ? blk->curLine->text : nullptr;
     while (blk->bufPtr && blk->errorCode == 0)
-        kScanners[kClasses.cls[static_cast<unsigned char>(*blk->bufPtr)]](blk);
+        kScanners[kClasses.cls[static_cast<unsigned char>(*blk->bufPtr)]].run(blk);
 }
