@@ -185,3 +185,24 @@ TEST_F(FrameTest, AtMostTwoHundredRowsAreFilled)
     EXPECT_FALSE(TaskLineInFrame(task, TaskGetDataLine(task, 200)));
     EXPECT_EQ(task->frameHeight, 200 * 10);
 }
+
+TEST_F(FrameTest, ScreenAndDataColumnsConvertThroughTheLeftColumnAndPrefix)
+{
+    task = MakeTask(sess, Numbered(3), 10);
+    TaskSetLcmdCols(task, 7);
+    TaskSetLeftCol(task, 20);
+    struct Case {
+        int32_t screenCol, dataCol;
+    } cases[] = {{8, 21}, {1, 14}, {7, 20}, {30, 43}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(TaskDataColFromScreenCol(task, c.screenCol), c.dataCol) << c.screenCol;
+        EXPECT_EQ(TaskScreenColFromDataCol(task, c.dataCol), c.screenCol) << c.dataCol;
+    }
+    TaskSetCursorCol(task, 7);
+    EXPECT_FALSE(TaskIsCursorInData(task));
+    TaskSetCursorCol(task, 8);
+    EXPECT_TRUE(TaskIsCursorInData(task));
+    EXPECT_EQ(TaskGetCursorDataCol(task), 21);
+    TaskSetCursorCol(task, 0); // the command field: counts as screen column 1
+    EXPECT_EQ(TaskGetCursorDataCol(task), 14);
+}

@@ -317,3 +317,21 @@ TEST_F(UndoTest, RestoredLineIsRecoloured)
     ClrSpecFree(task->profile->ColorSpec);
     task->profile->ColorSpec = nullptr;
 }
+
+TEST_F(UndoTest, AGroupLeftOpenIsNotClosedByItsGuard)
+{
+    int32_t before = TaskGetChangeNo(task);
+    {
+        UndoGroupGuard outer(task);
+        {
+            UndoGroupGuard inner(task);
+            ChangeText(Data(1), "A");
+            inner.LeaveOpen();
+        }
+        EXPECT_EQ(UndoGroupIsOpen(task), 1);
+        EXPECT_EQ(task->undoGroupDepth, 2); // the inner scope's depth was not given back
+        task->undoGroupDepth = 1;           // what ending the task would have made moot
+    }
+    EXPECT_EQ(UndoGroupIsOpen(task), 0);
+    EXPECT_EQ(TaskGetChangeNo(task), before + 1);
+}
