@@ -379,9 +379,8 @@ void FindNotFoundMsg(TaskRec *task)
     }
 }
 
-char *FindStripRepeatWords(const char *text)
+FindRepeatText FindStripRepeatWords(const char *text)
 {
-    static char buffer[FIND_STR_SIZE];
     std::string out;
     const char *s = text ? text : "";
     while (*s) {
@@ -411,8 +410,9 @@ char *FindStripRepeatWords(const char *text)
         else if (word != "quiet" && word != "QUIET")
             out += word;
     }
-    std::snprintf(buffer, sizeof buffer, "%s", out.c_str());
-    return buffer;
+    FindRepeatText result;
+    std::snprintf(result.text, sizeof result.text, "%s", out.c_str());
+    return result;
 }
 
 // ---- FIND -------------------------------------------------------------------
@@ -625,7 +625,7 @@ void FindClearWrap(TaskRec *task)
 
 int FindCmd(TaskRec *task, const char *text)
 {
-    FindKind = FIND_KIND_FIND;
+    TaskSetFindKind(task, FIND_KIND_FIND);
     FileLoadRest(task);
     FindClearWrap(task);
     SessionRec *sess = TaskGetSession(task);
@@ -636,7 +636,7 @@ int FindCmd(TaskRec *task, const char *text)
     VarStorePut(sess, "ZFIND.SAVE", "TRUE");
     FindClearHighlights(task);
     int rc = FindRunText(task, text);
-    FindKind = FIND_KIND_NONE;
+    TaskSetFindKind(task, FIND_KIND_NONE);
     return rc;
 }
 
@@ -716,7 +716,7 @@ bool ParseRfindOperands(TaskRec *task, const char *text)
 
 int FindRfindCmd(TaskRec *task, const char *text)
 {
-    FindKind = FIND_KIND_RFIND;
+    TaskSetFindKind(task, FIND_KIND_RFIND);
     FindView view = FindSaveView(task);
     FileLoadRest(task);
     task->rwrap[FIND_WRAP_RFIND_ACTIVE] = 1;
@@ -724,7 +724,7 @@ int FindRfindCmd(TaskRec *task, const char *text)
     bool run = true;
     if (text && text[0]) {
         if (!ParseRfindOperands(task, text)) {
-            FindKind = FIND_KIND_NONE;
+            TaskSetFindKind(task, FIND_KIND_NONE);
             return -1;
         }
     } else if (TaskGetPrevFindText(task)[0]) {
@@ -740,6 +740,6 @@ int FindRfindCmd(TaskRec *task, const char *text)
     FindParms *fp = TaskGetFindBlock(task);
     if (!run || TaskGetFindStrCount(task) == 0)
         FindRestoreView(task, view);
-    FindKind = FIND_KIND_NONE;
+    TaskSetFindKind(task, FIND_KIND_NONE);
     return fp && fp->error ? -1 : 0;
 }

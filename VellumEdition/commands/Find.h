@@ -14,7 +14,7 @@ enum FindFilter : int32_t { FIND_ANY_LINE = 0, FIND_X_ONLY = 1, FIND_NX_ONLY = 2
 enum FindMatch : int32_t {
     FIND_ANYWHERE = 0, FIND_DUPLINES = 1, FIND_EOL = 2, FIND_PREFIX = 3, FIND_SUFFIX = 4, FIND_WORD = 5
 };
-// Values of FindKind: which search command is running.
+// Which search command is running on a task (TaskGetFindKind).
 enum FindKindCode : int32_t {
     FIND_KIND_NONE = 0, FIND_KIND_FIND = 1, FIND_KIND_RFIND = 2, FIND_KIND_CHANGE = 3,
     FIND_KIND_RCHANGE = 4, FIND_KIND_EXCLUDE = 5
@@ -64,9 +64,6 @@ struct FindHit {
     int32_t done;    // the replacement was made
 };
 
-// The search command now running (FindKindCode); 0 between commands.
-extern int32_t FindKind;
-
 // ---- Operands ----
 
 // Parses an operand text into the current task's FindParms (zeroed first).
@@ -101,9 +98,15 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
 void FindClearHighlights(TaskRec *task);
 // The not-found message, arming the RFIND/RCHANGE wrap.
 void FindNotFoundMsg(TaskRec *task);
-// Rewrites a saved operand text for a repeat (ALL/FIRST -> next, LAST -> prev,
-// QUIET dropped) into a process-wide buffer and returns it.
-char *FindStripRepeatWords(const char *text);
+// A saved operand text rewritten for a repeat, held by value; it reads as its
+// text (cut to FIND_STR_SIZE - 1 characters).
+struct FindRepeatText {
+    char text[FIND_STR_SIZE];
+    operator const char *() const { return text; }
+};
+// Rewrites a saved operand text for a repeat: ALL/FIRST -> next, LAST -> prev,
+// QUIET dropped.
+FindRepeatText FindStripRepeatWords(const char *text);
 // Label helpers (".ZFIRST", ".ZLAST", ".ZCSR" built in).
 int FindLabelLine(TaskRec *task, LineRec *line, const char *label);
 int FindCursorAtLabel(TaskRec *task, const char *label);

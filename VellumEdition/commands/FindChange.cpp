@@ -748,7 +748,7 @@ void TextChangeByParms(TaskRec *task, const char *text)
 
 int FindChangeCmd(TaskRec *task, const char *text)
 {
-    FindKind = FIND_KIND_CHANGE;
+    TaskSetFindKind(task, FIND_KIND_CHANGE);
     FileLoadRest(task);
     FindClearWrap(task);
     if (!text || !text[0]) {
@@ -758,14 +758,14 @@ int FindChangeCmd(TaskRec *task, const char *text)
     VarStorePut(TaskGetSession(task), "ZFIND.SAVE", "TRUE");
     FindClearHighlights(task);
     TextChangeByParms(task, text);
-    FindKind = FIND_KIND_NONE;
+    TaskSetFindKind(task, FIND_KIND_NONE);
     FindParms *fp = TaskGetFindBlock(task);
     return fp && fp->error ? -1 : 0;
 }
 
 int FindRchangeCmd(TaskRec *task)
 {
-    FindKind = FIND_KIND_RCHANGE;
+    TaskSetFindKind(task, FIND_KIND_RCHANGE);
     FindView view = FindSaveView(task);
     FileLoadRest(task);
     task->rwrap[FIND_WRAP_RCHANGE_ACTIVE] = 1;
@@ -780,6 +780,6 @@ int FindRchangeCmd(TaskRec *task)
         FindParms *fp = TaskGetFindBlock(task);
         rc = fp && fp->error ? -1 : 0;
     }
-    FindKind = FIND_KIND_NONE;
+    TaskSetFindKind(task, FIND_KIND_NONE);
     return rc;
 }

@@ -258,7 +258,7 @@ void PlaceAfterExclude(TaskRec *task, FindParms *fp, const ExcludeTally &t)
 
 int FindExcludeCmd(TaskRec *task, const char *text)
 {
-    FindKind = FIND_KIND_EXCLUDE;
+    TaskSetFindKind(task, FIND_KIND_EXCLUDE);
     FileLoadRest(task);
     FindClearWrap(task);
     int modified = TaskIsModified(task);
@@ -291,7 +291,7 @@ int FindExcludeCmd(TaskRec *task, const char *text)
         }
     }
     TaskSetModified(task, modified);
-    FindKind = FIND_KIND_NONE;
+    TaskSetFindKind(task, FIND_KIND_NONE);
     return rc;
 }
 

@@ -16,8 +16,6 @@
 #include "core/VarStore.h"
 #include "files/FileProf.h"
 
-int32_t FindKind = FIND_KIND_NONE;
-
 namespace {
 
 constexpr size_t kMaxOperands = 255;
@@ -516,7 +514,8 @@ bool Complete(ParseState &st, int expectedStrings, int kind, int stringRequired)
     SavePrevious(st, kind);
     if (!ResolveLabels(st))
         return false;
-    if ((FindKind == FIND_KIND_FIND || FindKind == FIND_KIND_EXCLUDE) && fp->len1 > 0 && fp->len2 > 0) {
+    int32_t running = TaskGetFindKind(st.task);
+    if ((running == FIND_KIND_FIND || running == FIND_KIND_EXCLUDE) && fp->len1 > 0 && fp->len2 > 0) {
         Fail(st, "FIND195", "FIND, too many strings.");
         return false;
     }

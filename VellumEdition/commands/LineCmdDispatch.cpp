@@ -786,11 +786,9 @@ void LcmdClearLabel(TaskRec *task, const char *label)
 
 int32_t LcmdBuildColsRuler(SessionRec *sess, char *buf, int32_t width)
 {
-    static bool warned = false;
     if (width > RULER_MAX) {
-        if (!warned)
+        if (SessFirstTime(sess, SESS_ONCE_COLS_RULER))
             SessMsgf(sess, "LCMDDISP115", "COLS line length limited to %d.", RULER_MAX);
-        warned = true;
         width = RULER_MAX;
     }
     for (int32_t c = 1; c <= width; c++)

@@ -14,9 +14,6 @@ namespace {
 
 const char FILE_HIST_FILE[] = "LYMFileHistory.txt";
 
-// The File menu that already has the separator before the recent-file items.
-PlatMenu *separatedFileMenu = nullptr;
-
 bool HasSlots(SessionRec *sess)
 {
     return sess && SessGetFileHist(sess, 0) && SessGetFileHist(sess, SESS_FILE_HIST - 1);
@@ -113,9 +110,10 @@ void SessBuildRecentMenu(SessionRec *sess)
     PlatMenu *file = PlatMenuGetSub(PlatGetMenu(main), 0);
     if (!file)
         return;
-    if (separatedFileMenu != file) {
+    // The File menu gets the separator before the recent-file items once.
+    if (SessGetRecentSeparatorMenu(sess) != file) {
         PlatMenuAppend(file, 0, nullptr);
-        separatedFileMenu = file;
+        SessSetRecentSeparatorMenu(sess, file);
     }
     for (int slot = 0; slot < RECENT_MENU_SLOTS; slot++)
         while (PlatMenuRemoveItem(file, RECENT_MENU_FIRST_ID + 2 * slot) == 0) {

@@ -266,16 +266,14 @@ int DataShiftRight(TaskRec *task, LineRec *line, int32_t n)
 
 int LineOverlay(TaskRec *task, LineRec *target, LineRec *source)
 {
-    static bool warned = false; // LINE40 shows once per run of the program
     int32_t left = TaskGetBoundLeft(task), right = TaskGetBoundRight(task);
     int32_t srcLen = LineGetLength(source);
     Journal(task, target);
     if (LinePadToLength(task, target, srcLen) != 0)
         return -1;
     if (left > srcLen) {
-        if (!warned)
+        if (SessFirstTime(TaskGetSession(task), SESS_ONCE_OVERLAY_BOUNDS))
             SessMsg(TaskGetSession(task), "LINE40", "Overlay text is not within current bounds, command ignored.");
-        warned = true;
         Finish(task, target);
         return -1;
     }

@@ -126,22 +126,6 @@ int WriteAliasFile(SessionRec *sess, SList *list, const char *fileName, const ch
 
 // ---- Backup paths ----
 
-// The program's one backup-path list; it belongs to the session that read it.
-struct BackupPathState {
-    SessionRec *owner;
-    SList list;
-    int loaded;
-};
-BackupPathState g_backup;
-
-BackupPathState &BackupStateFor(SessionRec *sess)
-{
-    if (g_backup.owner != sess) {
-        FreeRecords(&g_backup.list);
-        g_backup = BackupPathState{sess, {}, 0};
-    }
-    return g_backup;
-}
 
 // A quoted path: skips an opening quote and copies up to the next quote or the end.
 const char *TakeQuoted(const char *p, char *out, size_t size)
@@ -364,37 +348,40 @@ int OptionsWriteAliasProfs(SessionRec *sess, SList *list)
 
 BackupPathRec *OptionsReadBackupPaths(SessionRec *sess)
 {
-    BackupPathState &state = BackupStateFor(sess);
-    if (!state.loaded) {
-        FreeRecords(&state.list);
+    SList *list = SessGetBackupPathList(sess);
+    if (!SessIsBackupPathsLoaded(sess)) {
+        FreeRecords(list);
         if (FILE *f = OptionsFileOpen(sess, BACKUP_PATHS_FILE, "r")) {
-            state.loaded = 1;
+            SessSetBackupPathsLoaded(sess, 1);
             char line[BACKUP_LINE_BUF];
             while (OptionsReadLine(f, line, sizeof line)) {
                 BackupPathRec *rec = NewRec<BackupPathRec>();
                 if (!rec)
                     break;
                 ParseBackupLine(line, rec);
-                SListAppend(&state.list, AsSListNode(rec));
+                SListAppend(list, AsSListNode(rec));
             }
             std::fclose(f);
         }
     }
-    return reinterpret_cast<BackupPathRec *>(SListFirst(&state.list));
+    return reinterpret_cast<BackupPathRec *>(SListFirst(list));
 }
 
-SList *OptionsBackupPathList(SessionRec *sess) { return &BackupStateFor(sess).list; }
+SList *OptionsBackupPathList(SessionRec *sess) { return SessGetBackupPathList(sess); }
 
 void OptionsFreeBackupPaths()
 {
-    FreeRecords(&g_backup.list);
-    g_backup = BackupPathState{};
+    SessionRec *sess = SessGetCurrent();
+    if (!sess)
+        return;
+    FreeRecords(SessGetBackupPathList(sess));
+    SessSetBackupPathsLoaded(sess, 0);
 }
 
 int OptionsWriteBackupPaths(SessionRec *sess)
 {
     std::string text;
-    for (SListNode *n = SListFirst(&BackupStateFor(sess).list); n; n = SListNext(n)) {
+    for (SListNode *n = SListFirst(SessGetBackupPathList(sess)); n; n = SListNext(n)) {
         const BackupPathRec *rec = reinterpret_cast<const BackupPathRec *>(n);
         text += "\"" + std::string(rec->path) + "\" \"" + rec->backupPath + "\"\n";
     }

@@ -82,13 +82,13 @@ int OptionsWriteAliasProfs(SessionRec *sess, SList *list);
 
 // ---- Backup paths ----
 
-// The first record of the program's backup-path list, read from the file on the
+// The first record of the session's backup-path list, read from the file on the
 // first call that finds it (later calls return the same list); null when empty.
 BackupPathRec *OptionsReadBackupPaths(SessionRec *sess);
 // The backup-path list itself, for the dialogs that edit it in place.
 SList *OptionsBackupPathList(SessionRec *sess);
-// Frees the backup-path list and forgets that it was read (the next read
-// starts afresh).
+// Frees the current session's (SessGetCurrent) backup-path list and forgets
+// that it was read (the next read starts afresh).
 void OptionsFreeBackupPaths();
 // Writes the backup-path list ("OPTIONS15").
 int OptionsWriteBackupPaths(SessionRec *sess);

@@ -648,3 +648,59 @@ SESS_TEXT_FIELD(PathSep, pathSep)
 const char *SessGetDriveRoot(SessionRec *sess) { return sess->driveRoot; }
 const char *SessGetInstallDir(SessionRec *sess) { return sess->installDir; }
 char *SessGetIdleTitle(SessionRec *sess) { return sess->idleTitle; }
+
+int SessFirstTime(SessionRec *sess, SessOnce message)
+{
+    if (!sess || (sess->shownOnce & message))
+        return 0;
+    sess->shownOnce |= message;
+    return 1;
+}
+void SessForgetShown(SessionRec *sess, SessOnce message)
+{
+    if (sess)
+        sess->shownOnce &= ~static_cast<uint32_t>(message);
+}
+
+int SessIsEditRightCtrlAlone(SessionRec *sess) { return sess->editRightCtrlAlone; }
+void SessSetEditRightCtrlAlone(SessionRec *sess, int on) { sess->editRightCtrlAlone = on ? 1 : 0; }
+int SessIsCmdRightCtrlAlone(SessionRec *sess) { return sess->cmdRightCtrlAlone; }
+void SessSetCmdRightCtrlAlone(SessionRec *sess, int on) { sess->cmdRightCtrlAlone = on ? 1 : 0; }
+int SessIsDragTimerOn(SessionRec *sess) { return sess->dragTimerOn; }
+void SessSetDragTimerOn(SessionRec *sess, int on) { sess->dragTimerOn = on ? 1 : 0; }
+void SessGetDragPoint(SessionRec *sess, int32_t *x, int32_t *y)
+{
+    *x = sess->dragX;
+    *y = sess->dragY;
+}
+void SessSetDragPoint(SessionRec *sess, int32_t x, int32_t y)
+{
+    sess->dragX = x;
+    sess->dragY = y;
+}
+int SessIsExitMacroRunning(SessionRec *sess) { return sess->exitMacroRunning; }
+void SessSetExitMacroRunning(SessionRec *sess, int on) { sess->exitMacroRunning = on ? 1 : 0; }
+int SessIsMemReport(SessionRec *sess) { return sess->memReport; }
+void SessSetMemReport(SessionRec *sess, int on) { sess->memReport = on ? 1 : 0; }
+void SessGetCachedColors(SessionRec *sess, int32_t pair, uint32_t *fg, uint32_t *bg)
+{
+    bool in = pair >= 0 && pair < SESS_COLOR_PAIRS;
+    *fg = in ? sess->colorCache[pair][0] : 0;
+    *bg = in ? sess->colorCache[pair][1] : 0;
+}
+void SessSetCachedColors(SessionRec *sess, int32_t pair, uint32_t fg, uint32_t bg)
+{
+    if (pair < 0 || pair >= SESS_COLOR_PAIRS)
+        return;
+    sess->colorCache[pair][0] = fg;
+    sess->colorCache[pair][1] = bg;
+}
+PlatMenu *SessGetRecentSeparatorMenu(SessionRec *sess) { return sess->recentSeparatorMenu; }
+void SessSetRecentSeparatorMenu(SessionRec *sess, PlatMenu *menu) { sess->recentSeparatorMenu = menu; }
+EditWindowSet *SessGetEditWindows(SessionRec *sess) { return sess->editWindows; }
+void SessSetEditWindows(SessionRec *sess, EditWindowSet *set) { sess->editWindows = set; }
+PlatWnd *SessGetEditWindowsMain(SessionRec *sess) { return sess->editWindowsMain; }
+void SessSetEditWindowsMain(SessionRec *sess, PlatWnd *main) { sess->editWindowsMain = main; }
+SList *SessGetBackupPathList(SessionRec *sess) { return &sess->backupPaths; }
+int SessIsBackupPathsLoaded(SessionRec *sess) { return sess->backupPathsLoaded; }
+void SessSetBackupPathsLoaded(SessionRec *sess, int on) { sess->backupPathsLoaded = on ? 1 : 0; }

@@ -15,6 +15,7 @@ struct DlgCache;
 struct MacroEnv;
 struct PropSheet;
 struct Project;
+struct EditWindowSet;
 
 // A window procedure as the session keeps it (the same shape as the
 // platform layer's procedures).
@@ -140,6 +141,21 @@ struct SessionRec {
     char installDir[SESS_PATH_FIELD];
     char idleTitle[SESS_PATH_FIELD];
     char pathSep[4];
+    // State that modules keep between messages and commands (SessOnce, edit
+    // area, saving, start-up, painting, the File menu, the edit view).
+    uint32_t shownOnce;          // SessOnce bits of the messages already shown
+    int32_t editRightCtrlAlone;  // edit area: right Ctrl went down, no other key since
+    int32_t cmdRightCtrlAlone;   // command field: the same for its own keys
+    int32_t dragTimerOn;         // edit area: the automatic drag step's timer runs
+    int32_t dragX, dragY;        // edit area: the edge position of the next automatic step
+    int32_t exitMacroRunning;    // a save's exit macro runs: the saves it makes run none
+    int32_t memReport;           // "/Z": the memory report is written at exit
+    uint32_t colorCache[SESS_COLOR_PAIRS][2]; // painting: foreground, background per pair
+    PlatMenu *recentSeparatorMenu; // the File menu that got the recent-file separator
+    PlatWnd *editWindowsMain;    // the main window the edit view's windows were made for
+    EditWindowSet *editWindows;  // MemAlloc, made with the first edit view
+    SList backupPaths;           // BackupPathRec of OptionsBackupPaths.txt
+    int32_t backupPathsLoaded;   // 1 once the backup-path file was read
 };
 
 // A zero-filled session record from MemAlloc; null when memory is exhausted.
@@ -385,3 +401,56 @@ const char *SessGetInstallDir(SessionRec *sess);
 char *SessGetIdleTitle(SessionRec *sess);
 const char *SessGetPathSep(SessionRec *sess);
 void SessSetPathSep(SessionRec *sess, const char *sep);
+
+// ---- Once-per-run messages ----
+// Messages that show at most once in a run of the program; the session
+// remembers which have shown.
+enum SessOnce : uint32_t {
+    SESS_ONCE_FONT_CHARSET = 1u << 0,   // TASK5: the edit font shows another charset
+    SESS_ONCE_PRN_ALIAS = 1u << 1,      // FILEPROF15: profile PRN taken as TXT
+    SESS_ONCE_NO_WORD_SET = 1u << 2,    // CLRSPEC50: COLOR_WORD before COLOR_WORD_SET
+    SESS_ONCE_OVERLAY_BOUNDS = 1u << 3, // LINE40: overlay text outside the bounds
+    SESS_ONCE_COLS_RULER = 1u << 4,     // LCMDDISP115: COLS ruler cut
+    SESS_ONCE_SELECT_LCMDS = 1u << 5,   // PROCEDIT5: no selection with pending line commands
+    SESS_ONCE_SELECT_HEX = 1u << 6,     // PROCEDIT10: no selection in hex view
+};
+// 1 when the message has not shown yet in this run, noting that it now has;
+// 0 afterwards (and without a session).
+int SessFirstTime(SessionRec *sess, SessOnce message);
+// Lets the message show once more.
+void SessForgetShown(SessionRec *sess, SessOnce message);
+
+// ---- Module state kept in the session ----
+// The edit area's and the command field's right-Ctrl-pressed-alone flags.
+int SessIsEditRightCtrlAlone(SessionRec *sess);
+void SessSetEditRightCtrlAlone(SessionRec *sess, int on);
+int SessIsCmdRightCtrlAlone(SessionRec *sess);
+void SessSetCmdRightCtrlAlone(SessionRec *sess, int on);
+// The edit area's automatic drag step: whether its timer runs, and the edge
+// position the next step runs at.
+int SessIsDragTimerOn(SessionRec *sess);
+void SessSetDragTimerOn(SessionRec *sess, int on);
+void SessGetDragPoint(SessionRec *sess, int32_t *x, int32_t *y);
+void SessSetDragPoint(SessionRec *sess, int32_t x, int32_t y);
+// 1 while a save's exit macro runs.
+int SessIsExitMacroRunning(SessionRec *sess);
+void SessSetExitMacroRunning(SessionRec *sess, int on);
+// 1 when the memory report is to be written at exit ("/Z").
+int SessIsMemReport(SessionRec *sess);
+void SessSetMemReport(SessionRec *sess, int on);
+// The painted colours of a colour pair (0..SESS_COLOR_PAIRS - 1), resolved at
+// the start of every paint; outside the range gives 0 (get) or is ignored (set).
+void SessGetCachedColors(SessionRec *sess, int32_t pair, uint32_t *fg, uint32_t *bg);
+void SessSetCachedColors(SessionRec *sess, int32_t pair, uint32_t fg, uint32_t bg);
+// The File menu that got the separator before the recent files, or null.
+PlatMenu *SessGetRecentSeparatorMenu(SessionRec *sess);
+void SessSetRecentSeparatorMenu(SessionRec *sess, PlatMenu *menu);
+// The edit view's windows and the main window they were made for.
+EditWindowSet *SessGetEditWindows(SessionRec *sess);
+void SessSetEditWindows(SessionRec *sess, EditWindowSet *set);
+PlatWnd *SessGetEditWindowsMain(SessionRec *sess);
+void SessSetEditWindowsMain(SessionRec *sess, PlatWnd *main);
+// The backup-path list (Options) and whether its file was read.
+SList *SessGetBackupPathList(SessionRec *sess);
+int SessIsBackupPathsLoaded(SessionRec *sess);
+void SessSetBackupPathsLoaded(SessionRec *sess, int on);

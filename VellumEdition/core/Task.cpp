@@ -119,6 +119,8 @@ void TaskSetHideMarkers(TaskRec *task, int on) { task->hideMarkers = on; }
 int TaskIsRulerOn(const TaskRec *task) { return task->ruler; }
 void TaskSetRulerOn(TaskRec *task, int on) { task->ruler = on; }
 int TaskShowsFieldbar(const TaskRec *task) { return task->fieldbarShown; }
+int32_t TaskGetFindKind(const TaskRec *task) { return task->findKind; }
+void TaskSetFindKind(TaskRec *task, int32_t kind) { task->findKind = kind; }
 int TaskIsFindHk(const TaskRec *task) { return task->findHk; }
 void TaskSetFindHk(TaskRec *task, int on) { task->findHk = on; }
 int TaskIsShiftWarned(const TaskRec *task) { return task->shiftWarned; }

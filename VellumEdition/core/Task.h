@@ -96,6 +96,7 @@ struct TaskRec {
     int32_t shiftCount[4];
     int32_t countA, countB, countRR;
     int32_t recsPadded, recsFolded, recsTruncated;
+    int32_t findKind;        // the search command now running (FindKindCode); 0 between commands
     int32_t bndsChanged, browse, crWaiting, fieldbarShown, findHk, hexPainted, hexView,
         hideMarkers, maskChanged;
     int32_t rwrap[4];
@@ -215,6 +216,9 @@ void TaskSetHideMarkers(TaskRec *task, int on);
 int TaskIsRulerOn(const TaskRec *task);
 void TaskSetRulerOn(TaskRec *task, int on);
 int TaskShowsFieldbar(const TaskRec *task);
+// The search command now running on the task (FindKindCode); 0 between commands.
+int32_t TaskGetFindKind(const TaskRec *task);
+void TaskSetFindKind(TaskRec *task, int32_t kind);
 int TaskIsFindHk(const TaskRec *task);
 void TaskSetFindHk(TaskRec *task, int on);
 int TaskIsShiftWarned(const TaskRec *task);

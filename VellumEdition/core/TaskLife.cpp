@@ -23,8 +23,6 @@
 
 namespace {
 
-bool g_fontWarned = false; // the font warning shows once per run
-
 const char kTopOfFile[] = "*** Top of File ***";
 
 bool VarIs(SessionRec *sess, const char *name, const char *value)
@@ -208,8 +206,6 @@ int TaskEnd(TaskRec *task)
 
 void TaskCheckFontCharset(TaskRec *task)
 {
-    if (g_fontWarned)
-        return;
     std::string face = VarStoreGet(task->session, "ZFONT.EDIT");
     face = face.substr(0, face.find(','));
     int32_t display = TaskGetCharsetDisplay(task);
@@ -221,9 +217,8 @@ void TaskCheckFontCharset(TaskRec *task)
         fontSet = "ASCII-IBMPC";
         profSet = "ASCII-ISO8859";
     }
-    if (!fontSet)
+    if (!fontSet || !SessFirstTime(task->session, SESS_ONCE_FONT_CHARSET))
         return;
-    g_fontWarned = true;
     const char *profName = task->profile ? FileProfGetName(task->profile) : nullptr;
     SessMsgf(task->session, "TASK5",
              "\nEdit font '%s' displays charset %s.\nFile Profile '%s' says your file is charset "

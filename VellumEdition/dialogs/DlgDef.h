@@ -88,6 +88,8 @@ struct DlgCache {
     // boxes, a spare, the edit child of a modifiable combo, other combos, edit
     // fields, lists, separators, static and output texts.
     WNDPROC replacedProcs[8];
+    HWND procWnd;             // the dialog window DlgProc handled last
+    int32_t enterPending;     // right Ctrl went down alone in the dialog (it may run Enter)
 };
 
 // The session's cache; created zero-filled (and stored in the session) when

@@ -26,13 +26,30 @@ constexpr int SPACE_DESELECT_MAX = 100;
 
 // The dialog window the procedure was last called for, and the pending 3270
 // Enter of the right-hand Ctrl key; both belong to the dialog being shown.
-HWND g_dlgWnd = nullptr;
-int g_enterPending = 0;
 
 DlgDef *ShownDef(SessionRec *sess)
 {
     DlgCache *cache = sess ? DlgCacheGet(sess, 0) : nullptr;
     return cache ? cache->shown : nullptr;
+}
+
+// The dialog window DlgProc handled last, or null.
+HWND DialogWnd(SessionRec *sess)
+{
+    DlgCache *cache = sess ? DlgCacheGet(sess, 0) : nullptr;
+    return cache ? cache->procWnd : nullptr;
+}
+
+void SetEnterPending(SessionRec *sess, int on)
+{
+    if (DlgCache *cache = sess ? DlgCacheGet(sess, 0) : nullptr)
+        cache->enterPending = on;
+}
+
+bool EnterPending(SessionRec *sess)
+{
+    DlgCache *cache = sess ? DlgCacheGet(sess, 0) : nullptr;
+    return cache && cache->enterPending;
 }
 
 DlgObj *ObjOfWindow(DlgDef *def, HWND hwnd)
@@ -335,16 +352,16 @@ int KeyFunction(SessionRec *sess, DlgDef *def, uint32_t vk)
         DlgEndCurrent();
         return 0;
     case 2: PostToMain(sess, "SPLITH"); return 0;
-    case 3: PlatPostMessage(g_dlgWnd, WM_CLOSE, 0, 0); return 0;
+    case 3: PlatPostMessage(DialogWnd(sess), WM_CLOSE, 0, 0); return 0;
     case 4:
         def->ret = 1;
-        PlatPostMessage(g_dlgWnd, WM_CLOSE, 0, 0);
+        PlatPostMessage(DialogWnd(sess), WM_CLOSE, 0, 0);
         return 0;
     case 9: PostToMain(sess, "SWAP"); return 0;
     default: {
         char text[40];
         snprintf(text, sizeof text, "F%d has no meaning in dialog.", n);
-        PlatMessageBox(g_dlgWnd, text, "LYM", MB_OK);
+        PlatMessageBox(DialogWnd(sess), text, "LYM", MB_OK);
         return 0;
     }
     }
@@ -469,7 +486,7 @@ void ListMenuCommand(SessionRec *sess, DlgDef *def, DlgObj *o, uintptr_t cmd)
     std::string text;
     PlatMenuGetItemText(o->popupMenu, cmd, &text);
     VarStorePut(sess, (std::string(def->name) + ".Popup.Reply").c_str(), text.c_str());
-    DlgStoreAndEnd(g_dlgWnd);
+    DlgStoreAndEnd(DialogWnd(sess));
 }
 
 // ---- Storing the fields ------------------------------------------------------------
@@ -557,9 +574,7 @@ Check CheckNumber(SessionRec *sess, DlgDef *def, const DlgObj *o, const std::str
     if ((o->rangeMin || o->rangeMax) && (v < o->rangeMin || v > o->rangeMax)) {
         SessMsgf(sess, "PROCDLG5", "Runtime error, field '%s', must be an integer between %d and %d", o->name,
                  o->rangeMin, o->rangeMax);
-        static std::string again;
-        again = std::string("DIALOG ") + def->name;
-        PostToMain(sess, again.c_str());
+        PostToMain(sess, (std::string("DIALOG ") + def->name).c_str()); // the post keeps its own copy
         return Check::Stop;
     }
     return Check::Ok;
@@ -641,13 +656,14 @@ intptr_t DlgProc(HWND dlg, uint32_t msg, uintptr_t wParam, intptr_t lParam)
     SessionRec *sess = SessGetCurrent();
     if (!sess)
         return 0;
-    g_dlgWnd = dlg;
+    if (DlgCache *cache = DlgCacheGet(sess, 0))
+        cache->procWnd = dlg;
     DlgDef *def = ShownDef(sess);
     if (!def)
         return 0;
     switch (msg) {
     case WM_INITDIALOG:
-        g_enterPending = 0;
+        SetEnterPending(sess, 0);
         return OnInitDialog(sess, def, dlg);
     case WM_COMMAND: return OnCommand(def, dlg, wParam, lParam);
     case WM_CLOSE:
@@ -666,10 +682,10 @@ int DlgKeyDown(HWND, uint32_t, uint32_t vk, intptr_t keyData)
         return 1;
     const char *style = SessGetEnterStyle(sess);
     if ((!style || style[0] != 'W') && KeyIsRightCtrl(vk, keyData)) {
-        g_enterPending = 1;
+        SetEnterPending(sess, 1);
         return 0;
     }
-    g_enterPending = 0;
+    SetEnterPending(sess, 0);
     switch (vk) {
     case VK_PRIOR:
     case VK_NEXT: return KeyPage(def, vk, keyData);
@@ -689,15 +705,15 @@ int DlgKeyUp(HWND, uint32_t, uint32_t vk, intptr_t keyData)
     DlgDef *def = ShownDef(sess);
     if (!def)
         return 1;
-    if (g_enterPending && KeyIsRightCtrl(vk, keyData)) {
-        g_enterPending = 0;
+    if (EnterPending(sess) && KeyIsRightCtrl(vk, keyData)) {
+        SetEnterPending(sess, 0);
         const char *key = SessGetEnter3270Key(sess);
         if (key && key[0] == 'R')
-            DlgStoreAndEnd(g_dlgWnd);
+            DlgStoreAndEnd(DialogWnd(sess));
         return 0;
     }
     if (vk == VK_ESCAPE) {
-        PlatPostMessage(g_dlgWnd, WM_CLOSE, 0, 0);
+        PlatPostMessage(DialogWnd(sess), WM_CLOSE, 0, 0);
         return 0;
     }
     return 1;
@@ -742,7 +758,7 @@ void DlgStoreAndEnd(HWND dlg)
 
 void DlgEndCurrent()
 {
-    PlatEndDialog(g_dlgWnd, 0);
+    PlatEndDialog(DialogWnd(SessGetCurrent()), 0);
 }
 
 void DlgFillChoices(SessionRec *sess, DlgObj *o)

@@ -2,6 +2,7 @@
 #include "display/ClrLine.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/Line.h"
 #include "core/Mem.h"
@@ -11,24 +12,24 @@
 
 namespace {
 
-// The upper-cased copy of the line being colorized; one for the program,
-// grown when a longer line comes and never shrunk.
-char *g_upper = nullptr;
-int32_t g_upperSize = 0;
+// The upper-cased copy of the line being colorized, owned by the colorizing
+// call: short lines stay in the record, longer ones take the heap.
+struct UpperText {
+    char small[256];
+    std::vector<char> big;
 
-const char *UpperCopy(const char *text, int32_t len)
-{
-    if (len > g_upperSize) {
-        MemFree(g_upper);
-        g_upper = static_cast<char *>(MemAlloc(len));
-        g_upperSize = g_upper ? len : 0;
-        if (!g_upper)
-            return nullptr;
+    const char *Of(const char *text, int32_t len)
+    {
+        char *out = small;
+        if (len > (int32_t)sizeof small) {
+            big.resize((size_t)len);
+            out = big.data();
+        }
+        for (int32_t i = 0; i < len; i++)
+            out[i] = (char)ClrUpperByte((unsigned char)text[i]);
+        return out;
     }
-    for (int32_t i = 0; i < len; i++)
-        g_upper[i] = (char)ClrUpperByte((unsigned char)text[i]);
-    return g_upper;
-}
+};
 
 char Attr(int32_t fg, int32_t bg)
 {
@@ -247,8 +248,9 @@ void LineColorize(TaskRec *task, LineRec *line)
     const char *text = LineGetDisplayText(task, line);
     if (!attrs || !text)
         return;
-    if (!spec->caseSense && !(text = UpperCopy(text, len)))
-        return;
+    UpperText upper;
+    if (!spec->caseSense)
+        text = upper.Of(text, len);
     if (std::memchr(text, 0, (size_t)len)) {
         std::memset(attrs, (unsigned char)def, (size_t)LineGetCapacity(line));
         if (!TaskIsNulColorWarned(task)) {

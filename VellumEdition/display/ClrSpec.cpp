@@ -18,7 +18,6 @@ namespace {
 constexpr const char *kPathVar = "ZPATH.COLORIZATION";
 constexpr int kLineMax = 255;
 
-bool g_noWordSetShown = false; // "CLRSPEC50" shows once per run
 
 enum Keyword {
     KW_ALIAS, KW_DELIMITERS, KW_BLANK_IS_DELIM, KW_CASE_SENSE, KW_LITERALS, KW_BEGEND,
@@ -389,11 +388,6 @@ unsigned char ClrUpperByte(unsigned char c)
     return (c >= 'a' && c <= 'z') ? (unsigned char)(c - 'a' + 'A') : c;
 }
 
-void ClrSpecResetState()
-{
-    g_noWordSetShown = false;
-}
-
 ClrSpec *ClrSpecNew(SessionRec *, const char *typeName)
 {
     auto *spec = static_cast<ClrSpec *>(MemAlloc((int32_t)sizeof(ClrSpec)));
@@ -470,10 +464,8 @@ void ClrSpecAddWords(SessionRec *sess, ClrSpec *spec, ClrSpecWordSet *wordSet, c
     if (!spec || !text)
         return;
     if (!wordSet) {
-        if (!g_noWordSetShown) {
-            g_noWordSetShown = true;
+        if (SessFirstTime(sess, SESS_ONCE_NO_WORD_SET))
             SessMsg(sess, "CLRSPEC50", "COLOR_WORD_SET must be specified before COLOR_WORD.");
-        }
         return;
     }
     const char *p = text;

@@ -85,5 +85,3 @@ void ClrSpecAddWords(SessionRec *sess, ClrSpec *spec, ClrSpecWordSet *wordSet, c
 void ClrSpecDecodeEscape(char **out, const char **in);
 // The word's upper-casing as the colorizer applies it to text.
 unsigned char ClrUpperByte(unsigned char c);
-// Forgets the once-per-run message flag (tests).
-void ClrSpecResetState();

@@ -25,8 +25,6 @@ namespace {
 constexpr size_t MAX_NAMES = 32;
 constexpr size_t MAX_TEXT = 255; // a value or a file name holds at most 255 characters
 
-int g_memReport = 0;
-
 // What the parse collected, and whether "--" has ended the options.
 struct CmdLineParse : CmdLineItems {
     bool optionsEnded = false;
@@ -121,7 +119,7 @@ int ParseOption(SessionRec *sess, char letter, const char *rest, CmdLineParse *p
         SessSetHoldMode(sess, 1);
         return ParseRest(sess, rest, parse);
     case 'Z':
-        g_memReport = 1;
+        SessSetMemReport(sess, 1);
         return ParseRest(sess, rest, parse);
     case 'I':
         PutUpper(sess, "ZIMACRO", rest);
@@ -245,7 +243,7 @@ void RunStartCommand(SessionRec *sess, const std::string &cmd)
 
 int StartupCmdLineParse(SessionRec *sess, int argc, const char *const argv[], CmdLineItems *items)
 {
-    g_memReport = 0;
+    SessSetMemReport(sess, 0);
     CmdLineParse parse;
     if (ParseArgs(sess, argc, argv, &parse) != 0)
         return -1;
@@ -288,4 +286,8 @@ int StartupCmdLine(SessionRec *sess, int argc, const char *const argv[])
     return result;
 }
 
-int StartupMemReportWanted() { return g_memReport; }
+int StartupMemReportWanted()
+{
+    SessionRec *sess = SessGetCurrent();
+    return sess ? SessIsMemReport(sess) : 0;
+}

@@ -32,5 +32,6 @@ int StartupCmdLineParse(SessionRec *sess, int argc, const char *const argv[], Cm
 // The full path a typed name stands for, resolved against the working folder.
 // 0, or -1 after "LYMMAIN35" when the path is 256 characters or longer.
 int StartupCmdLineResolve(SessionRec *sess, const std::string &name, std::string *full);
-// 1 when the last command line asked for the memory report at exit ("-Z").
+// 1 when the last command line parsed for the current session (SessGetCurrent)
+// asked for the memory report at exit ("-Z").
 int StartupMemReportWanted();

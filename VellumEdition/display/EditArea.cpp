@@ -28,10 +28,6 @@ namespace {
 
 constexpr int kFieldMax = 256;
 
-bool rightCtrlAlone = false;
-bool warnedLineCmds = false; // PROCEDIT5 shows once per run
-bool warnedHex = false;      // PROCEDIT10 shows once per run
-
 // Keys that post an identifier to the edit area: plain, with Shift, with Ctrl.
 struct KeyPost {
     uint32_t vk;
@@ -166,10 +162,10 @@ bool PostKey(PlatWnd *wnd, SessionRec *sess, uintptr_t vk)
 intptr_t OnKeyDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t vk, intptr_t keyData)
 {
     if (!WindowsStyle(sess) && IsRightCtrl(vk, keyData)) {
-        rightCtrlAlone = true;
+        SessSetEditRightCtrlAlone(sess, 1);
         return 0;
     }
-    rightCtrlAlone = false;
+    SessSetEditRightCtrlAlone(sess, 0);
     if (vk < VK_BACK || vk > VK_F12 || PostKey(wnd, sess, vk))
         return 0;
     if (vk == VK_INSERT)
@@ -185,9 +181,9 @@ intptr_t OnKeyDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t vk, 
 
 intptr_t OnKeyUp(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t vk, intptr_t keyData)
 {
-    if (!IsRightCtrl(vk, keyData) || !rightCtrlAlone)
+    if (!IsRightCtrl(vk, keyData) || !SessIsEditRightCtrlAlone(sess))
         return PlatDefWindowProc(wnd, WM_KEYUP, vk, keyData);
-    rightCtrlAlone = false;
+    SessSetEditRightCtrlAlone(sess, 0);
     if (ExecuteKey(sess) == 'R')
         Execute(task);
     else if (NewLineKey(sess) == 'R')
@@ -299,14 +295,13 @@ void Remember(TaskRec *task, intptr_t lParam)
 // ---- Drag selection and auto-scroll ----
 
 constexpr uintptr_t kDragTimer = 1; // timer of the edit area that repeats an automatic drag step
-bool dragTimerOn = false;
-int32_t dragX = 0, dragY = 0; // the edge position the next automatic step runs at
 
-void StopDragTimer(PlatWnd *wnd)
+void StopDragTimer(PlatWnd *wnd, TaskRec *task)
 {
-    if (dragTimerOn)
+    SessionRec *sess = TaskGetSession(task);
+    if (SessIsDragTimerOn(sess))
         PlatKillTimer(wnd, kDragTimer);
-    dragTimerOn = false;
+    SessSetDragTimerOn(sess, 0);
 }
 
 int32_t CursorLineType(TaskRec *task)
@@ -422,35 +417,35 @@ void ScheduleDragStep(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y)
     TaskSetRepaint(task, 0);
     CursorUpdateScrollCaret(task);
     PlatUpdateWindow(wnd);
-    dragX = x;
-    dragY = y;
-    dragTimerOn = PlatSetTimer(wnd, kDragTimer, MouseDragPauseMs(TaskGetSession(task))) != 0;
+    SessionRec *sess = TaskGetSession(task);
+    SessSetDragPoint(sess, x, y);
+    SessSetDragTimerOn(sess, PlatSetTimer(wnd, kDragTimer, MouseDragPauseMs(sess)) != 0);
 }
 
 intptr_t OnTimer(PlatWnd *wnd, TaskRec *task, uintptr_t wParam)
 {
     if (wParam != kDragTimer)
         return PlatDefWindowProc(wnd, WM_TIMER, wParam, 0);
-    bool wasOn = dragTimerOn;
-    StopDragTimer(wnd);
+    bool wasOn = SessIsDragTimerOn(TaskGetSession(task));
+    StopDragTimer(wnd, task);
+    int32_t x, y;
+    SessGetDragPoint(TaskGetSession(task), &x, &y);
     if (wasOn && task->leftButtonHeld)
-        MouseDragScroll(wnd, task, dragX, dragY);
+        MouseDragScroll(wnd, task, x, y);
     return 0;
 }
 
 intptr_t OnMouseMove(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
 {
-    StopDragTimer(wnd);
+    StopDragTimer(wnd, task);
     if (!task->leftButtonHeld || !EditRowInData(task, PlatHiWord(lParam)))
         return 0;
     if (TaskIsHexView(task)) {
-        if (!warnedHex)
+        if (SessFirstTime(sess, SESS_ONCE_SELECT_HEX))
             SessMsg(sess, "PROCEDIT10", "Selection is not allowed in HEX view.");
-        warnedHex = true;
     } else if (TaskHasLineCmds(task)) {
-        if (!warnedLineCmds)
+        if (SessFirstTime(sess, SESS_ONCE_SELECT_LCMDS))
             SessMsg(sess, "PROCEDIT5", "Selection is not allowed when unprocessed line commands are present.");
-        warnedLineCmds = true;
     } else {
         PlatSetPointer(wnd, PLAT_POINTER_IBEAM);
         MouseDragScroll(wnd, task, PlatLoWord(lParam), PlatHiWord(lParam));
@@ -483,7 +478,7 @@ intptr_t OnLButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t l
 intptr_t OnLButtonUp(PlatWnd *wnd, TaskRec *task, intptr_t lParam)
 {
     PlatSetPointer(wnd, PLAT_POINTER_ARROW);
-    StopDragTimer(wnd);
+    StopDragTimer(wnd, task);
     if (task->leftButtonHeld) {
         task->leftButtonHeld = 0;
         if (EditRowInData(task, PlatHiWord(lParam)))
@@ -531,7 +526,7 @@ intptr_t OnSetFocus(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
 intptr_t OnKillFocus(PlatWnd *wnd, TaskRec *task)
 {
     task->leftButtonHeld = 0;
-    StopDragTimer(wnd);
+    StopDragTimer(wnd, task);
     PlatHideCaret(wnd);
     PlatDestroyCaret();
     return 0;
@@ -656,12 +651,4 @@ int MouseDragPauseMs(SessionRec *sess)
         speed = 5;
     speed = speed < 0 ? 0 : speed > 9 ? 9 : speed;
     return (int)(9 - speed) * 10;
-}
-
-void EditAreaResetState()
-{
-    dragTimerOn = false;
-    rightCtrlAlone = false;
-    warnedLineCmds = false;
-    warnedHex = false;
 }

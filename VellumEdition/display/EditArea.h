@@ -25,5 +25,3 @@ void MouseDragScroll(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y);
 // Pause between automatic drag steps: (9 - ZSCROLLSPEED) * 10 ms, the speed
 // clamped to 0..9 (5 when empty or not a number).
 int MouseDragPauseMs(SessionRec *sess);
-// Forgets the once-per-run flags and the right-Ctrl state (tests).
-void EditAreaResetState();

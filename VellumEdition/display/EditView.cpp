@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-EditWindowSet g_set;
-PlatWnd *g_setMain = nullptr;
 
 // One child window of the set: class, text, style, child identifier.
 struct ChildSpec {
@@ -127,30 +126,42 @@ int Clamp(int v, int lo, int hi)
     return v < lo ? lo : v > hi ? hi : v;
 }
 
-bool SetIsLive(SessionRec *sess)
+// The session's set when it was made for the session's present main window.
+EditWindowSet *LiveSet(SessionRec *sess)
 {
-    PlatWnd *client = g_set.wnd[TW_CLIENT];
-    return g_setMain && g_setMain == SessGetMainWnd(sess) && PlatIsWindow(client);
+    EditWindowSet *set = SessGetEditWindows(sess);
+    PlatWnd *main = SessGetEditWindowsMain(sess);
+    bool live = set && main && main == SessGetMainWnd(sess) && PlatIsWindow(set->wnd[TW_CLIENT]);
+    return live ? set : nullptr;
 }
 
-void CreateChildren(SessionRec *sess, PlatWnd *main)
+// Makes the windows into the session's set (allocated zero-filled the first time).
+EditWindowSet *CreateChildren(SessionRec *sess, PlatWnd *main)
 {
-    std::memset(&g_set, 0, sizeof g_set);
+    EditWindowSet *set = SessGetEditWindows(sess);
+    if (!set) {
+        set = static_cast<EditWindowSet *>(MemAlloc(sizeof(EditWindowSet)));
+        if (!set)
+            return nullptr;
+        SessSetEditWindows(sess, set);
+    }
+    std::memset(set, 0, sizeof *set);
     for (const ChildSpec &c : kChildren) {
-        PlatWnd *parent = c.parentIndex < 0 ? main : g_set.wnd[c.parentIndex];
+        PlatWnd *parent = c.parentIndex < 0 ? main : set->wnd[c.parentIndex];
         if (!parent)
             continue; // the parent could not be made: its children are skipped
-        g_set.wnd[c.index] = PlatCreateWindow(c.cls, c.text, c.style, 0, 0, 0, 0, parent, c.id);
-        if (c.index == TW_CLIENT && g_set.wnd[TW_CLIENT])
-            g_set.wnd[TW_TOOLBAR] = ToolbarCreate(sess, g_set.wnd[TW_CLIENT]);
+        set->wnd[c.index] = PlatCreateWindow(c.cls, c.text, c.style, 0, 0, 0, 0, parent, c.id);
+        if (c.index == TW_CLIENT && set->wnd[TW_CLIENT])
+            set->wnd[TW_TOOLBAR] = ToolbarCreate(sess, set->wnd[TW_CLIENT]);
     }
     for (const Subclass &s : kSubclasses) {
-        PlatWnd *w = g_set.wnd[s.index];
+        PlatWnd *w = set->wnd[s.index];
         if (w)
             s.keep(sess, PlatSetWindowProc(w, s.proc));
     }
-    PlatSetScrollRange(g_set.wnd[TW_HSCROLL], 0, 100);
-    PlatSetScrollRange(g_set.wnd[TW_VSCROLL], 0, 100);
+    PlatSetScrollRange(set->wnd[TW_HSCROLL], 0, 100);
+    PlatSetScrollRange(set->wnd[TW_VSCROLL], 0, 100);
+    return set;
 }
 
 // The status field's part for the maximum record length: the COLS figures.
@@ -195,27 +206,26 @@ void LayoutMessageLine(SessionRec *sess, TaskRec *task, int cols, int rows, bool
 
 } // namespace
 
-EditWindowSet *EditWindowSetGet(SessionRec *sess)
-{
-    return SetIsLive(sess) ? &g_set : nullptr;
-}
+EditWindowSet *EditWindowSetGet(SessionRec *sess) { return LiveSet(sess); }
 
 EditWindowSet *EditWindowSetCreate(SessionRec *sess)
 {
-    if (SetIsLive(sess))
-        return &g_set;
+    if (EditWindowSet *set = LiveSet(sess))
+        return set;
     PlatWnd *main = SessGetMainWnd(sess);
     if (!main)
         return nullptr;
     PlatControlsRegister();
     PlatScrollRegister();
-    CreateChildren(sess, main);
-    g_setMain = main;
+    EditWindowSet *set = CreateChildren(sess, main);
+    if (!set)
+        return nullptr;
+    SessSetEditWindowsMain(sess, main);
     int thick = PlatDefaultFontLineHeight();
     SessSetVScrollWidth(sess, thick);
     SessSetHScrollHeight(sess, thick);
     WinComputeGrid(sess);
-    return &g_set;
+    return set;
 }
 
 PlatWnd *ToolbarCreate(SessionRec *, PlatWnd *parent)

@@ -1,6 +1,7 @@
 // The field bar's window procedure: the COLS ruler or the column-field names above the data columns.
 #include "display/FieldBar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,16 +15,12 @@
 
 namespace {
 
-// The ruler buffer of the program run; it grows to the largest record length painted.
-std::vector<char> g_ruler;
-
 int RulerTexts(TaskRec *task, FieldbarText *out, int max)
 {
     SessionRec *sess = TaskGetSession(task);
     int32_t lrecl = TaskGetMaxRecLen(task);
-    if ((int32_t)g_ruler.size() < lrecl + 1)
-        g_ruler.resize((size_t)lrecl + 1);
-    int32_t len = LcmdBuildColsRuler(sess, g_ruler.data(), lrecl);
+    std::vector<char> ruler((size_t)std::max(lrecl, 0) + 1);
+    int32_t len = LcmdBuildColsRuler(sess, ruler.data(), lrecl);
     if (len <= 0 || len > lrecl)
         len = lrecl;
     int32_t left = TaskGetLeftCol(task);
@@ -38,7 +35,7 @@ int RulerTexts(TaskRec *task, FieldbarText *out, int max)
         return 0;
     out[0].x = prefix * SessGetEditCharWidth(sess) + 1;
     out[0].y = 1;
-    out[0].text.assign(g_ruler.data() + left, (size_t)count);
+    out[0].text.assign(ruler.data() + left, (size_t)count);
     return 1;
 }
 

@@ -29,14 +29,21 @@ struct Colors {
     bool operator==(const Colors &o) const { return fg == o.fg && bg == o.bg; }
 };
 
-// The pairs PaintLineColors reads, resolved at the start of every paint.
-Colors g_cache[SESS_COLOR_PAIRS];
+// The pairs PaintLineColors reads, resolved into the session's colour cache
+// at the start of every paint.
 const int kCachedPairs[] = {P_EDIT, P_BROWSE, P_FIND, P_OTHER, P_CURSOR, P_INSERT, P_TOF, P_BNDS,
                             P_COLS, P_EXCLUDE, P_HEX, P_MASK, P_NOTE, P_TABS};
 
 constexpr int kPrefixMax = 9;
 constexpr int kSeparatorLen = 255;
 const char kBlanks[] = "         ";
+
+Colors CachedColors(SessionRec *sess, int pair)
+{
+    uint32_t fg = 0, bg = 0;
+    SessGetCachedColors(sess, pair, &fg, &bg);
+    return Colors{fg, bg};
+}
 
 Colors ResolvePair(SessionRec *sess, int index)
 {
@@ -90,6 +97,7 @@ struct PaintCtx {
     const unsigned char *codes;
     char findAttr;
     Colors select, numbers, lcmds, palette2;
+    Colors cached[SESS_COLOR_PAIRS]; // the session's colour cache as this paint resolved it
     COLORREF palette[16];
     std::vector<char> chars;     // one per data cell of the row
     std::vector<Colors> colors;
@@ -269,7 +277,7 @@ void FillCells(PaintCtx &c, LineRec *line, bool highlight, Colors base)
                 if (selected)
                     col = c.select;
                 else if (highlight)
-                    col = findHit && attrs && (char)attrs[idx] == c.findAttr ? g_cache[P_FIND] : base;
+                    col = findHit && attrs && (char)attrs[idx] == c.findAttr ? c.cached[P_FIND] : base;
                 else if (attrs)
                     col = AttrColors(c, attrs[idx]);
             }
@@ -310,7 +318,7 @@ Colors PrefixColors(const PaintCtx &c, int pair)
     switch (pair) {
     case P_LCMDS: return c.lcmds;
     case P_NUMBERS: return c.numbers;
-    default: return g_cache[pair];
+    default: return c.cached[pair];
     }
 }
 
@@ -379,8 +387,10 @@ void InitCtx(PaintCtx &c, SessionRec *sess, TaskRec *task, PlatDC *dc)
 
 void PaintResolveColorCache(SessionRec *sess)
 {
-    for (int pair : kCachedPairs)
-        g_cache[pair] = ResolvePair(sess, pair);
+    for (int pair : kCachedPairs) {
+        Colors col = ResolvePair(sess, pair);
+        SessSetCachedColors(sess, pair, col.fg, col.bg);
+    }
 }
 
 void PaintLineColors(TaskRec *task, LineRec *line, int insertPending, int cursorRow, COLORREF *foreground,
@@ -398,8 +408,9 @@ void PaintLineColors(TaskRec *task, LineRec *line, int insertPending, int cursor
         for (const KindPair &k : kKindPairs)
             if (type == k.type)
                 pair = k.pair;
-    *foreground = g_cache[pair].fg;
-    *background = g_cache[pair].bg;
+    Colors col = CachedColors(TaskGetSession(task), pair);
+    *foreground = col.fg;
+    *background = col.bg;
 }
 
 void PaintLineNumber(LineRec *line, char *buffer, int32_t width)
@@ -488,6 +499,8 @@ void EditPaint(SessionRec *sess, TaskRec *task)
     PaintCtx c{};
     InitCtx(c, sess, task, dc);
     PaintResolveColorCache(sess);
+    for (int pair = 0; pair < SESS_COLOR_PAIRS; pair++)
+        c.cached[pair] = CachedColors(sess, pair);
     int32_t first = std::max(1, (ps.rcPaint.top - 1) / c.rowH + 1);
     int32_t last = std::min((ps.rcPaint.bottom - 1) / c.rowH + 2, c.screenRows);
     for (int32_t row = first; row <= last; row++)

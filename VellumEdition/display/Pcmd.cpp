@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kFieldMax = 256;
-bool rightCtrlAlone = false;
 
 char FirstLetter(const char *s) { return s && *s ? *s : '\0'; }
 
@@ -92,10 +91,10 @@ intptr_t OnKeyDown(SessionRec *sess, TaskRec *task, PlatWnd *wnd, uintptr_t vk, 
 {
     bool right = vk == VK_RCONTROL || (vk == VK_CONTROL && PlatKeyIsExtended(keyData));
     if (FirstLetter(SessGetEnterStyle(sess)) != 'W' && right) {
-        rightCtrlAlone = true;
+        SessSetCmdRightCtrlAlone(sess, 1);
         return 0;
     }
-    rightCtrlAlone = false;
+    SessSetCmdRightCtrlAlone(sess, 0);
     bool ctrl = PlatIsKeyDown(VK_CONTROL);
     switch (vk) {
     case VK_RETURN: OnEnter(sess, task, wnd, keyData); return 0;
@@ -121,9 +120,9 @@ intptr_t OnKeyDown(SessionRec *sess, TaskRec *task, PlatWnd *wnd, uintptr_t vk, 
 intptr_t OnKeyUp(SessionRec *sess, TaskRec *task, PlatWnd *wnd, uintptr_t vk, intptr_t keyData)
 {
     bool right = vk == VK_RCONTROL || (vk == VK_CONTROL && PlatKeyIsExtended(keyData));
-    if (!right || !rightCtrlAlone)
+    if (!right || !SessIsCmdRightCtrlAlone(sess))
         return CallOld(sess, wnd, WM_KEYUP, vk, keyData);
-    rightCtrlAlone = false;
+    SessSetCmdRightCtrlAlone(sess, 0);
     if (FirstLetter(SessGetEnter3270Key(sess)) == 'R') {
         RunField(task, wnd);
         return 0;

@@ -569,7 +569,6 @@ const char *ExtensionOf(const char *path) {
     return dot ? dot + 1 : "";
 }
 
-bool g_prnWarned = false;  // FILEPROF15 is shown once per run
 
 // The first profile alias equal to the name (exactly) replaces it.
 void ApplyProfileAlias(SessionRec *sess, char *name) {
@@ -715,12 +714,11 @@ void FileProfSelect(SessionRec *sess, const char *path, char *name) {
     }
     if (std::strcmp(name, "PRN") == 0) {
         CopyField(name, 64, "TXT");
-        if (!g_prnWarned)
+        if (SessFirstTime(sess, SESS_ONCE_PRN_ALIAS))
             SessMsg(sess, "FILEPROF15",
                     "File profile PRN automatically aliased to TXT to avoid collision with "
                     "reserved system name. To set a different alias, click menu OPTIONS, item "
                     "ALIAS PROFILES.");
-        g_prnWarned = true;
     }
     if (ProfileFileExists(sess, name)) return;
     CopyField(name, 64, AllDigits(name) ? "NUMBER" : "TXT");

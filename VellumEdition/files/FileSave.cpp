@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "commands/Epcmd.h"
 #include "core/Line.h"
@@ -20,10 +21,11 @@
 // a new file beside the old one, which replaces it only when all went well.
 struct FileWriter {
     OsReplace *rep;
-    uint8_t *buf;
+    uint8_t *buf;      // the block, owned by the save (WriteNewVersion)
     int32_t used;
     int32_t cap;
     int32_t failed;
+    uint8_t *tabbed;   // a record after tab compression (never longer), owned likewise
 };
 
 namespace {
@@ -31,8 +33,7 @@ namespace {
 const int32_t OUT_BLOCK = 1 << 20;
 const uint8_t EOF_BYTE = 0x1A;
 
-uint8_t g_outBlock[OUT_BLOCK];       // the writer's block (one save at a time)
-uint8_t g_tabbed[MAX_REC_LEN + 256];     // a record after tab compression (never longer)
+const int32_t TABBED_MAX = MAX_REC_LEN + 256; // room for a record after tab compression
 
 bool VarIs(SessionRec *sess, const char *name, const char *value) {
     return std::strcmp(VarStoreGet(sess, name), value) == 0;
@@ -138,20 +139,19 @@ int MakeBackup(TaskRec *task, const char *path) {
 
 // ---- Checks before writing ---------------------------------------------------
 
-bool g_inExitMacro = false;  // an exit macro that saves must not run itself again
-
 // Runs ZXMACRO, else the profile's Xmacro, as an edit primary command.
 void RunExitMacro(TaskRec *task) {
     SessionRec *sess = TaskGetSession(task);
     const char *macro = VarStoreGet(sess, "ZXMACRO");
     const FileProf *prof = TaskGetProfile(task);
     if (!*macro && prof) macro = prof->Xmacro;
-    if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE") || g_inExitMacro) return;
+    // An exit macro that saves must not run itself again.
+    if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE") || SessIsExitMacroRunning(sess)) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s", macro);
-    g_inExitMacro = true;
+    SessSetExitMacroRunning(sess, 1);
     EpcmdDispatch(sess, text);
-    g_inExitMacro = false;
+    SessSetExitMacroRunning(sess, 0);
 }
 
 // True when the file on disk is no longer the one this task loaded or last
@@ -205,8 +205,8 @@ int WriteLine(TaskRec *task, FileWriter *out, LineRec *line) {
     const FileProf *prof = TaskGetProfile(task);
     if (len > 0 && FileProfGetRecfm(prof) == 'V' && FileProfGetTabsOut(prof) >= 1) {
         int32_t tabbed = 0;
-        FileEntabRecord(task, g_tabbed, bytes, &tabbed, len, FileProfGetTabsOut(prof));
-        return FileWriteRecord(task, out, g_tabbed, tabbed);
+        FileEntabRecord(task, out->tabbed, bytes, &tabbed, len, FileProfGetTabsOut(prof));
+        return FileWriteRecord(task, out, out->tabbed, tabbed);
     }
     return FileWriteRecord(task, out, bytes, len);
 }
@@ -229,7 +229,8 @@ bool WriteAllLines(TaskRec *task, FileWriter *out) {
 // message, the old file then unchanged.
 int WriteNewVersion(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
-    FileWriter out = {OS_replace_begin(sess, path), g_outBlock, 0, OUT_BLOCK, 0};
+    std::vector<uint8_t> block((size_t)OUT_BLOCK), tabbed((size_t)TABBED_MAX);
+    FileWriter out = {OS_replace_begin(sess, path), block.data(), 0, OUT_BLOCK, 0, tabbed.data()};
     if (!out.rep) {
         char text[PATH_BUF + 64];
         std::snprintf(text, sizeof text, "Unable to re-open '%s' for write, use SAVEAS to save.", path);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "core/Mem.h"
+#include "core/Sess.h"
 #include "macro/CompBlk.h"
 #include "macro/MacroVar.h"
 #include "macro/XmacCall.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kEscPollEvery = 4096; // statements between two looks at the Esc key
 constexpr int kCompareMax = XMAC_LITERAL_MAX;
-
-PSW *g_pswPool = nullptr; // the process's PSW records, made at the first request
 
 // A value being evaluated: a variable's (read through VarText, as its text may
 // not be written yet), or a text, with the literal node that caches its number.
@@ -464,10 +463,9 @@ PSW *ResumeBelow(CompBlk *blk, MacroNode *&cur)
 
 PSW *PswNew(CompBlk *blk, MacroFunc *func, MacroNode *first)
 {
-    if (!g_pswPool)
-        g_pswPool = static_cast<PSW *>(MemAlloc(sizeof(PSW) * XMAC_PSW_COUNT));
-    for (int i = 0; g_pswPool && i < XMAC_PSW_COUNT; i++) {
-        PSW *p = &g_pswPool[i];
+    PSW *pool = blk->env ? blk->env->psws : nullptr;
+    for (int i = 0; pool && i < XMAC_PSW_COUNT; i++) {
+        PSW *p = &pool[i];
         if (p->allocated)
             continue;
         p->allocated = 1;
@@ -503,9 +501,11 @@ void XmacReleasePsws(CompBlk *blk, PSW *mark)
 
 int XmacFreePswCount()
 {
+    SessionRec *sess = SessGetCurrent();
+    const MacroEnv *env = sess ? SessGetMacroCtx(sess) : nullptr;
     int n = 0;
     for (int i = 0; i < XMAC_PSW_COUNT; i++)
-        n += !g_pswPool || !g_pswPool[i].allocated;
+        n += !env || !env->psws[i].allocated;
     return n;
 }
 

@@ -9,14 +9,15 @@
 void XmacRunMain(CompBlk *blk);
 // Runs the top PSW of the block's stack to its end, with everything it starts.
 void XmacExecute(CompBlk *blk);
-// A PSW from the process's pool of 64, pushed on the block's stack; null after
+// A PSW from the session macro environment's pool of 64, pushed on the block's stack; null after
 // "RUNTIME: out of PSWs, look for infinite recursion or circularity".
 PSW *PswNew(CompBlk *blk, MacroFunc *func, MacroNode *first);
 // Clears a PSW so the pool can hand it out again (it must be off every stack).
 void PswDestroy(CompBlk *blk, PSW *psw);
 // Pops and releases the block's PSWs until `mark` is on top (null: all of them).
 void XmacReleasePsws(CompBlk *blk, PSW *mark);
-// Number of PSWs of the pool now free (all 64 before the first request).
+// Number of PSWs now free in the pool of the current session (SessGetCurrent);
+// all 64 before its first macro run.
 int XmacFreePswCount();
 
 // The value of an expression node as a text, valid until the next evaluation that sets RESULT.

@@ -214,4 +214,5 @@ struct MacroEnv {
     SessionRec *sess;
     FILE *files[XMAC_OPEN_FILES];
     CompBlk *running[XMAC_RUNNING_MAX];
+    PSW psws[XMAC_PSW_COUNT]; // the pool PswNew hands out; allocated marks the ones in use
 };

@@ -92,7 +92,7 @@ TEST_P(FindParse, OperandsToBlock)
     const ParseCase &c = GetParam();
     TaskRec *task = Open(kVProfile, "abc\ndef\n");
     ASSERT_NE(task, nullptr);
-    FindKind = c.cmd == 'X' ? FIND_KIND_EXCLUDE : c.cmd == 'C' ? FIND_KIND_CHANGE : FIND_KIND_FIND;
+    TaskSetFindKind(task, c.cmd == 'X' ? FIND_KIND_EXCLUDE : c.cmd == 'C' ? FIND_KIND_CHANGE : FIND_KIND_FIND);
     if (c.cmd == 'X')
         FindParseParms(sess, c.text.c_str(), 0, 1, 0);
     else if (c.cmd == 'C')
@@ -131,7 +131,7 @@ TEST_F(FindParseMore, EachParseStartsFromAZeroedBlock)
 TEST_F(FindParseMore, StarRepeatsThePreviousStringInItsKind)
 {
     TaskRec *task = Open(kVProfile, "abc\n");
-    FindKind = FIND_KIND_FIND;
+    TaskSetFindKind(task, FIND_KIND_FIND);
     FindParseParms(sess, "c'AbC' ALL", 1, 1, 1);
     EXPECT_STREQ(TaskGetFindStr(task, 1), "c'AbC'");
     FindParseParms(sess, "*", 1, 1, 1);

@@ -24,12 +24,10 @@ protected:
         SessSetRowHeight(sess, 10);
         VarStorePut(sess, "ZFIND.GLOBAL", "TRUE");
         VarStorePut(sess, "ZFIND.VERBOSE", "TRUE");
-        FindKind = 0;
     }
     void TearDown() override {
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
-        FindKind = 0;
         TaskFixture::TearDown();
     }
 

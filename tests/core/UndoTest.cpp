@@ -292,7 +292,6 @@ TEST_F(UndoTest, RestoredLineIsRecoloured)
 {
     std::string clrDir = tmpDir + "/clr";
     VarStorePut(sess, "ZPATH.COLORIZATION", clrDir.c_str());
-    ClrSpecResetState();
     WriteFile(clrDir + "/u.clr", "COLOR_WORD_SET 9,0\nCOLOR_WORD if\n");
     task->profile = FileProfRead(sess, "DEFAULT");
     task->profile->ColorSpec = ClrSpecLoad(sess, "u");

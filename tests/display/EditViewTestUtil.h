@@ -55,7 +55,6 @@ protected:
         MainRegisterClasses();
         PlatTestClearKeyState();
         PlatTestClearPopupRequest();
-        EditAreaResetState();
         VarStorePut(sess, "ZTOOLBAR", "TRUE");
         VarStorePut(sess, "ZSCROLL.VERT.BAR", "TRUE");
         VarStorePut(sess, "ZSCROLL.HORIZ.BAR", "TRUE");

@@ -35,7 +35,6 @@ protected:
         VeTest::SetUp();
         clrDir = tmpDir + "/clr";
         VarStorePut(sess, "ZPATH.COLORIZATION", clrDir.c_str());
-        ClrSpecResetState();
     }
 
     void TearDown() override
