@@ -325,7 +325,6 @@ void FreeFileState(TaskRec *task)
         return;
     FileClose(task); // a file still being read under virtual load
     MemFree(task->fileState->readBuf);
-    FileFreeWorkBuffers(task->fileState);
     MemFree(task->fileState);
     task->fileState = nullptr;
 }

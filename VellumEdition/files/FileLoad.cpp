@@ -71,14 +71,10 @@ void RecordDiskStamp(SessionRec *sess, const char *path, FileState *fs) {
 
 // ---- Byte reader ----------------------------------------------------------
 
-// The loader's work buffers, made once per load; false when memory is exhausted.
-bool EnsureWorkBuffers(FileState *fs) {
-    if (fs->recordBuf && fs->expandBuf && fs->pieceBuf) return true;
-    if (!fs->recordBuf) fs->recordBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN));
-    if (!fs->expandBuf) fs->expandBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN));
-    if (!fs->pieceBuf) fs->pieceBuf = static_cast<uint8_t *>(MemAlloc(MAX_REC_LEN + 8));
-    return fs->recordBuf && fs->expandBuf && fs->pieceBuf;
-}
+// The loader's work buffers are locals of the operation that fills them: the
+// batch owns the record being collected, and adding a record owns its copy
+// with tabs expanded and its padded or folded pieces. They live on the stack
+// because a heap block of this size costs fresh pages on every file opened.
 
 bool EnsureReadBuffer(FileState *fs, int32_t size) {
     if (fs->readBuf) return true;
@@ -128,18 +124,22 @@ int32_t ReadBytes(FileState *fs, uint8_t *out, int32_t n) {
 
 // ---- Lines ----------------------------------------------------------------
 
+bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad);
+
+// AppendTextLine for a record padded with blanks to max (at most MAX_REC_LEN).
+bool AppendPaddedLine(TaskRec *task, const uint8_t *bytes, int32_t len, int32_t max) {
+    uint8_t padded[MAX_REC_LEN];
+    std::memcpy(padded, bytes, (size_t)len);
+    std::memset(padded + len, CharsOf(TaskGetProfile(task)).blank, (size_t)(max - len));
+    return AppendTextLine(task, padded, max, false);
+}
+
 // Appends a TEXT line of the bytes with the current record number; padded to
 // MaxRecLen when asked. False when no memory was left (loading stops).
 bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
     FileProf *prof = TaskGetProfile(task);
     int32_t max = FileProfGetMaxRecLen(prof);
-    if (pad && len < max && max <= MAX_REC_LEN) {
-        uint8_t *piece = TaskGetFileState(task)->pieceBuf;
-        if (bytes != piece) std::memmove(piece, bytes, (size_t)len);
-        std::memset(piece + len, CharsOf(prof).blank, (size_t)(max - len));
-        bytes = piece;
-        len = max;
-    }
+    if (pad && len < max && max <= MAX_REC_LEN) return AppendPaddedLine(task, bytes, len, max);
     LineRec *line = LineNew(task, reinterpret_cast<const char *>(bytes), len);
     if (!line) return false;
     LineSetType(line, LINE_TEXT);
@@ -237,7 +237,7 @@ void RdpMismatch(TaskRec *task, FileState *fs, const char *where) {
 }
 
 // Reads one length-prefixed record; false when loading ends.
-bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l) {
+bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l, uint8_t *record) {
     FileProf *prof = TaskGetProfile(task);
     int st = ReadStatic(fs, l.before, l.beforeLen);
     if (st < 0) RdpMismatch(task, fs, "before");
@@ -259,11 +259,11 @@ bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l) {
         StopLoading(task, fs);
         return false;
     }
-    int32_t got = ReadBytes(fs, fs->recordBuf, n);
+    int32_t got = ReadBytes(fs, record, n);
     fs->recordsRead++;
     CountBytes(task, got);
     if (got > prof->MaxRecLen) prof->MaxRecLen = got;
-    return AddLineOrStop(task, fs->recordBuf, got, false);
+    return AddLineOrStop(task, record, got, false);
 }
 
 // ---- RECFM V --------------------------------------------------------------
@@ -279,6 +279,7 @@ struct VScan {
     FileChars ch;
     bool eofRead;
     bool tabsIn;
+    uint8_t *record;     // the record being collected: the batch's buffer of MAX_REC_LEN bytes
 };
 
 void AddSpecial(VScan &v, uint8_t byte) {
@@ -287,8 +288,9 @@ void AddSpecial(VScan &v, uint8_t byte) {
     v.specials[v.specialCount++] = byte;
 }
 
-VScan VScanOf(TaskRec *task) {
+VScan VScanOf(TaskRec *task, uint8_t *record) {
     VScan v;
+    v.record = record;
     const FileProf *prof = TaskGetProfile(task);
     v.ch = FileCharsOf(task);
     v.eofRead = prof->BOOLeofread != 0;
@@ -327,7 +329,7 @@ void CopyOrdinaryRun(FileState *fs, VScan &v, int32_t *len) {
     int32_t stop = NextSpecial(fs, v);
     int32_t n = stop - fs->position;
     if (n > MAX_REC_LEN - *len) n = MAX_REC_LEN - *len;
-    std::memcpy(fs->recordBuf + *len, fs->readBuf + fs->position, (size_t)n);
+    std::memcpy(v.record + *len, fs->readBuf + fs->position, (size_t)n);
     *len += n;
     fs->position += n;
 }
@@ -398,7 +400,7 @@ VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
             return V_RECORD;
         }
         if (v.tabsIn && c == v.ch.tab) fs->tabSeen = 1;
-        fs->recordBuf[(*len)++] = (uint8_t)c;
+        v.record[(*len)++] = (uint8_t)c;
     }
 }
 
@@ -410,7 +412,7 @@ int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) 
     if (end == V_NONE) return -1;
     fs->recordsRead++;
     CountBytes(task, len);
-    if (FileAddRecord(task, fs->recordBuf, len, seqArea) != 0) fs->endOfFile = 1;
+    if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
     return end == V_RECORD_AHEAD ? 0 : 1;
 }
 
@@ -683,24 +685,21 @@ int FileLoadBatch(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     FileProf *prof = TaskGetProfile(task);
     if (!prof || !fs || !fs->held || fs->endOfFile) return 0;
-    if (!EnsureWorkBuffers(fs)) {
-        StopLoading(task, fs);
-        return 0;
-    }
     int seqArea = prof->Offset == 6 && (!std::strcmp(prof->Name, "COB") || !std::strcmp(prof->Name, "CBL"));
     if (IsEbcdic(prof)) {
         prof->BOOLreadeorstrict = 1;
         std::snprintf(fs->terminator, sizeof fs->terminator, "%s", prof->NewFileRecordTerminator);
     }
+    uint8_t record[MAX_REC_LEN]; // the RECFM V or R record being collected
     int32_t batch = 0;
     if (prof->Recfm == 'F') {
         while (!fs->endOfFile && batch < BATCH_RECORDS) batch += LoadFixedBlock(task, fs);
     } else if (prof->Recfm == 'R') {
         RdpLayout layout = RdpLayoutOf(prof);
         while (!fs->endOfFile && batch < BATCH_RECORDS)
-            if (LoadRdpRecord(task, fs, layout)) ++batch;
+            if (LoadRdpRecord(task, fs, layout, record)) ++batch;
     } else if (prof->Recfm == 'V') {
-        VScan scan = VScanOf(task);
+        VScan scan = VScanOf(task, record);
         while (!fs->endOfFile && batch < BATCH_RECORDS) {
             int32_t n = LoadVariableRecord(task, fs, scan, seqArea);
             if (n > 0) batch += n;
@@ -711,16 +710,7 @@ int FileLoadBatch(TaskRec *task) {
     }
     if (!fs->endOfFile) return 1;
     FinishLoading(task, fs);
-    FileFreeWorkBuffers(fs);
     return 0;
-}
-
-void FileFreeWorkBuffers(FileState *fs) {
-    if (!fs) return;
-    MemFree(fs->recordBuf);
-    MemFree(fs->expandBuf);
-    MemFree(fs->pieceBuf);
-    fs->recordBuf = fs->expandBuf = fs->pieceBuf = nullptr;
 }
 
 void FileLoadRest(TaskRec *task) {
@@ -740,21 +730,17 @@ void FileLoadRest(TaskRec *task) {
     if (titles) SessSetTitle(sess, nullptr);
 }
 
-int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
+namespace {
+
+// A record longer than MaxRecLen, by the long-record option: taken whole
+// with a larger MaxRecLen (A), truncated (T), folded into pieces (F), or
+// loading stops (N and any other letter).
+int AddLongRecord(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad, int seqArea) {
     FileState *fs = TaskGetFileState(task);
-    if (!EnsureWorkBuffers(fs)) return -1;
     FileProf *prof = TaskGetProfile(task);
     FileChars ch = CharsOf(prof);
-    int32_t len = length;
-    if (len && fs->tabSeen && prof->TabsIn > 0 &&
-        ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, fs->expandBuf, &len))
-        bytes = fs->expandBuf;
-    else
-        len = length;
-    if (prof->TrailingBlanksOption[0] == 'S') len = StripTrailing(bytes, len, ch.blank);
-    bool pad = prof->TrailingBlanksOption[0] == 'P';
-    if (len == 0) return AddLineOrStop(task, bytes, 0, pad) ? 0 : -1;
     char option = prof->LongRecordOption[0];
+    uint8_t piece[MAX_REC_LEN + 8]; // the rest of a folded record behind its sequence area
     while (len > 0) {
         int32_t max = prof->MaxRecLen;
         if (len <= max) return AddLineOrStop(task, bytes, len, pad) ? 0 : -1;
@@ -772,9 +758,9 @@ int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqAr
             fs->recordsRead++;
             int32_t rest = len - max;
             int32_t lead = seqArea ? 6 : 0;
-            std::memmove(fs->pieceBuf + lead, bytes + max, (size_t)rest);
-            std::memset(fs->pieceBuf, ch.blank, (size_t)lead);
-            bytes = fs->pieceBuf;
+            std::memmove(piece + lead, bytes + max, (size_t)rest);
+            std::memset(piece, ch.blank, (size_t)lead);
+            bytes = piece;
             len = rest + lead;
             continue;
         }
@@ -786,6 +772,36 @@ int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqAr
         return -1;
     }
     return 0;
+}
+
+// The record with its tabs expanded (tabs before trailing blanks are treated).
+int AddShapedRecord(TaskRec *task, const uint8_t *bytes, int32_t len, int seqArea) {
+    FileProf *prof = TaskGetProfile(task);
+    if (prof->TrailingBlanksOption[0] == 'S') len = StripTrailing(bytes, len, CharsOf(prof).blank);
+    bool pad = prof->TrailingBlanksOption[0] == 'P';
+    if (len == 0 || len <= prof->MaxRecLen) return AddLineOrStop(task, bytes, len, pad) ? 0 : -1;
+    return AddLongRecord(task, bytes, len, pad, seqArea);
+}
+
+// A record whose tabs expand to the TabsIn width; one that would not fit in a
+// line is kept with its tabs, losing nothing.
+int AddExpandedRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
+    const FileProf *prof = TaskGetProfile(task);
+    FileChars ch = CharsOf(prof);
+    uint8_t expanded[MAX_REC_LEN];
+    int32_t len = 0;
+    if (ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, expanded, &len))
+        return AddShapedRecord(task, expanded, len, seqArea);
+    return AddShapedRecord(task, bytes, length, seqArea);
+}
+
+} // namespace
+
+int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqArea) {
+    const FileState *fs = TaskGetFileState(task);
+    const FileProf *prof = TaskGetProfile(task);
+    if (length && fs->tabSeen && prof->TabsIn > 0) return AddExpandedRecord(task, bytes, length, seqArea);
+    return AddShapedRecord(task, bytes, length, seqArea);
 }
 
 uint8_t FileGetByte(TaskRec *task) {

@@ -7,7 +7,7 @@ struct SessionRec;
 struct TaskRec;
 
 // The open-file state of a task: allocated zero-filled by FileOpenAndLoad and
-// kept by the task until it ends (TaskFree frees the buffers, then the record).
+// kept by the task until it ends (TaskFree frees readBuf, then the record).
 // Invariant: endOfFile never returns to 0 once set.
 struct FileState {
     int32_t fd;               // descriptor of the file while held is 1
@@ -37,16 +37,7 @@ struct FileState {
     uint8_t pushedBytes[4];
     int32_t loadStopped;      // 1: loading ended early, the lines are not the whole file
     int32_t errorSeen;        // 1: a read error ended the file
-    // Work buffers of the loader (MemAlloc), made by the first batch and freed
-    // when the file is read to its end: the record being collected, the
-    // record with its tabs expanded, and a padded or folded piece of a record.
-    uint8_t *recordBuf;       // MAX_REC_LEN bytes
-    uint8_t *expandBuf;       // MAX_REC_LEN bytes
-    uint8_t *pieceBuf;        // MAX_REC_LEN + 8 bytes
 };
-
-// Frees the loader's work buffers; they are made again when loading goes on.
-void FileFreeWorkBuffers(FileState *fs);
 
 // Opens the task's file and reads it (or, under virtual load, its first
 // batch). 0 on success; -1 after a message (FILE5, FILE10, FILE20, FILE25,

@@ -110,6 +110,22 @@ void ClientSize(PlatWnd *wnd, int *w, int *h)
 
 } // namespace
 
+// ---- Once-per-run messages ----
+
+TEST_F(SessTest, AMessageShowsOnceForEachSession)
+{
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_OVERLAY_BOUNDS), 1);
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_OVERLAY_BOUNDS), 0);
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_COLS_RULER), 1); // each message by itself
+    SessionRec *other = SessNew();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(SessFirstTime(other, SESS_ONCE_OVERLAY_BOUNDS), 1); // no state shared between sessions
+    MemFree(other);
+    SessForgetShown(sess, SESS_ONCE_OVERLAY_BOUNDS);
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_OVERLAY_BOUNDS), 1);
+    EXPECT_EQ(SessFirstTime(nullptr, SESS_ONCE_OVERLAY_BOUNDS), 0);
+}
+
 // ---- Defaults ----
 
 TEST_F(SessTest, InitFillsHistoryPlaceholdersAndFolders)
