@@ -4,6 +4,7 @@
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh asan            the test suite again, built with AddressSanitizer
 #   ./build.sh build           install what is missing and build
+# VE_WERROR=ON ./build.sh ...  the same with compiler warnings as errors (as CI runs it)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -29,10 +30,13 @@ ensure_packages() {
 }
 
 # configure DIR [cmake options...]: once per build folder.
+# VE_WERROR=ON in the environment (CI sets it) makes warnings errors.
 configure() {
   local dir=$1; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$dir" -G Ninja "$@"
+    cmake -S "$root" -B "$dir" -G Ninja -DVE_WERROR="${VE_WERROR:-OFF}" "$@"
+  elif [ -n "${VE_WERROR:-}" ]; then
+    cmake -S "$root" -B "$dir" -DVE_WERROR="$VE_WERROR" >/dev/null
   fi
 }
 

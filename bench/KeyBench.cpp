@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Sess.h"
+#include "commands/TaskLife.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "display/EditView.h"

@@ -9,7 +9,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 #include "files/FileProf.h"
 
 namespace {

@@ -104,18 +104,6 @@ const CmdTableRow GpcmdTable[] = {
     {"", 0, 0},
 };
 
-namespace {
-
-// Copies at most max characters of [from, to) into out (max + 1 bytes).
-void CopyCut(char *out, size_t max, const char *from, size_t len)
-{
-    size_t n = len < max ? len : max;
-    memcpy(out, from, n);
-    out[n] = '\0';
-}
-
-} // namespace
-
 int CmdTableLookup(SessionRec *sess, const CmdTableRow *table, const char *word)
 {
     if (!table || !word || strlen(word) > CMD_WORD_MAX)
@@ -138,41 +126,4 @@ int CmdIsPrimaryCommand(SessionRec *sess, const char *word)
         if (CmdTableLookup(sess, table, word) >= 0)
             return 1;
     return 0;
-}
-
-void AliasAdd(SessionRec *, SList *list, const char *text)
-{
-    if (!list || !text || !*text)
-        return;
-    AliasEntry *entry = static_cast<AliasEntry *>(MemAlloc(sizeof(AliasEntry)));
-    if (!entry)
-        return;
-    const char *blank = strchr(text, ' ');
-    size_t aliasLen = blank ? size_t(blank - text) : strlen(text);
-    CopyCut(entry->alias, sizeof(entry->alias) - 1, text, aliasLen);
-    if (blank) {
-        const char *actual = blank + strspn(blank, " ");
-        CopyCut(entry->actual, sizeof(entry->actual) - 1, actual, strlen(actual));
-    }
-    SListAppend(list, AsSListNode(entry));
-}
-
-void AliasRemove(SessionRec *, SList *list, AliasEntry *entry)
-{
-    if (!entry)
-        return;
-    SListRemove(list, AsSListNode(entry));
-    MemFree(entry);
-}
-
-AliasEntry *AliasFind(SessionRec *, SList *list, const char *name)
-{
-    if (!list || !name)
-        return nullptr;
-    for (SListNode *n = SListFirst(list); n; n = SListNext(n)) {
-        AliasEntry *entry = reinterpret_cast<AliasEntry *>(n);
-        if (strcmp(entry->alias, name) == 0)
-            return entry;
-    }
-    return nullptr;
 }

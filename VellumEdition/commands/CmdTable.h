@@ -1,7 +1,8 @@
-// Primary-command tables (edit and general), command and profile aliases, and the table lookup.
+// Primary-command tables (edit and general) and the table lookup (command aliases are in core/Alias.h).
 #pragma once
 
 #include <cstdint>
+#include "core/Alias.h"
 #include "core/List.h"
 
 struct SessionRec;
@@ -12,14 +13,6 @@ struct CmdTableRow {
     const char *name; // the command word, upper case
     int32_t code;     // the value the table's dispatcher switches on
     int32_t flag;     // 1: listed in the quick reference; 0: not listed
-};
-
-// One alias, from MemAlloc (zero-filled), kept in one of the session's two
-// alias lists (SessGetAliasCmdList, SessGetAliasProfList).
-struct AliasEntry {
-    SListNode next;
-    char alias[15];  // at most 14 characters
-    char actual[17]; // at most 16 characters
 };
 
 // Codes of the edit table: the row number of each command.
@@ -64,12 +57,3 @@ extern const CmdTableRow FlistCmdTable[];
 int CmdTableLookup(SessionRec *sess, const CmdTableRow *table, const char *word);
 // 1 when the word is found in the general, the edit or the file-list table.
 int CmdIsPrimaryCommand(SessionRec *sess, const char *word);
-
-// Appends an alias from "alias actual" (the actual is the text after the run
-// of blanks that follows the alias; none without a blank). Alias cut to 14
-// and actual to 16 characters; a null or empty text adds nothing.
-void AliasAdd(SessionRec *sess, SList *list, const char *text);
-// Unlinks the entry and frees it; a null entry is ignored.
-void AliasRemove(SessionRec *sess, SList *list, AliasEntry *entry);
-// The first entry whose alias equals the name exactly, or null.
-AliasEntry *AliasFind(SessionRec *sess, SList *list, const char *name);

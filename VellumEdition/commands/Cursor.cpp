@@ -4,7 +4,7 @@
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
-#include "display/EditView.h"
+#include "commands/CmdHooks.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatScroll.h"
 #include "platform/PlatWin.h"
@@ -261,7 +261,7 @@ void CursorUpdateScrollCaret(TaskRec *task)
     task->hScrollPos = h;
     PlatSetScrollPos(TaskGetVScrollWnd(task), v);
     PlatSetScrollPos(TaskGetHScrollWnd(task), h);
-    TaskShowStatus(sess);
+    CmdShowStatus(sess);
     int32_t row = TaskGetCursorRow(task), col = TaskGetCursorCol(task);
     if (row > 0 && col > 0)
         PlatSetCaretPos((col - 1) * SessGetEditCharWidth(sess) + 1, (row - 1) * SessGetRowHeight(sess) + 1);

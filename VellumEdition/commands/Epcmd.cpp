@@ -21,7 +21,8 @@
 #include "core/Undo.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
-#include "display/EditView.h"
+#include "commands/CmdHooks.h"
+#include "core/SessHooks.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "files/FileSave.h"
@@ -288,7 +289,7 @@ void CmdHex(EditCmd &c)
     TaskBuildFrame(task);
     TaskSetRefresh(task, 1);
     TaskSetRepaint(task, 1);
-    WinLayoutAll(c.sess);
+    SessLayoutWindows(c.sess);
 }
 
 void CmdHide(EditCmd &c)
@@ -434,12 +435,12 @@ void CmdRuler(EditCmd &c)
     }
     TaskShowFieldbar(c.task, on);
     TaskSetRulerOn(c.task, on);
-    WinComputeGrid(c.sess);
+    CmdComputeGrid(c.sess);
     if (on)
         TaskInvalidateRows(c.task, 1, SessGetScreenRows(c.sess), 1);
     else
         TaskBuildFrame(c.task);
-    WinLayoutAll(c.sess);
+    SessLayoutWindows(c.sess);
 }
 
 void CmdSave(EditCmd &c)

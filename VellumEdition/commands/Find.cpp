@@ -12,7 +12,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 #include "dialogs/Dlg.h"
 #include "files/FileLoad.h"
 #include "platform/PlatWin.h"

@@ -15,7 +15,7 @@
 #include "core/Task.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 #include "dialogs/Dlg.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"

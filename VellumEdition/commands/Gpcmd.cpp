@@ -14,11 +14,11 @@
 #include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/SessTitle.h"
+#include "commands/TaskLife.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
-#include "display/PfShow.h"
-#include "display/PosAndSize.h"
+#include "commands/CmdHooks.h"
 #include "filelists/Flist.h"
 #include "macro/Xmac.h"
 #include "platform/PlatWin.h"
@@ -291,7 +291,7 @@ void CmdWindowSave(GenCmd &c)
         SessMsg(c.sess, "WINDOWSAVE", "name may not have blanks and must be all alphanumeric (A-Z, a-z, 0-9)");
         return;
     }
-    PosAndSizeWrite(c.sess, c.rest.c_str());
+    CmdSaveWindowPos(c.sess, c.rest.c_str());
 }
 
 // ---- The handler table ----
@@ -338,7 +338,7 @@ constexpr GenRoute kRoutes[] = {
     {GP_OPEN, CmdOpen},
     {GP_PCMDEDIT, [](GenCmd &c) { EpcmdDispatch(c.sess, c.rest.c_str()); }},
     {GP_PCMDFILELIST, [](GenCmd &c) { FlistExecPrimaryCmds(c.sess, c.rest.c_str()); }},
-    {GP_PFSHOW, [](GenCmd &c) { PcmdgenPfShow(c.sess); }},
+    {GP_PFSHOW, [](GenCmd &c) { CmdPfShow(c.sess); }},
     {GP_PROFILES, [](GenCmd &c) { DlgFpTypeOpen(c.sess); }},
     {GP_QEPCMD, CmdQepcmd},
     {GP_REGAPP, [](GenCmd &c) { DlgRegAppOpen(c.sess); }},
@@ -355,7 +355,7 @@ constexpr GenRoute kRoutes[] = {
     {GP_SYSTEM, [](GenCmd &c) { SysCmdCommand(c.rest.c_str()); }},
     {GP_TASKLIST, [](GenCmd &c) { DlgTaskListOpen(c.sess); }},
     {GP_USERCMD, [](GenCmd &c) { UserCmdRun(c.sess, c.first.c_str()); }},
-    {GP_WINDOW, [](GenCmd &c) { WindowArrange(c.sess, c.rest.c_str()); }},
+    {GP_WINDOW, [](GenCmd &c) { CmdArrangeWindows(c.sess, c.rest.c_str()); }},
     {GP_WINDOWSAVE, CmdWindowSave},
 };
 static_assert(sizeof kRoutes / sizeof kRoutes[0] == GP_WINDOWSAVE - GP_ALIASCMD, "one route per general code");

@@ -10,7 +10,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "display/EditArea.h"
+#include "commands/CmdHooks.h"
 #include "filelists/Flist.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatWin.h"
@@ -145,7 +145,7 @@ void PfKeyExecute(SessionRec *sess, int n)
     } else if (SessTopIs(sess, "task") && SessGetCurTask(sess)) {
         TaskRec *task = SessGetCurTask(sess);
         cmd = WithField(cmd, TaskGetCmdWnd(task), append, kPfCmdMax);
-        TaskRunCommandText(TaskGetCmdWnd(task), task, cmd.c_str());
+        CmdRunCommandText(TaskGetCmdWnd(task), task, cmd.c_str());
     } else {
         GpcmdDispatch(sess, cmd.c_str());
     }

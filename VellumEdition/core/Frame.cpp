@@ -5,7 +5,7 @@
 
 #include "core/Sess.h"
 #include "core/Task.h"
-#include "files/FileLoad.h"
+#include "core/TaskHooks.h"
 
 namespace {
 
@@ -267,7 +267,7 @@ int32_t TaskMaxDataLineLen(const TaskRec *task)
 
 void LineGotoVisibleNum(TaskRec *task, int32_t n)
 {
-    FileLoadRest(task);
+    TaskLoadRest(task);
     LineRec *target = TaskGetFirstLine(task);
     if (n > 0) {
         int32_t seen = 0;
@@ -286,7 +286,7 @@ void LineGotoVisibleNum(TaskRec *task, int32_t n)
 
 int32_t TaskPercentToLines(TaskRec *task, int32_t p)
 {
-    FileLoadRest(task);
+    TaskLoadRest(task);
     if (p == 1)
         return 0;
     if (p == 100)

@@ -9,7 +9,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
-#include "display/ClrLine.h"
+#include "core/TaskHooks.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void Journal(TaskRec *task, LineRec *line)
 void Finish(TaskRec *task, LineRec *line)
 {
     LineStripTrailingPad(task, line);
-    LineColorize(task, line);
+    TaskColorizeLine(task, line);
 }
 
 void BlankColumns(TaskRec *task, LineRec *line, int32_t from, int32_t to)

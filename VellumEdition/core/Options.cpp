@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "commands/CmdTable.h"
+#include "core/Alias.h"
 #include "core/Mem.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 #include "platform/OS.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/Options.h"
 #include "core/Sess.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 #include "platform/OS.h"
 
 namespace {

@@ -10,11 +10,9 @@
 #include "core/Mem.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "dialogs/Dlg.h"
-#include "display/EditView.h"
-#include "filelists/Flist.h"
-#include "files/FileLoad.h"
-#include "files/FileProf.h"
+#include "core/FileProfRec.h"
+#include "core/SessHooks.h"
+#include "core/TaskHooks.h"
 #include "platform/OS.h"
 #include "platform/PlatWin.h"
 
@@ -114,12 +112,10 @@ void FreeEntry(SessionRec *sess, ActivityRec *act)
 void HideTop(SessionRec *sess)
 {
     ActivityRec *top = TopEntry(sess);
-    if (KindIs(top, "filelist")) {
-        if (FlistContext *fl = SessGetCurFlist(sess))
-            PlatMoveWindow(fl->frameWnd, 0, 0, 0, 0);
-    } else if (KindIs(top, "task")) {
-        WinHideTaskFrame(sess);
-    }
+    if (KindIs(top, "filelist"))
+        SessHideFlist(sess);
+    else if (KindIs(top, "task"))
+        SessHideTaskFrame(sess);
 }
 
 void ReshowDialog(SessionRec *sess, const ActivityRec *top)
@@ -135,22 +131,7 @@ void ReshowFlist(SessionRec *sess)
 {
     if (sess->closing)
         return;
-    FlistContext *fl = SessGetCurFlist(sess);
-    if (!fl)
-        return;
-    if (fl->changed && !fl->noRefresh) {
-        FlistExecPrimaryCmds(sess, "REFRESH");
-        return;
-    }
-    FlistRefresh(sess);
-    PlatMoveWindow(fl->frameWnd, 0, 0, fl->frameWidth, fl->frameHeight);
-    if (strcmp(VarStoreGet(sess, "ZFLIST.REPOSLIST"), "TRUE") != 0 && fl->cursorRow > 0 &&
-        fl->cursorCol > 0 && fl->cursorWnd) {
-        // The window that held the cursor takes it back with the focus.
-        PlatSetFocus(fl->cursorWnd);
-        return;
-    }
-    PlatSetFocus(fl->listWnd);
+    SessReshowFlist(sess);
 }
 
 void FocusTaskWindow(TaskRec *task)
@@ -163,7 +144,7 @@ void ReshowTask(SessionRec *sess)
     TaskRec *task = sess->curTask;
     if (!task)
         return;
-    WinLayoutAll(sess);
+    SessLayoutWindows(sess);
     FocusTaskWindow(task);
     TaskSetRefresh(task, 1);
     SessSetTitle(sess, nullptr);
@@ -232,8 +213,8 @@ std::string TaskTitleText(TaskRec *task)
     text += std::string("  Recfm=") + RecfmTitle(prof->Recfm);
     text += prof->CharsetFile == 2 ? "  Data=EBCDIC" : "  Data=ASCII";
     if (prof->Recfm != 'F' && prof->Recfm != 'R') {
-        const FileState *fs = TaskGetFileState(task);
-        const char *eor = (fs && fs->terminator[0]) ? fs->terminator : prof->NewFileRecordTerminator;
+        const char *found = TaskFileTerminator(task);
+        const char *eor = found[0] ? found : prof->NewFileRecordTerminator;
         text += std::string("  Eor=") + eor;
     }
     return text;
@@ -326,12 +307,9 @@ void SessFocusTop(SessionRec *sess)
     if (!top) {
         PlatSetFocus(sess->mainWnd);
     } else if (KindIs(top, "dialog")) {
-        DlgCache *cache = sess->curDialog;
-        if (cache && cache->shown && cache->shown->window)
-            PlatSetFocus(static_cast<PlatWnd *>(cache->shown->window));
+        SessFocusDialog(sess);
     } else if (KindIs(top, "filelist")) {
-        if (FlistContext *fl = SessGetCurFlist(sess))
-            PlatSetFocus(fl->listWnd);
+        SessFocusFlist(sess);
     } else if (KindIs(top, "task")) {
         TaskRec *task = sess->curTask;
         if (!task)
@@ -371,7 +349,7 @@ void SessActivateTask(SessionRec *sess, TaskRec *task)
     DsnVarsSet(sess, TaskGetPath(task));
     TaskBuildFrame(task);
     TaskSetRepaint(task, 1);
-    WinLayoutAll(sess);
+    SessLayoutWindows(sess);
     SessSetTitle(sess, nullptr);
 }
 

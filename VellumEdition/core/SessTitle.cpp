@@ -8,8 +8,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "dialogs/Dlg.h"
-#include "display/EditView.h"
+#include "core/SessHooks.h"
 #include "platform/PlatMenu.h"
 #include "platform/PlatWin.h"
 
@@ -72,7 +71,7 @@ bool WantsTaskList(SessionRec *sess)
 
 void SwitchTo(SessionRec *sess, TaskRec *task)
 {
-    WinHideTaskFrame(sess);
+    SessHideTaskFrame(sess);
     SessActivateTask(sess, task);
 }
 
@@ -111,7 +110,7 @@ void SessSwapNext(SessionRec *sess)
     if (!CanSwap(sess, NEXT_IDS))
         return;
     if (WantsTaskList(sess)) {
-        DlgTaskListOpen(sess);
+        SessOpenTaskList(sess);
         return;
     }
     TaskRec *cur = SessGetCurTask(sess);
@@ -124,7 +123,7 @@ void SessSwapPrev(SessionRec *sess)
     if (!CanSwap(sess, PREV_IDS))
         return;
     if (WantsTaskList(sess)) {
-        DlgTaskListOpen(sess);
+        SessOpenTaskList(sess);
         return;
     }
     TaskRec *cur = SessGetCurTask(sess);

@@ -1,6 +1,5 @@
 // Task record: accessors, character constants and the task-owned allocation of lines.
 #include "core/Task.h"
-#include "display/EditView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +13,10 @@
 #include "core/Sess.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
-#include "commands/Find.h"
-#include "files/FileLoad.h"
-#include "files/FileProf.h"
+#include "core/FindParms.h"
+#include "core/FileProfRec.h"
+#include "core/SessHooks.h"
+#include "core/TaskHooks.h"
 
 SessionRec *TaskGetSession(const TaskRec *task) { return task ? task->session : nullptr; }
 FileProf *TaskGetProfile(const TaskRec *task) { return task ? task->profile : nullptr; }
@@ -319,16 +319,6 @@ void FreeLines(TaskRec *task)
         LineFree(task, reinterpret_cast<LineRec *>(n));
 }
 
-void FreeFileState(TaskRec *task)
-{
-    if (!task->fileState)
-        return;
-    FileClose(task); // a file still being read under virtual load
-    MemFree(task->fileState->readBuf);
-    MemFree(task->fileState);
-    task->fileState = nullptr;
-}
-
 } // namespace
 
 TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
@@ -355,8 +345,7 @@ TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
         UndoNew(task);
     // The task shows in the shared edit-view windows of the main window.
     if (!SessIsNoWindowMode(sess))
-        if (EditWindowSet *set = EditWindowSetCreate(sess))
-            TaskSetWindows(task, set->wnd);
+        SessAttachTaskWindows(task);
     return task;
 }
 
@@ -365,7 +354,7 @@ void TaskFree(TaskRec *task)
     if (!task)
         return;
     SessionRec *sess = task->session;
-    FileProfFree(sess, task->profile);
+    TaskFreeProfile(sess, task->profile);
     task->profile = nullptr;
     UndoFree(task);
     FreeLineCmds(task);
@@ -373,7 +362,7 @@ void TaskFree(TaskRec *task)
     FreeLines(task);
     ArenaRelease(task->lineArena);
     MemPoolDelete(task->linePool);
-    FreeFileState(task);
+    TaskFreeFileState(task);
     if (task->findParms)
         MemPoolDelete(task->findParms->hitPool);
     MemFree(task->findParms);

@@ -300,19 +300,14 @@ char TaskUpperZChar(const TaskRec *task);
 // mask lines, x'20' for every other (special) line.
 char TaskPadCharFor(const TaskRec *task, const LineRec *line);
 
-// Lifecycle.
-// Creates, loads and shows a task for the file; null when loading failed
-// (the loader has shown why) or the open macro ended the task.
-TaskRec *TaskNew(SessionRec *sess, const char *path, int browse);
+// Lifecycle (TaskNew and TaskEnd, which load, show and save, are commands/TaskLife.h).
 // Creates an empty task (record, pools, path fields) without loading a file.
 // The building block of TaskNew, and what tests and batch work start from.
 TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse);
-// Appends the top-of-data line and loads the file; 0 or the loader's error.
+// Appends the top-of-data line and loads the file (through TaskFileHooks); 0 or the loader's error.
 int TaskLoad(TaskRec *task);
 // Frees everything the task owns; the task must be the session's current task.
 void TaskFree(TaskRec *task);
-// END: 1 when the task ended (and is freed), 0 when it stays open.
-int TaskEnd(TaskRec *task);
 
 // Scratch record buffers of at least MaxRecLen + 8 bytes; null on failure.
 char *TaskGetWorkRec(TaskRec *task);

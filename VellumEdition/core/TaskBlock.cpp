@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "commands/CmdStubs.h"
-#include "commands/LineCmdBlock.h"
 #include "core/LineEdit.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
-#include "files/FileLoad.h"
-#include "files/FileProf.h"
+#include "core/FileProfRec.h"
+#include "core/TaskHooks.h"
 
 namespace {
 
@@ -57,7 +55,7 @@ void NumberInsertedLine(TaskRec *task, LineRec *line)
 {
     const FileProf *prof = TaskGetProfile(task);
     if (line->type == LINE_TEXT && prof && prof->NumberAuto == NUMBER_AUTO_INCR && prof->NumberType != 0)
-        LineRenumber(task, line);
+        TaskRenumberLine(task, line);
 }
 
 // The cursor row moves to the line when the frame shows it.
@@ -160,7 +158,7 @@ void SelectBlockLines(TaskRec *task, LineRec *start, LineRec *end)
 {
     task->blockFirst[BLK_ZZ] = start;
     task->blockLast[BLK_ZZ] = end;
-    LcmdCompleteZBlock(task);
+    TaskCompleteZBlock(task);
 }
 
 } // namespace
@@ -190,7 +188,7 @@ void BlkToData(TaskRec *task, LineRec *first, LineRec *last)
         else
             LineSetFromCols(l, 1);
         l->type = LINE_TEXT;
-        LineColorize(task, l);
+        TaskColorizeLine(task, l);
         LineSetChanged(l, 1);
         task->modified = 1;
         task->renumberNeeded = 1;
@@ -275,7 +273,7 @@ void BlkDelete(TaskRec *task, LineRec *first, LineRec *last)
         task->cursorCol = 1;
     }
     if (repair)
-        LcmdRebuildExcludeMarkers(task);
+        TaskRebuildExcludeMarkers(task);
 }
 
 int BlkCopy(TaskRec *task, LineRec *first, LineRec *last, LineRec *dest, int32_t n)
@@ -354,7 +352,7 @@ int BlkMove(TaskRec *task, LineRec *first, LineRec *last, LineRec *dest, int32_t
         }
     }
     if (repair)
-        LcmdRebuildExcludeMarkers(task);
+        TaskRebuildExcludeMarkers(task);
     if (!keepTop && firstNew)
         TaskSetTopLine(task, firstNew);
     TaskBuildFrame(task);
@@ -387,7 +385,7 @@ int BlkOverlay(TaskRec *task, LineRec *targetFirst, LineRec *targetLast, LineRec
             return;
         int r = LineOverlay(task, l, source[next]);
         next = (next + 1) % source.size();
-        LineColorize(task, l);
+        TaskColorizeLine(task, l);
         LineSetChanged(l, 1);
         task->modified = 1;
         if (r != 0 && rc == 0)
@@ -479,11 +477,11 @@ int TaskCheckPendingBlock(TaskRec *task, const char *file, int mode)
         if (end) {
             end = BlkExtendOverMarker(end);
             SelectBlockLines(task, start, end);
-            int rc = SelectExport(task, file, mode);
+            int rc = TaskExportSelection(task, file, mode);
             // A moved block leaves the file only once it was written.
             if (rc == 0 && pair == BLK_MM) {
                 SelectBlockLines(task, start, end);
-                SelectDelete(task);
+                TaskDeleteSelection(task);
             }
             return rc;
         }

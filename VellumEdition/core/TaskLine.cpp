@@ -11,7 +11,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
-#include "files/FileLoad.h"
+#include "core/TaskHooks.h"
 
 namespace {
 
@@ -305,7 +305,7 @@ int TaskInsertBelow(TaskRec *task, LineRec *line, int32_t n)
     if (line == TaskGetBottomLine(task) && TaskGetRowLine(task, 2))
         TaskSetTopLine(task, TaskGetRowLine(task, 2));
     if (!ListNextAs(line))
-        FileLoadBatch(task);
+        TaskLoadBatch(task);
     LineRec *before = ListNextAs(line);
     while (before && !LineIsVisible(before))
         before = ListNextAs(before);

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "commands/EnterProc.h"
 #include "core/Arena.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "display/ClrLine.h"
+#include "core/TaskHooks.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ void RevertChanged(TaskRec *task, UndoEntry *entry)
     saved->capacity = saved->length = 0;
     LineFree(task, saved);
     entry->saved = nullptr;
-    LineColorize(task, line);
+    TaskColorizeLine(task, line);
     LineSetSeqChecked(line, 0);
     LineSetJournaled(line, 0);
     LineSetVisible(line, 1);
@@ -267,7 +266,7 @@ int UndoRun(TaskRec *task)
     // Lines the automatic insert left pending are settled first, so that
     // the journal matches what the user sees.
     if (task->autoInsLine[0])
-        EditProcessChangedLines(task);
+        TaskSettleChangedLines(task);
     UndoEntry *entry = Newest(task);
     if (!entry) {
         SessMsg(task->session, "UNDO10", "Journal empty or UNDO is disabled.");

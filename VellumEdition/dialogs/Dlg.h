@@ -115,6 +115,21 @@ void DlgXcmdOpen(SessionRec *sess);
 void DlgTaskListOpen(SessionRec *sess);
 void DlgPrnSetupOpen(SessionRec *sess);
 
+// Gives the focus to the dialog on top of the activity stack, if one is shown
+// (the session calls this through its SessActivityHooks).
+void DlgFocus(SessionRec *sess);
+
+// Calls from the dialogs up to the edit view: the PF-key bar stays hidden while
+// a dialog runs. Installed once at start-up by display's StartupInstallHooks
+// (and by the test main); until then each call does nothing.
+struct DlgHooks {
+    void (*hidePfKeys)(SessionRec *sess);   // PfShowHide
+    void (*layoutPfKeys)(SessionRec *sess); // PfShowLayout
+};
+void DlgSetHooks(const DlgHooks &hooks);
+void DlgHidePfKeys(SessionRec *sess);
+void DlgLayoutPfKeys(SessionRec *sess);
+
 // Loads the named file profile for viewing and editing in the file-profile dialogs.
 void DlgFpEditStart(SessionRec *sess, const char *profileName);
 

@@ -8,7 +8,7 @@
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "dialogs/DlgText.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 
 namespace {
 

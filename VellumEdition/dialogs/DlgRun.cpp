@@ -7,7 +7,6 @@
 #include "dialogs/DlgDef.h"
 #include "dialogs/DlgLayout.h"
 #include "dialogs/DlgProc.h"
-#include "display/PfShow.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
 #include "platform/PlatTest.h"
@@ -152,9 +151,9 @@ int DlgRun(SessionRec *sess, const char *name)
         return Failed(sess, upper);
     PushDialogActivity(sess, upper);
     def->help = def->ret = def->cancelled = 0;
-    PfShowHide(sess); // the PF-key bar stays hidden while the dialog runs
+    DlgHidePfKeys(sess); // the PF-key bar stays hidden while the dialog runs
     int shown = ShowDialog(sess, def);
-    PfShowLayout(sess);
+    DlgLayoutPfKeys(sess);
     ForgetWindows(def);
     if (shown) {
         SessMsgf(sess, "DLG30", "DialogBoxIndirect failed for dialog %s", upper.c_str());

@@ -14,6 +14,7 @@
 #include "core/Frame.h"
 #include "core/Path.h"
 #include "core/Sess.h"
+#include "commands/TaskLife.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "filelists/Flist.h"

@@ -9,7 +9,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 #include "platform/PlatDraw.h"
 #include "platform/PlatWin.h"
 

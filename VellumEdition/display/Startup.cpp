@@ -242,6 +242,7 @@ void StartupShutdown(SessionRec *sess)
 
 int WinMain(int argc, char **argv)
 {
+    StartupInstallHooks();
     if (PlatInit(argc, argv) != 0)
         return 1;
     SessionRec *sess = StartSession();

@@ -3,6 +3,10 @@
 
 struct SessionRec;
 
+// Fills every hook table through which a lower layer calls up (OSHooks,
+// TaskFileHooks, TaskEditHooks, SessViewHooks, SessActivityHooks, FileHooks,
+// DlgHooks, XmacHooks, CmdViewHooks). WinMain calls it first; so does the test main.
+void StartupInstallHooks();
 // Runs the editor: start-up, the message loop, shutdown. Returns the exit status.
 int WinMain(int argc, char **argv);
 // The prompts of a user's first start: the keyboard settings (ZENTERKEYFIRSTTIME)

@@ -33,6 +33,13 @@ struct FlistContext {
     int32_t locked, redraw, reread, layoutPending, mouseRows;
 };
 
+// The current file list on the activity stack (the session calls these through
+// its SessActivityHooks): sizes its frame to 0 x 0 while covered; shows it again
+// (refreshed, or re-read when it changed meanwhile) with the focus where it was;
+// gives its list the focus. Each does nothing without a current file list.
+void FlistHide(SessionRec *sess);
+void FlistReshow(SessionRec *sess);
+void FlistFocus(SessionRec *sess);
 // Runs a ';'-separated text of file-list primary commands in the current file list.
 void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds);
 // Runs the pending line commands of the current file list and opens what they selected.

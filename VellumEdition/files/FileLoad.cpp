@@ -820,6 +820,20 @@ void FileClose(TaskRec *task) {
     fs->fd = -1;
 }
 
+void FileStateFree(TaskRec *task) {
+    FileState *fs = TaskGetFileState(task);
+    if (!fs) return;
+    FileClose(task); // a file still being read under virtual load
+    MemFree(fs->readBuf);
+    MemFree(fs);
+    TaskSetFileState(task, nullptr);
+}
+
+const char *FileTerminatorOf(const TaskRec *task) {
+    const FileState *fs = TaskGetFileState(task);
+    return fs ? fs->terminator : "";
+}
+
 void EditTop(TaskRec *task) {
     TaskSetTopLine(task, TaskGetFirstLine(task));
     if (TaskGetCmdWnd(task)) PlatSetFocus(TaskGetCmdWnd(task));

@@ -55,6 +55,12 @@ int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqAr
 uint8_t FileGetByte(TaskRec *task);
 // Closes the held file and clears the handle; nothing when none is held.
 void FileClose(TaskRec *task);
+// Closes a file still being read and frees the task's file state (the task
+// calls this through its TaskFileHooks when it is freed).
+void FileStateFree(TaskRec *task);
+// The record terminator found in the task's file ("CR+LF", "CR", "LF"); ""
+// when none was found or the task has no file state.
+const char *FileTerminatorOf(const TaskRec *task);
 // Drive-letter mapping has no meaning on this system: out (PATH_BUF bytes)
 // receives the path unchanged.
 void PathMapNetworkDrive(SessionRec *sess, const char *path, char *out);

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "commands/CmdTable.h"
+#include "core/Alias.h"
 #include "core/Line.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
-#include "display/ClrSpec.h"
-#include "dialogs/Dlg.h"
-#include "files/PathList.h"
+#include "files/ClrSpec.h"
+#include "files/FileHooks.h"
+#include "core/PathList.h"
 #include "platform/OS.h"
 
 namespace {
@@ -586,7 +586,7 @@ void PromptForProfile(SessionRec *sess, const char *path, const char *ext, char 
     VarStorePut(sess, "ZNOMATCHFILENAME", path);
     VarStorePut(sess, "ZNOMATCHRESPONSE", "");
     VarStorePut(sess, "ZNOMATCHEXT", *ext ? ext : "NONE");
-    DlgNoMatchOnFpOpen(sess);
+    FileNoMatchDialog(sess);
     char answer[ITEM_MAX + 1];
     CopyField(answer, sizeof answer, VarStoreGet(sess, "ZNOMATCHRESPONSE"));
     if (!answer[0]) {
@@ -616,7 +616,7 @@ void OfferNewProfile(SessionRec *sess, const char *ext, char *name) {
         return;
     }
     VarStorePut(sess, "FPNew.Type", ext);
-    DlgFpNewOpen(sess);
+    FileNewProfileDialog(sess);
     if (*ext && ProfileFileExists(sess, ext)) {
         CopyField(name, 64, ext);
         return;
@@ -724,43 +724,3 @@ void FileProfSelect(SessionRec *sess, const char *path, char *name) {
     CopyField(name, 64, AllDigits(name) ? "NUMBER" : "TXT");
     ResolveNoMatch(sess, path, ext, name);
 }
-
-int FileProfAddTabStop(FileProf *prof, int32_t column) {
-    if (!prof) return 30;
-    if (column == 0) {
-        std::memset(prof->TabStops, 0, sizeof prof->TabStops);
-        return 0;
-    }
-    for (int i = 0; i < 30; ++i) {
-        if (prof->TabStops[i] == 0) {
-            prof->TabStops[i] = column;
-            return i;
-        }
-    }
-    return 30;
-}
-
-int32_t FileProfGetMaxRecLen(const FileProf *p) { return p ? p->MaxRecLen : 128; }
-int32_t FileProfGetBoundLeft(const FileProf *p) { return p ? p->BoundLeft : 1; }
-int32_t FileProfGetBoundRight(const FileProf *p) { return p ? p->BoundRight : 255; }
-int32_t FileProfGetCharsetDisplay(const FileProf *p) { return p ? p->CharsetDisplay : 0; }
-int32_t FileProfGetCharsetFile(const FileProf *p) { return p ? p->CharsetFile : 0; }
-ClrSpec *FileProfGetColorSpec(const FileProf *p) { return p ? p->ColorSpec : nullptr; }
-int32_t FileProfGetNumberType(const FileProf *p) { return p ? p->NumberType : 0; }
-int32_t FileProfGetOffset(const FileProf *p) { return p ? p->Offset : 0; }
-char FileProfGetRecfm(const FileProf *p) { return p ? p->Recfm : 'V'; }
-int32_t *FileProfGetTabStops(FileProf *p) { return p ? p->TabStops : nullptr; }
-const char *FileProfGetName(const FileProf *p) { return p ? p->Name : nullptr; }
-int32_t FileProfGetBackup(const FileProf *p) { return p ? p->BOOLbackup : 1; }
-int32_t FileProfGetEofRead(const FileProf *p) { return p ? p->BOOLeofread : 1; }
-int32_t FileProfGetEofWrite(const FileProf *p) { return p ? p->BOOLeofwrite : 0; }
-int32_t FileProfGetReadEorStrict(const FileProf *p) { return p ? p->BOOLreadeorstrict : 0; }
-int32_t FileProfGetNumberIncrement(const FileProf *p) { return p ? p->NumberIncrement : 0; }
-int32_t FileProfGetNumberStepdown(const FileProf *p) { return p ? p->NumberStepdownIncrement : 0; }
-int32_t FileProfGetTabsIn(const FileProf *p) { return p ? p->TabsIn : 0; }
-int32_t FileProfGetTabsOut(const FileProf *p) { return p ? p->TabsOut : 0; }
-
-void FileProfSetBoundLeft(FileProf *p, int32_t v) { if (p) p->BoundLeft = v; }
-void FileProfSetBoundRight(FileProf *p, int32_t v) { if (p) p->BoundRight = v; }
-void FileProfSetTabsIn(FileProf *p, int32_t v) { if (p) p->TabsIn = v; }
-void FileProfSetTabsOut(FileProf *p, int32_t v) { if (p) p->TabsOut = v; }

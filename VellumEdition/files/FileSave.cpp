@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/Epcmd.h"
+#include "files/FileHooks.h"
 #include "core/Line.h"
 #include "core/Options.h"
 #include "core/Path.h"
@@ -150,7 +150,7 @@ void RunExitMacro(TaskRec *task) {
     char text[64];
     std::snprintf(text, sizeof text, "%s", macro);
     SessSetExitMacroRunning(sess, 1);
-    EpcmdDispatch(sess, text);
+    FileRunEditCommand(sess, text);
     SessSetExitMacroRunning(sess, 0);
 }
 

@@ -8,7 +8,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "filelists/Flist.h"
+#include "files/FileHooks.h"
 #include "platform/OS.h"
 
 namespace {
@@ -35,8 +35,8 @@ std::string BaseFolder(SessionRec *sess)
     std::string base;
     if (SessTopIs(sess, "task"))
         base = VarStoreGet(sess, "ZDSNPATH");
-    else if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess) && FlistGetFirstPath(SessGetCurFlist(sess)))
-        base = FlistGetFirstPath(SessGetCurFlist(sess));
+    else if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess) && FileFlistFolder(SessGetCurFlist(sess)))
+        base = FileFlistFolder(SessGetCurFlist(sess));
     if (base.empty()) {
         char cwd[PATH_BUF];
         if (OS_cwd_get(cwd, sizeof cwd) == 0)
@@ -70,7 +70,7 @@ int FileServEditBrowse(SessionRec *sess, const char *path, int browse)
         return -1;
     }
     SessPushActivity(sess, "task", name.c_str());
-    if (!TaskNew(sess, full.c_str(), browse ? 1 : 0)) {
+    if (!FileOpenTask(sess, full.c_str(), browse ? 1 : 0)) {
         SessPopActivity(sess);
         return -1;
     }

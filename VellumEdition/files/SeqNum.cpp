@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/Epcmd.h"
+#include "files/FileHooks.h"
 #include "core/Charset.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -152,5 +152,5 @@ void EditUnnumber(TaskRec *task, const char *operands) {
     if (!quiet)
         SessMsgf(sess, "FILE110", "Columns %d to %d cleared, line numbers now OFF for file type %s.",
                  (int)start, (int)end, p->Name);
-    EpcmdDispatch(sess, "number off");
+    FileRunEditCommand(sess, "number off");
 }

@@ -7,7 +7,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 #include "macro/XmacShow.h"
 #include "platform/OS.h"
 

@@ -3,18 +3,17 @@
 
 #include <cstring>
 #include <string>
-#include "commands/Epcmd.h"
-#include "commands/Gpcmd.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "macro/CompBlk.h"
+#include "macro/Xmac.h"
 #include "macro/XmacTypes.h"
 
 namespace {
 
 void RunGeneral(SessionRec *sess, const std::string &text)
 {
-    GpcmdDispatch(sess, text.c_str());
+    XmacRunGeneralCommand(sess, text.c_str());
 }
 
 // Opens the source in an edit task with the messages merged in and the cursor on the first.
@@ -23,8 +22,8 @@ void MergeIntoSource(CompBlk *blk, const char *source)
     SessionRec *sess = CompBlkGetSession(blk);
     if (!SessFindEditTask(sess, source)) {
         RunGeneral(sess, std::string("edit ") + source);
-        EpcmdDispatch(sess, (std::string("mergemsg ") + blk->errPath).c_str());
-        EpcmdDispatch(sess, "top;locate special");
+        XmacRunEditCommand(sess, (std::string("mergemsg ") + blk->errPath).c_str());
+        XmacRunEditCommand(sess, "top;locate special");
         return;
     }
     SessMsgf(sess, "XMAC-COMPBLK5",

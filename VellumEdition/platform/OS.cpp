@@ -16,14 +16,44 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "core/Sess.h"
-#include "core/VarStore.h"
+#include <cstdarg>
+#include <cstdio>
+
 #include "platform/PlatMsgBox.h"
 #include "platform/PlatWin.h"
 
 namespace {
 
 int g_lastErrno = 0;
+
+// Set once at start-up by the session; read-only afterwards.
+OSHooks g_hooks{};
+
+void Msgf(SessionRec *sess, const char *id, const char *fmt, ...)
+{
+    if (!g_hooks.msg)
+        return;
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    g_hooks.msg(sess, id, buf);
+}
+
+const char *VarGet(SessionRec *sess, const char *name)
+{
+    const char *value = g_hooks.varGet ? g_hooks.varGet(sess, name) : nullptr;
+    return value ? value : "";
+}
+
+void VarPut(SessionRec *sess, const char *name, const char *value)
+{
+    if (g_hooks.varPut)
+        g_hooks.varPut(sess, name, value);
+}
+
+PlatWnd *MainWnd(SessionRec *sess) { return g_hooks.mainWnd ? g_hooks.mainWnd(sess) : nullptr; }
 
 // Remembers errno for OS_last_errno and gives -1, so failure paths read "return Fail();".
 int Fail()
@@ -278,7 +308,7 @@ bool IsPseudoFs(const char *type)
 // Which beep each ZMSGSOUND digit stands for; there is one system sound here.
 bool MsgSoundWanted(SessionRec *sess)
 {
-    const char *sound = VarStoreGet(sess, "ZMSGSOUND");
+    const char *sound = VarGet(sess, "ZMSGSOUND");
     return std::strncmp(sound, "Sound", 5) == 0 && sound[5] >= '1' && sound[5] <= '4';
 }
 
@@ -431,6 +461,8 @@ int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t
     }
     return OS_replace_commit(rep);
 }
+
+void OS_set_hooks(const OSHooks &hooks) { g_hooks = hooks; }
 
 OsWriteCalls *OS_write_calls()
 {
@@ -648,7 +680,7 @@ int OS_file_copy(SessionRec *sess, const char *source, const char *target, int o
         ::close(from);
     if (ok)
         return 0;
-    SessMsgf(sess, "OS10", "OS_file_copy: unable to copy '%s'", source != nullptr ? source : "");
+    Msgf(sess, "OS10", "OS_file_copy: unable to copy '%s'", source != nullptr ? source : "");
     return -1;
 }
 
@@ -660,7 +692,7 @@ int OS_file_delete(SessionRec *sess, const char *path)
         return Fail();
     }
     if (S_ISDIR(st.st_mode)) {
-        SessMsgf(sess, "OS15", "OS_file_delete: '%s' is a directory", path);
+        Msgf(sess, "OS15", "OS_file_delete: '%s' is a directory", path);
         errno = EISDIR;
         return Fail();
     }
@@ -913,13 +945,13 @@ void AskAndStore(SessionRec *sess, const char *text, unsigned int buttons, const
                  const char *fallback)
 {
     OS_sound(sess);
-    HWND main = SessGetMainWnd(sess);
+    HWND main = MainWnd(sess);
     int answer = PlatMessageBox(main, text != nullptr ? text : "", "LYM", buttons);
     const char *value = fallback;
     for (const AnswerName &a : kAnswers)
         if (a.id == answer)
             value = a.text;
-    VarStorePut(sess, var, value);
+    VarPut(sess, var, value);
     PlatSetFocus(main);
 }
 

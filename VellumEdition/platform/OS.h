@@ -6,6 +6,20 @@
 #include <cstdio>
 
 struct SessionRec;
+struct PlatWnd;
+
+// Calls from the OS layer up to the session: the message sink, the settings it
+// reads and the answers it stores, and the window its questions belong to.
+// The session registers them once at start-up (SessRegisterOsHooks, called from
+// display's StartupInstallHooks and the test main); until then messages are
+// dropped, settings read "" and answers are not stored.
+struct OSHooks {
+    void (*msg)(SessionRec *sess, const char *id, const char *text);        // SessMsg
+    const char *(*varGet)(SessionRec *sess, const char *name);              // VarStoreGet
+    void (*varPut)(SessionRec *sess, const char *name, const char *value);  // VarStorePut
+    PlatWnd *(*mainWnd)(SessionRec *sess);                                  // SessGetMainWnd
+};
+void OS_set_hooks(const OSHooks &hooks);
 
 // ---------------------------------------------------------------------------
 // Status queries. Paths are NUL-terminated, "/" separated. None of these show

@@ -4,6 +4,7 @@
 
 #include "TaskTestUtil.h"
 #include "VeTest.h"
+#include "commands/TaskLife.h"
 #include "core/Frame.h"
 #include "core/VarStore.h"
 #include "files/FileProf.h"

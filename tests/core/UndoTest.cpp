@@ -6,8 +6,8 @@
 #include "core/Frame.h"
 #include "core/TaskLine.h"
 #include "core/VarStore.h"
-#include "display/ClrLine.h"
-#include "display/ClrSpec.h"
+#include "files/ClrLine.h"
+#include "files/ClrSpec.h"
 #include "files/FileProf.h"
 
 class UndoTest : public VeTest {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 
 namespace {
 

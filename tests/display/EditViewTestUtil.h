@@ -7,6 +7,7 @@
 #include "VeTest.h"
 #include "core/Line.h"
 #include "core/Sess.h"
+#include "commands/TaskLife.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "display/EditArea.h"

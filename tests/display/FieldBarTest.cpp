@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 #include "display/FieldBar.h"
 #include "files/FileProf.h"
 #include "platform/PlatDraw.h"

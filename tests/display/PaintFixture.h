@@ -11,7 +11,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 #include "display/Paint.h"
 #include "files/FileProf.h"
 #include "platform/PlatDraw.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 
 namespace {
 

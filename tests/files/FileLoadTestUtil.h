@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TaskFixture.h"
+#include "commands/TaskLife.h"
 #include "core/Line.h"
 #include "core/Task.h"
 #include "core/VarStore.h"

@@ -7,7 +7,7 @@
 
 #include "VeTest.h"
 #include "core/VarStore.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 #include "platform/OS.h"
 
 class PathListTest : public VeTest {

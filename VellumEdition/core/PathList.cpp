@@ -1,5 +1,5 @@
 // Finding and opening files along ";"-separated folder lists held in ZPATH variables.
-#include "files/PathList.h"
+#include "core/PathList.h"
 
 #include <cctype>
 #include <cstring>

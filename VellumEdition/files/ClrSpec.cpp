@@ -1,5 +1,5 @@
 // Colorization types: loading, writing and building the word sets of ".clr" files.
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "core/Mem.h"
 #include "core/Sess.h"
-#include "files/PathList.h"
+#include "core/PathList.h"
 
 // A spec is one block of the allocator.
 static_assert(sizeof(ClrSpec) <= 65000, "ClrSpec must fit one allocator block");

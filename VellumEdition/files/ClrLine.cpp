@@ -1,5 +1,5 @@
 // Line colorizer: column fields, or words, literals, integers and comments, into a line's colour buffer.
-#include "display/ClrLine.h"
+#include "files/ClrLine.h"
 
 #include <cstring>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 
 namespace {
 

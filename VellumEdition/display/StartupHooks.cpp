@@ -1,0 +1,62 @@
+// Start-up wiring of the layers: every hook table a lower layer calls up through
+// is filled here, by the top layer, once, before the first session is made.
+#include "display/Startup.h"
+
+#include "commands/CmdHooks.h"
+#include "commands/CmdStubs.h"
+#include "commands/EnterProc.h"
+#include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
+#include "commands/LineCmdBlock.h"
+#include "commands/TaskLife.h"
+#include "core/SessHooks.h"
+#include "core/Task.h"
+#include "core/TaskHooks.h"
+#include "dialogs/Dlg.h"
+#include "display/EditArea.h"
+#include "display/EditView.h"
+#include "display/PfShow.h"
+#include "display/PosAndSize.h"
+#include "filelists/Flist.h"
+#include "files/ClrLine.h"
+#include "files/FileHooks.h"
+#include "files/FileLoad.h"
+#include "files/FileProf.h"
+#include "macro/Xmac.h"
+
+namespace {
+
+// A new task shows in the shared edit-view windows of the main window.
+void AttachTaskWindows(TaskRec *task)
+{
+    if (EditWindowSet *set = EditWindowSetCreate(TaskGetSession(task)))
+        TaskSetWindows(task, set->wnd);
+}
+
+void InstallCoreHooks()
+{
+    SessRegisterOsHooks();
+    TaskSetFileHooks({FileOpenAndLoad, FileLoadBatch, FileLoadRest, FileStateFree, FileProfFree,
+                      FileTerminatorOf, LineColorize});
+    TaskSetEditHooks({EditProcessChangedLines, LineRenumber, LcmdCompleteZBlock, LcmdRebuildExcludeMarkers,
+                      SelectExport, SelectDelete});
+    SessSetViewHooks({WinLayoutAll, WinHideTaskFrame, AttachTaskWindows});
+    SessSetActivityHooks({FlistHide, FlistReshow, FlistFocus, DlgFocus, DlgTaskListOpen});
+}
+
+void InstallUpperHooks()
+{
+    FileSetHooks({EpcmdDispatch, TaskNew, FlistGetFirstPath, DlgFpNewOpen, DlgNoMatchOnFpOpen});
+    DlgSetHooks({PfShowHide, PfShowLayout});
+    XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
+    CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,
+                     TaskRunCommandText});
+}
+
+} // namespace
+
+void StartupInstallHooks()
+{
+    InstallCoreHooks();
+    InstallUpperHooks();
+}
