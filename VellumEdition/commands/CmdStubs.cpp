@@ -90,8 +90,6 @@ void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND99
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
-// Colorization: ClrSpecLoad, ClrSpecFree and LineColorize live in display/ClrSpec.cpp and display/ClrLine.cpp.
-
 // General commands.
 void FileConvert(SessionRec *sess, const char *) { NotAvailable(sess, "CONVERT999", "CONVERT"); }
 void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include "files/ClrLine.h"
+#include "files/ClrSpec.h"
 
 struct SessionRec;
 struct TaskRec;
@@ -71,11 +73,6 @@ void MergeMsgCmd(TaskRec *task, const char *operand);
 void TagFindCommand(TaskRec *task, const char *operand);
 void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
-
-// Colorization (defined in display/ClrSpec.h and display/ClrLine.h).
-ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName);
-void ClrSpecFree(ClrSpec *spec);
-void LineColorize(TaskRec *task, LineRec *line);
 
 // General commands.
 void FileConvert(SessionRec *sess, const char *mode);
