@@ -107,14 +107,6 @@ bool SpanInNumberField(const TaskRec *task, int32_t first, int32_t last)
     }
 }
 
-void JournalOnce(TaskRec *task, LineRec *line)
-{
-    if (!UndoIsOn(task) || LineIsJournaled(line))
-        return;
-    UndoSaveLine(task, line);
-    LineSetJournaled(line, 1);
-}
-
 void UpperCaseLine(TaskRec *task, LineRec *line)
 {
     bool ebcdic = TaskGetCharsetFile(task) == CHARSET_EBCDIC;
@@ -159,7 +151,7 @@ int InsertInRegion(TaskRec *task, LineRec *line, const char *text, int32_t colum
         SessMsg(sess, "CHAR70", "Not allowed to insert chars in line number field, use overtype.");
         return -1;
     }
-    JournalOnce(task, line);
+    UndoSaveLineOnce(task, line);
     if (LinePadToLength(task, line, r.hi) != 0)
         return -1;
     char *t = LineGetText(line);
@@ -208,7 +200,7 @@ int InsertGrowing(TaskRec *task, LineRec *line, const char *text, int32_t column
         keep = len - excess;
     }
     if (IsText(line))
-        JournalOnce(task, line);
+        UndoSaveLineOnce(task, line);
     if (LineIncreaseLength(task, line, keep + count) != 0)
         return -1;
     char *t = LineGetText(line);
@@ -246,7 +238,7 @@ int CharOvertypeString(TaskRec *task, LineRec *line, const char *text, int32_t c
         return -1;
     if (IsText(line)) {
         TaskSetModified(task, 1);
-        JournalOnce(task, line);
+        UndoSaveLineOnce(task, line);
     }
     if (LinePadToLength(task, line, column - 1) != 0)
         return -1;
@@ -296,7 +288,7 @@ int CharDeleteChars(TaskRec *task, LineRec *line, int32_t column, int32_t count)
             SessMsg(sess, "CHAR120", "Not allowed to delete chars in the line number field, use overtype.");
             return -1;
         }
-        JournalOnce(task, line);
+        UndoSaveLineOnce(task, line);
         if (LinePadToLength(task, line, r.hi) != 0)
             return -1;
         int32_t n = std::min(count, r.hi - column + 1);
@@ -308,7 +300,7 @@ int CharDeleteChars(TaskRec *task, LineRec *line, int32_t column, int32_t count)
         if (column > len)
             return 0;
         if (IsText(line))
-            JournalOnce(task, line);
+            UndoSaveLineOnce(task, line);
         int32_t n = std::min(count, len - column + 1);
         char *t = LineGetText(line);
         std::memmove(t + column - 1, t + column - 1 + n, static_cast<size_t>(len - (column - 1) - n));

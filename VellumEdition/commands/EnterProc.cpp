@@ -139,20 +139,13 @@ int AutoInsert(TaskRec *task)
     return 1;
 }
 
-// Ends the current undo change: later typing starts a new one.
+// Ends the change that typing (or CHANGE) journaled lines in: later typing
+// starts a new one. It ends at once, even inside a command's undo group, so
+// that the line commands run next do not join the typing's undo step.
 void CloseUndoChange(TaskRec *task)
 {
-    int32_t n = TaskGetEditCount(task);
-    if (n <= 0)
-        return;
-    TaskSetEditCount(task, 0);
-    for (LineRec *l = TaskGetFirstLine(task); l && n > 0; l = ListNextAs(l)) {
-        if (LineIsJournaled(l)) {
-            LineSetJournaled(l, 0);
-            n--;
-        }
-    }
-    TaskBumpChangeNo(task);
+    if (TaskGetEditCount(task) > 0)
+        TaskCloseChange(task);
 }
 
 } // namespace

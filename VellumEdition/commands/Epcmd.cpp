@@ -122,7 +122,8 @@ void RunLineCommand(TaskRec *task, std::string cmd)
 {
     size_t colons = cmd.find_first_not_of(':');
     cmd = colons == std::string::npos ? std::string() : cmd.substr(colons);
-    LineRec *line = TaskGetCursorLine(task);
+    // A command aimed at a hex row belongs to the line the rows follow.
+    LineRec *line = TaskLineOfHexRow(TaskGetCursorLine(task));
     if (TaskGetCursorRow(task) < 1 || !line) {
         line = TaskGetTopLine(task);
         TaskSetCursorRow(task, 1);

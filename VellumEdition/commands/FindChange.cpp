@@ -34,14 +34,6 @@ bool DataShiftOn(TaskRec *task)
 
 bool IsShown(const LineRec *line) { return (line->flags & LF_VISIBLE) != 0; }
 
-void JournalOnce(TaskRec *task, LineRec *line)
-{
-    if (!UndoIsOn(task) || LineIsJournaled(line))
-        return;
-    UndoSaveLine(task, line);
-    LineSetJournaled(line, 1);
-}
-
 bool IsEbcdic(const TaskRec *task) { return TaskGetCharsetFile(task) == CHARSET_EBCDIC; }
 
 // Case change of one byte in the file's character set ("<" lower, ">" upper).
@@ -110,7 +102,7 @@ bool HasNonBlankBeyond(TaskRec *task, LineRec *line, int32_t right)
 
 void OvertypePicture(TaskRec *task, LineRec *line, const FindParms *fp, int32_t column)
 {
-    JournalOnce(task, line);
+    UndoSaveLineOnce(task, line);
     LinePadToLength(task, line, column + fp->len2 - 1);
     char *t = LineGetText(line);
     for (int32_t i = 0; i < fp->len2; i++)
@@ -209,7 +201,7 @@ void FindChangeDataShift(TaskRec *task, LineRec *line, int32_t *len1, int32_t le
     int32_t l1 = *len1;
     if (l1 == len2 || column > rightBound)
         return;
-    JournalOnce(task, line);
+    UndoSaveLineOnce(task, line);
     int32_t original = LineGetLength(line);
     if (LinePadToLength(task, line, rightBound) != 0)
         return;
@@ -275,8 +267,6 @@ void FindChangeOne(TaskRec *task, FindParms *fp, SList *batch, int32_t *shownCou
 {
     (void)currentLine;
     bool dataShift = DataShiftOn(task);
-    for (SListNode *n = batch->head; n; n = n->next)
-        LineSetJournaled(reinterpret_cast<FindHit *>(n)->line, 0);
     bool boundsError = false, lineCounted = false;
     for (SListNode *n = batch->head; n; n = n->next) {
         FindHit *h = reinterpret_cast<FindHit *>(n);
@@ -355,7 +345,7 @@ void NoteChangedLine(FastLine &f, LineRec *line, int32_t column)
 {
     ++*f.lineCount;
     LineSetChanged(line, 1);
-    JournalOnce(f.task, line);
+    UndoSaveLineOnce(f.task, line);
     if (!*f.changedLine) {
         *f.changedLine = line;
         *f.firstColumn = column;
@@ -434,7 +424,7 @@ void ReplaceMatches(FastLine &f, LineRec *line)
         // Journal the text as it was before the padding.
         int32_t padded = LineGetLength(line);
         LineSetLength(line, keepLen);
-        JournalOnce(f.task, line);
+        UndoSaveLineOnce(f.task, line);
         LineSetLength(line, padded);
     }
     NoteChangedLine(f, line, first);

@@ -236,26 +236,32 @@ void FreeDoneNodes(TaskRec *task)
             TaskRemoveLineCmd(task, n);
 }
 
-// The data line a cursor on a hex row belongs to.
-LineRec *DataLineOf(LineRec *line)
+// Hex rows go while commands run, so that commands see data lines only; the
+// cursor stays on the line it was on (the data line when it was on a hex row).
+void HideHexRows(TaskRec *task)
 {
-    while (line && (line->type == LINE_HEX1 || line->type == LINE_HEX2 || line->type == LINE_HEXSEP))
-        line = ListPrevAs(line);
-    return line;
+    LineRec *cursorLine = TaskLineOfHexRow(TaskGetCursorLine(task));
+    TaskRemoveHexRows(task);
+    TaskBuildFrame(task);
+    int32_t row = cursorLine ? TaskRowOfLine(task, cursorLine) : 0;
+    if (row > 0)
+        TaskSetCursorRow(task, row);
 }
 
-// Hex rows go back in; the view scrolls down until the cursor line is shown.
-void RestoreHexRows(TaskRec *task, LineRec *cursorLine)
+// Hex rows go back in; the view scrolls down a line (with its hex rows) at a
+// time until the line the cursor ended on is shown, and the cursor goes to it.
+void RestoreHexRows(TaskRec *task)
 {
+    LineRec *cursorLine = TaskGetCursorRow(task) > 0 ? TaskGetCursorLine(task) : nullptr;
     TaskHexAllOn(task);
     TaskBuildFrame(task);
-    if (!cursorLine || !LineInTask(task, cursorLine) || !LineIsVisible(cursorLine))
+    if (!cursorLine)
         return;
     while (!TaskLineInFrame(task, cursorLine)) {
-        LineRec *second = TaskGetRowLine(task, 2);
-        if (!second)
+        LineRec *next = TaskGetRowLine(task, TaskGetHexRows(task) + 2);
+        if (!next)
             break;
-        TaskSetTopLine(task, second);
+        TaskSetTopLine(task, next);
     }
     TaskCheckCursorLine(task, cursorLine);
 }
@@ -300,7 +306,6 @@ const LcmdTableRow *LcmdTableLookup(const char *verb)
 void LcmdNodeError(TaskRec *task, PendingLineCmd *node, const char *text)
 {
     SessMsg(task->session, "LCMD5", text);
-    LineSetError(node->line, 1);
     ShowLine(task, node->line);
     TaskRemoveLineCmd(task, node);
 }
@@ -310,9 +315,8 @@ void LcmdRedisplayAfterExclude(SessionRec *sess) { RedisplayAfterExclude(SessGet
 int LcmdProcessAll(TaskRec *task)
 {
     bool hex = task->hexView != 0;
-    LineRec *cursorLine = hex ? DataLineOf(TaskGetCursorLine(task)) : nullptr;
     if (hex)
-        TaskRemoveHexRows(task);
+        HideHexRows(task);
     int32_t processed = 0;
     bool failed = !ParseAll(task);
     if (!failed) {
@@ -330,7 +334,7 @@ int LcmdProcessAll(TaskRec *task)
     }
     FreeDoneNodes(task);
     if (hex)
-        RestoreHexRows(task, cursorLine);
+        RestoreHexRows(task);
     if (processed > 0) {
         task->refresh = 1;
         task->repaint = 1;

@@ -6,6 +6,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskHooks.h"
+#include "core/TaskLine.h"
 
 namespace {
 
@@ -192,23 +193,27 @@ int TaskInsertHexRows(TaskRec *task, LineRec *before, int visible)
 void TaskRemoveHexRows(TaskRec *task)
 {
     // A top line that is a hex row moves up to the line the rows belong to.
-    LineRec *top = task->frame[1];
-    while (top && IsHexRowType(top->type))
-        top = ListPrevAs(top);
-    if (top != task->frame[1])
-        task->frame[1] = top;
+    task->frame[1] = TaskLineOfHexRow(task->frame[1]);
+    for (int32_t row = 2; row <= TASK_MAX_ROWS; row++)
+        if (task->frame[row] && IsHexRowType(task->frame[row]->type))
+            task->frame[row] = nullptr;
+    TaskForgetHexRows(task);
     LineRec *line = TaskGetFirstLine(task);
     while (line) {
         LineRec *next = ListNextAs(line);
         if (IsHexRowType(line->type)) {
             ListRemove(&task->lines, AsListNode(line));
-            for (int32_t row = 2; row <= TASK_MAX_ROWS; row++)
-                if (task->frame[row] == line)
-                    task->frame[row] = nullptr;
             LineFree(task, line);
         }
         line = next;
     }
+}
+
+LineRec *TaskLineOfHexRow(LineRec *line)
+{
+    while (line && IsHexRowType(line->type))
+        line = ListPrevAs(line);
+    return line;
 }
 
 void TaskHexAllOn(TaskRec *task)

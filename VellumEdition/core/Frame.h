@@ -51,7 +51,11 @@ void TaskRepaintFieldbar(TaskRec *task);
 void TaskShowFieldbar(TaskRec *task, int on);
 // Inserts LINE_HEX1, LINE_HEX2, LINE_HEXSEP before the line; 0 or -1.
 int TaskInsertHexRows(TaskRec *task, LineRec *before, int visible);
+// Unlinks and frees every hex row; whatever the task kept pointing at one
+// (pending command, block end, frame row) is dropped first.
 void TaskRemoveHexRows(TaskRec *task);
+// The line itself, or for a hex row the line its rows follow; null for null.
+LineRec *TaskLineOfHexRow(LineRec *line);
 void TaskHexAllOn(TaskRec *task);
 void TaskFreeOffscreenHexText(TaskRec *task);
 // Two upper-case hex digits of a byte into out[0..1].

@@ -147,6 +147,10 @@ int LineIsError(const LineRec *line) { return HasFlag(line, LF_ERROR); }
 int LineIsFindHit(const LineRec *line) { return HasFlag(line, LF_FINDHIT); }
 int LineIsHexRow1(const LineRec *line) { return HasFlag(line, LF_HEXROW1); }
 int LineIsHexRow2(const LineRec *line) { return HasFlag(line, LF_HEXROW2); }
+int LineIsHexViewRow(const LineRec *line)
+{
+    return line && (line->type == LINE_HEX1 || line->type == LINE_HEX2 || line->type == LINE_HEXSEP);
+}
 int LineIsInsertPending(const LineRec *line) { return HasFlag(line, LF_INSPENDING); }
 int LineIsChanged(const LineRec *line) { return HasFlag(line, LF_CHANGED); }
 int LineIsSeqChecked(const LineRec *line) { return HasFlag(line, LF_SEQNUMERIC); }

@@ -104,6 +104,8 @@ int LineIsError(const LineRec *line);
 int LineIsFindHit(const LineRec *line);
 int LineIsHexRow1(const LineRec *line);
 int LineIsHexRow2(const LineRec *line);
+// 1 for the rows that follow a line in hex view (LINE_HEX1, LINE_HEX2, LINE_HEXSEP).
+int LineIsHexViewRow(const LineRec *line);
 int LineIsInsertPending(const LineRec *line);
 int LineIsChanged(const LineRec *line);
 int LineIsSeqChecked(const LineRec *line);

@@ -78,7 +78,20 @@ void TaskBumpChangeNo(TaskRec *task)
     if (task->undoGroupDepth > 0)
         task->undoGroupBump = 1;
     else
-        task->changeNo++;
+        TaskCloseChange(task);
+}
+
+void TaskCloseChange(TaskRec *task)
+{
+    int32_t n = task->editCount;
+    task->editCount = 0;
+    for (LineRec *line = TaskGetFirstLine(task); line && n > 0; line = ListNextAs(line)) {
+        if (LineIsJournaled(line)) {
+            LineSetJournaled(line, 0);
+            n--;
+        }
+    }
+    task->changeNo++;
 }
 
 LineRec *TaskGetBndsLine(const TaskRec *task) { return task->bndsLine; }

@@ -173,8 +173,13 @@ int32_t TaskGetEditCount(const TaskRec *task);
 void TaskSetEditCount(TaskRec *task, int32_t n);
 void TaskBumpEditCount(TaskRec *task);
 int32_t TaskGetChangeNo(const TaskRec *task);
-// Ends one completed change: later journal entries form a new group.
+// Ends one completed change: later journal entries form a new group. Inside
+// an open UndoGroupGuard the change ends when the outermost guard closes.
 void TaskBumpChangeNo(TaskRec *task);
+// Ends the current change now: the lines journaled in it lose their journaled
+// flag (so the next change journals them again), the edit count goes to 0 and
+// the change number moves on.
+void TaskCloseChange(TaskRec *task);
 
 LineRec *TaskGetBndsLine(const TaskRec *task);
 void TaskSetBndsLine(TaskRec *task, LineRec *line);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Charset.h"
 #include "core/LineEdit.h"
@@ -59,6 +60,25 @@ void TaskDropLineRefs(TaskRec *task, LineRec *line)
     if (task->selFirst == line || task->selEnd == line) {
         task->selFirst = task->selEnd = nullptr;
         task->selMode = task->selStartCol = task->selEndCol = 0;
+    }
+}
+
+void TaskForgetHexRows(TaskRec *task)
+{
+    std::vector<LineRec *> refs;
+    for (PendingLineCmd *n = ListFirstAs<PendingLineCmd>(&task->lineCmds); n; n = ListNextAs(n))
+        refs.push_back(n->line);
+    refs.insert(refs.end(), {task->destA, task->destB, task->selFirst, task->selEnd});
+    for (int blk = 0; blk < BLK_COUNT; blk++)
+        refs.insert(refs.end(), {task->blockFirst[blk], task->blockLast[blk]});
+    refs.insert(refs.end(), {task->autoInsLine[0], task->autoInsLine[1], task->lastFoundLine, task->findHitLine,
+                             task->clrCommentLine, task->bndsLine, task->maskLine, task->tabsLine,
+                             task->exclRedispTop, task->exclRedispCursor});
+    for (LineRec *line : refs) {
+        if (!line || !LineIsHexViewRow(line))
+            continue;
+        TaskForgetLine(task, line);
+        TaskDropLineRefs(task, line);
     }
 }
 

@@ -20,6 +20,9 @@ void TaskForgetLine(TaskRec *task, LineRec *line);
 // A line about to be freed: every reference the task keeps to it (blocks,
 // HXX included, destinations, frame rows, selection, remembered lines) goes.
 void TaskDropLineRefs(TaskRec *task, LineRec *line);
+// Hex rows about to be freed: every pending command, block end, destination,
+// selection end and remembered line that is a hex row is dropped as above.
+void TaskForgetHexRows(TaskRec *task);
 
 // Links a new line before `before`; sets modified; journals text lines.
 void TaskInsertLine(TaskRec *task, LineRec *before, LineRec *line);

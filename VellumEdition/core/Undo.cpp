@@ -241,6 +241,15 @@ void UndoSaveLine(TaskRec *task, LineRec *line)
     Push(task, line, saved, UNDO_CHANGED, TaskDataColFromScreenCol(task, screenCol));
 }
 
+void UndoSaveLineOnce(TaskRec *task, LineRec *line)
+{
+    if (!task->undoPool || !line || LineIsJournaled(line))
+        return;
+    UndoSaveLine(task, line);
+    LineSetJournaled(line, 1);
+    TaskBumpEditCount(task);
+}
+
 void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
 {
     if (!task->undoPool || !line)
@@ -337,6 +346,6 @@ UndoGroupGuard::~UndoGroupGuard()
         task_->undoGroupBump = 1;
     if (task_->undoGroupDepth == 0 && task_->undoGroupBump) {
         task_->undoGroupBump = 0;
-        task_->changeNo++;
+        TaskCloseChange(task_);
     }
 }

@@ -26,6 +26,10 @@ void UndoNew(TaskRec *task);
 void UndoFree(TaskRec *task);
 void UndoReset(TaskRec *task);
 void UndoSaveLine(TaskRec *task, LineRec *line);
+// Character editing and CHANGE: journals the line once per change. The line's
+// journaled flag marks it and the task's edit count counts it until the
+// change ends (TaskCloseChange).
+void UndoSaveLineOnce(TaskRec *task, LineRec *line);
 void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower);
 void UndoSaveInsert(TaskRec *task, LineRec *line);
 // Reverts the newest group; "UNDO10" when the journal is empty. 0 or -1.

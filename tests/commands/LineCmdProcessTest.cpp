@@ -67,7 +67,7 @@ TEST_F(LineCmdProcessTest, ParseErrorsStopThePassBeforeAnythingRuns) {
         EXPECT_EQ(LastText(), c.text);
         EXPECT_EQ(Lines().size(), 5u);               // D on line 1 did not run
         EXPECT_EQ(Field(3), c.cmd);                  // the text stays in the field
-        EXPECT_TRUE(LineIsError(L(3)));              // shown as ==ERR>
+        EXPECT_FALSE(LineIsError(L(3)));             // a parse error is no ==ERR> line
         EXPECT_EQ(TaskGetCursorLine(task), L(3));
         TaskFree(task);
         task = nullptr;

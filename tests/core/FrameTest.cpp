@@ -71,6 +71,36 @@ TEST_F(FrameTest, HexViewUsesWholeLinesOfFourRows)
     EXPECT_EQ(TaskGetRowLine(task, 2), TaskGetDataLine(task, 1));
 }
 
+// Nothing the task keeps may point at a hex row once the rows are freed: a
+// pending command, a block end or a destination on one goes with it.
+TEST_F(FrameTest, RemovingHexRowsForgetsWhatPointedAtThem)
+{
+    task = MakeTask(sess, Numbered(3), 25);
+    task->hexView = 1;
+    TaskHexAllOn(task);
+    TaskBuildFrame(task);
+    LineRec *data = TaskGetDataLine(task, 2);
+    LineRec *hex1 = ListNextAs(data);
+    LineRec *hex2 = ListNextAs(hex1);
+    ASSERT_EQ(hex1->type, LINE_HEX1);
+    EXPECT_EQ(TaskLineOfHexRow(hex1), data);
+    EXPECT_EQ(TaskLineOfHexRow(ListNextAs(hex2)), data);
+    EXPECT_EQ(TaskLineOfHexRow(data), data);
+    LineSetCommand(task, hex1, "D");
+    TaskAddLineCmd(task, hex1);
+    LineSetCommand(task, data, "X");
+    TaskAddLineCmd(task, data);
+    task->destA = hex2;
+    task->blockFirst[BLK_CC] = hex2;
+    TaskRemoveHexRows(task);
+    ASSERT_EQ(task->lineCmds.count, 1);
+    EXPECT_EQ(TaskGetFirstLineCmd(task)->line, data);
+    EXPECT_EQ(task->destA, nullptr);
+    EXPECT_EQ(task->blockFirst[BLK_CC], nullptr);
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        EXPECT_FALSE(LineIsHexViewRow(l));
+}
+
 TEST_F(FrameTest, HexRowsOfAHiddenLineAreNeverShown)
 {
     task = MakeTask(sess, Numbered(3), 25);
