@@ -114,6 +114,19 @@ TEST_F(UndoChangeTest, EachUndoTakesBackTheNewestCommandOnly)
     }
 }
 
+// Commands chained in one text (as a macro or a PF key gives them) get no
+// Enter between them; each is still its own undo step.
+TEST_F(UndoChangeTest, ChainedCommandsAreSeparateSteps)
+{
+    ASSERT_NE(OpenLines("L1\nL2\n"), nullptr);
+    Step("CHANGE L Q ALL;CHANGE Q R ALL");
+    EXPECT_EQ(Lines(task), (Strings{"R1", "R2"}));
+    Step("UNDO");
+    EXPECT_EQ(Lines(task), (Strings{"Q1", "Q2"}));
+    Step("UNDO");
+    EXPECT_EQ(Lines(task), (Strings{"L1", "L2"}));
+}
+
 // Enter processing ends the change that typing journaled: the flags it
 // set are gone and the next typing journals the line again.
 TEST_F(UndoChangeTest, EnterEndsTheChangeThatTypingMade)
