@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CmdTestFixture.h"
+#include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
 #include "commands/LineCmd.h"
 #include "core/Undo.h"
@@ -22,10 +23,13 @@ protected:
         SessSetScreenCols(sess, 80);
         Profile("T", kProfV80);
     }
-    // L1..L6 in hex view, undo on, the cursor on the top row.
-    void OpenInHex() {
+    // L1..Ln in hex view, undo on, the cursor on the top row.
+    void OpenInHex(int n = 6) {
         path = Data("h.txt");
-        task = Open("h.txt", "L1\nL2\nL3\nL4\nL5\nL6\n");
+        std::string bytes;
+        for (int i = 1; i <= n; i++)
+            bytes += "L" + std::to_string(i) + "\n";
+        task = Open("h.txt", bytes);
         ASSERT_NE(task, nullptr);
         UndoNew(task);
         TaskSetCursorRow(task, 1);
@@ -149,12 +153,13 @@ TEST_F(LineCmdHexTest, CursorEndsOnALineAfterExcludeAndShow)
     EXPECT_FALSE(Shown("TASK110"));
 }
 
-// A D typed on an excluded-lines marker in hex view deletes the hidden run
-// quietly, with the cursor on a line afterwards.
+// A D typed on an excluded-lines marker in hex view, with the view scrolled
+// down, deletes the hidden run quietly and leaves the cursor on a line.
 TEST_F(LineCmdHexTest, DeleteOnAMarkerIsQuiet)
 {
-    OpenInHex();
-    CursorTo(3);
+    OpenInHex(12);
+    TaskSetTopLine(task, TextLine(task, 5));
+    CursorTo(7);
     Run(":X2");
     LineRec *marker = TaskGetFirstLine(task);
     while (marker && LineGetType(marker) != LINE_EXCLUDED)
@@ -164,10 +169,10 @@ TEST_F(LineCmdHexTest, DeleteOnAMarkerIsQuiet)
     ClearMessages();
     LineSetCommand(task, marker, "D");
     TaskAddLineCmd(task, marker);
-    LcmdProcessAll(task);
-    EXPECT_EQ(Lines(task), (Strings{"L1", "L2", "L5", "L6"}));
+    EditEnterProcess(task);
+    EXPECT_EQ(Lines(task), (Strings{"L1", "L2", "L3", "L4", "L5", "L6", "L9", "L10", "L11", "L12"}));
     EXPECT_TRUE(Messages().empty()) << Messages().front().id;
-    EXPECT_EQ(CursorLineType(), LINE_TEXT);
+    EXPECT_EQ(TaskGetCursorLine(task), TextLine(task, 7));
     EXPECT_TRUE(HexRowsWhole());
 }
 
