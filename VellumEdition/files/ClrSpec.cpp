@@ -1,6 +1,8 @@
 // Colorization types: loading, writing and building the word sets of ".clr" files.
 #include "files/ClrSpec.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -338,47 +340,58 @@ std::string DecodeWord(const std::string &raw)
     return out;
 }
 
-void WriteWordSet(FILE *f, const ClrSpecWordSet &set)
+// Appends printf-style text to the file image.
+void Appendf(std::string &out, const char *fmt, ...)
 {
-    std::fprintf(f, "\n//**** WORD SET ****\n");
-    std::fprintf(f, "COLOR_WORD_SET %d,%d\n", (int)set.fg, (int)set.bg);
+    char buf[kLineMax + 64];
+    va_list args;
+    va_start(args, fmt);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    if (n > 0)
+        out.append(buf, std::min((size_t)n, sizeof buf - 1));
+}
+
+void WriteWordSet(std::string &out, const ClrSpecWordSet &set)
+{
+    Appendf(out, "\n//**** WORD SET ****\n");
+    Appendf(out, "COLOR_WORD_SET %d,%d\n", (int)set.fg, (int)set.bg);
     for (const ListHead &bucket : set.buckets)
         for (auto *n = ListFirstAs<ClrSpecWord>(&bucket); n; n = ListNextAs(n)) {
-            std::fputs("COLOR_WORD ", f);
-            std::fwrite(n->text, 1, (size_t)n->length, f);
-            std::fputc('\n', f);
+            out += "COLOR_WORD ";
+            out.append(n->text, (size_t)n->length);
+            out += '\n';
         }
 }
 
-void WriteFields(FILE *f, const ClrSpec *s)
+void WriteFields(std::string &out, const ClrSpec *s)
 {
     for (int32_t i = 0; i < s->fieldCount && i < CLR_FIELDS; i++) {
         const ClrSpecField &fd = s->fields[i];
-        std::fprintf(f, "COLOR_FIELD %d,%d,%d,%d,%s\n", (int)fd.fg, (int)fd.bg, (int)fd.from, (int)fd.to,
-                     fd.name);
+        Appendf(out, "COLOR_FIELD %d,%d,%d,%d,%s\n", (int)fd.fg, (int)fd.bg, (int)fd.from, (int)fd.to,
+                fd.name);
     }
 }
 
-void WriteWordSpec(FILE *f, const ClrSpec *s)
+void WriteWordSpec(std::string &out, const ClrSpec *s)
 {
     if (s->delimiters[0])
-        std::fprintf(f, "COLOR_DELIMITERS %s\n", s->delimiters);
-    std::fprintf(f, "COLOR_BLANK_IS_DELIMITER %s\n", s->blankIsDelim ? "YES" : "NO");
-    std::fprintf(f, "COLOR_CASE_SENSE %s\n", s->caseSense ? "YES" : "NO");
-    std::fprintf(f, "COLOR_LITERALS %d,%d\n", (int)s->litFg, (int)s->litBg);
+        Appendf(out, "COLOR_DELIMITERS %s\n", s->delimiters);
+    Appendf(out, "COLOR_BLANK_IS_DELIMITER %s\n", s->blankIsDelim ? "YES" : "NO");
+    Appendf(out, "COLOR_CASE_SENSE %s\n", s->caseSense ? "YES" : "NO");
+    Appendf(out, "COLOR_LITERALS %d,%d\n", (int)s->litFg, (int)s->litBg);
     if (s->beginStr[0])
-        std::fprintf(f, "COLOR_BEGEND %d,%d,%s,%s\n", (int)s->begEndFg, (int)s->begEndBg, s->beginStr,
-                     s->endStr);
+        Appendf(out, "COLOR_BEGEND %d,%d,%s,%s\n", (int)s->begEndFg, (int)s->begEndBg, s->beginStr, s->endStr);
     if (s->toEndStr[0])
-        std::fprintf(f, "COLOR_TO_END %d,%d,%s\n", (int)s->toEndFg, (int)s->toEndBg, s->toEndStr);
+        Appendf(out, "COLOR_TO_END %d,%d,%s\n", (int)s->toEndFg, (int)s->toEndBg, s->toEndStr);
     if (s->colToEndStr[0])
-        std::fprintf(f, "COLOR_COL_TO_END %d,%d,%s,%d\n", (int)s->colToEndFg, (int)s->colToEndBg,
-                     s->colToEndStr, (int)s->colToEndCol);
+        Appendf(out, "COLOR_COL_TO_END %d,%d,%s,%d\n", (int)s->colToEndFg, (int)s->colToEndBg, s->colToEndStr,
+                (int)s->colToEndCol);
     if (s->intFg != s->intBg)
-        std::fprintf(f, "COLOR_INTEGERS %d,%d\n", (int)s->intFg, (int)s->intBg);
+        Appendf(out, "COLOR_INTEGERS %d,%d\n", (int)s->intFg, (int)s->intBg);
     for (const ClrSpecWordSet &set : s->wordSets)
         if (set.used && set.fg != set.bg)
-            WriteWordSet(f, set);
+            WriteWordSet(out, set);
 }
 
 } // namespace
@@ -427,21 +440,23 @@ ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName)
     return ld.spec;
 }
 
-void ClrSpecWrite(SessionRec *sess, const ClrSpec *spec)
+int ClrSpecWrite(SessionRec *sess, const ClrSpec *spec)
 {
     if (!spec)
-        return;
-    std::string fileName = std::string(spec->name) + ".clr";
-    FILE *f = FileOpenByPath(sess, kPathVar, fileName.c_str(), "w");
-    if (!f) {
-        SessMsgf(sess, "CLRSPEC35", "Unable to open '%s' for write.", fileName.c_str());
-        return;
-    }
+        return -1;
+    std::string text;
     if (spec->fieldCount > 0)
-        WriteFields(f, spec);
+        WriteFields(text, spec);
     else
-        WriteWordSpec(f, spec);
-    std::fclose(f);
+        WriteWordSpec(text, spec);
+    // Written whole beside the old file and renamed over it, so a failed
+    // write leaves the previous colorization as it was.
+    std::string fileName = std::string(spec->name) + ".clr";
+    if (FileWriteByPath(sess, kPathVar, fileName.c_str(), text.data(), text.size()) != 0) {
+        SessMsgf(sess, "CLRSPEC35", "Unable to open '%s' for write.", fileName.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 void ClrSpecFree(ClrSpec *spec)

@@ -70,9 +70,10 @@ ClrSpec *ClrSpecNew(SessionRec *sess, const char *typeName);
 // Loads "<typeName>.clr" along ZPATH.COLORIZATION. Null for an empty name, a
 // missing file (no message) or a statement error (its message shown).
 ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName);
-// Writes "<name>.clr" into the first folder of ZPATH.COLORIZATION; "CLRSPEC35"
-// when it cannot be opened.
-void ClrSpecWrite(SessionRec *sess, const ClrSpec *spec);
+// Writes "<name>.clr" into the first folder of ZPATH.COLORIZATION, whole,
+// through a new file renamed over the old one. 0, or -1 after "CLRSPEC35"
+// when the file could not be written (the old file is then unchanged).
+int ClrSpecWrite(SessionRec *sess, const ClrSpec *spec);
 // Frees the words of every used set, then the record itself; null is ignored.
 void ClrSpecFree(ClrSpec *spec);
 // Adds the blank-separated words of text to wordSet (null: "CLRSPEC50", once

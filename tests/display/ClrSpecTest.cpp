@@ -1,7 +1,11 @@
 // Colorization types: reading and writing ".clr" files, word sets, escapes and statement errors.
 #include "PaintFixture.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/OS.h"
 
 class ClrSpecTest : public PaintFixture {
 protected:
@@ -250,4 +254,39 @@ TEST_F(ClrSpecTest, WriteFailureIsReported)
     ASSERT_TRUE(Shown("CLRSPEC35"));
     EXPECT_EQ(Messages()[0].text, "Unable to open 'X.clr' for write.");
     ClrSpecFree(s);
+}
+
+// A write that fails part-way (full disk, failed flush, failed rename) is
+// reported, and the colorization on disk stays as it was, with no stray file.
+TEST_F(ClrSpecTest, FailedWriteLeavesTheOldFileAndIsReported)
+{
+    const struct {
+        const char *name;
+        void (*inject)(OsWriteCalls *);
+    } cases[] = {
+        {"full disk", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; }},
+        {"short write", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t n) -> long { errno = 0; return n > 1 ? (long)n / 2 : 0; }; }},
+        {"fsync", [](OsWriteCalls *c) { c->fsyncFn = [](int) { errno = EIO; return -1; }; }},
+        {"rename", [](OsWriteCalls *c) { c->renameFn = [](const char *, const char *) { errno = EACCES; return -1; }; }},
+    };
+    const std::string old = "COLOR_FIELD 1,2,1,6,Sequence\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        WriteFile(clrDir + "/OLD.clr", old);
+        ClrSpec *s = ClrSpecNew(sess, "old");
+        s->litFg = 4;
+        c.inject(OS_write_calls());
+        int rc = ClrSpecWrite(sess, s);
+        OS_write_calls_reset();
+        ClrSpecFree(s);
+        EXPECT_EQ(rc, -1);
+        ASSERT_TRUE(Shown("CLRSPEC35"));
+        EXPECT_EQ(Messages().back().text, "Unable to open 'OLD.clr' for write.");
+        EXPECT_EQ(ReadFile(clrDir + "/OLD.clr"), old);
+        int files = 0;
+        for (const auto &e : std::filesystem::directory_iterator(clrDir))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1) << "no half-written file may stay behind";
+    }
 }
