@@ -24,7 +24,7 @@
 namespace {
 
 constexpr size_t MAX_NAMES = 32;
-constexpr size_t MAX_TEXT = 255; // a value or a file name holds at most 255 characters
+constexpr size_t MAX_TEXT = 255; // a kept value or a file name holds at most 255 characters
 
 // What the parse collected, and whether "--" has ended the options.
 struct CmdLineParse : CmdLineItems {
@@ -60,8 +60,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-std::string Cut(const std::string &text) { return text.size() > MAX_TEXT ? text.substr(0, MAX_TEXT) : text; }
-
 // A start-up command: a text in double or single quotes loses them (up to the
 // matching quote); anything else is taken whole.
 std::string Unquote(const std::string &text)
@@ -94,7 +92,22 @@ void ParseLineOption(const char *p, CmdLineParse *parse)
 
 void PutUpper(SessionRec *sess, const char *var, const char *value)
 {
-    VarStorePut(sess, var, Upper(Cut(value)).c_str());
+    VarStorePut(sess, var, Upper(value).c_str());
+}
+
+// The values of I, M, P, X and R are kept for later use and hold at most 255
+// characters: a longer one is refused whole, never cut, so no piece of it is
+// ever used. The start-up command is not limited here: the command
+// dispatchers check each command they run.
+bool ValueRefused(SessionRec *sess, char letter, const char *value)
+{
+    if (std::strlen(value) <= MAX_TEXT)
+        return false;
+    if (letter == 'R')
+        SessMsgf(sess, "LYMMAIN25", "Drive+Path+Filename too long '%s'", value);
+    else
+        SessMsgf(sess, "LYMMAIN20", "Invalid command option '%c'.", letter);
+    return true;
 }
 
 int ParseItem(SessionRec *sess, const std::string &item, CmdLineParse *parse);
@@ -106,9 +119,12 @@ int ParseRest(SessionRec *sess, const char *rest, CmdLineParse *parse)
     return *rest ? ParseItem(sess, rest, parse) : 0;
 }
 
-int ParseOption(SessionRec *sess, char letter, const char *rest, CmdLineParse *parse)
+int ParseOption(SessionRec *sess, char typed, const char *rest, CmdLineParse *parse)
 {
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    char letter = char(std::toupper(static_cast<unsigned char>(typed)));
+    if (std::strchr("IMPXR", letter) && ValueRefused(sess, letter, rest))
+        return -1;
+    switch (letter) {
     case 'B':
         parse->browse = true;
         if (!*rest)
@@ -138,13 +154,13 @@ int ParseOption(SessionRec *sess, char letter, const char *rest, CmdLineParse *p
         ParseLineOption(rest, parse);
         return 0;
     case 'R':
-        parse->mergeFile = Cut(rest);
+        parse->mergeFile = rest;
         return 0;
     case 'S':
-        parse->startCmd = Cut(Unquote(rest));
+        parse->startCmd = Unquote(rest);
         return 0;
     default:
-        SessMsgf(sess, "LYMMAIN20", "Invalid command option '%c'.", std::toupper(static_cast<unsigned char>(letter)));
+        SessMsgf(sess, "LYMMAIN20", "Invalid command option '%c'.", letter);
         return -1;
     }
 }

@@ -27,7 +27,9 @@ struct CmdLineItems {
 int StartupCmdLine(SessionRec *sess, int argc, const char *const argv[]);
 // Parses the arguments into items, storing what the options set directly
 // (ZBROWSE, ZIMACRO, ZMAXRECLEN, ZPROFILE, ZXMACRO, hold, memory report).
-// 0, or -1 after "LYMMAIN20", "LYMMAIN25" or "LYMMAIN30".
+// The start-up command is taken whole; a value of I, M, P, X or R longer than
+// 255 characters is refused, never cut. 0, or -1 after "LYMMAIN20",
+// "LYMMAIN25" or "LYMMAIN30".
 int StartupCmdLineParse(SessionRec *sess, int argc, const char *const argv[], CmdLineItems *items);
 // The full path a typed name stands for, resolved against the working folder.
 // 0, or -1 after "LYMMAIN35" when the path is 256 characters or longer.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "files/FileHooks.h"
@@ -147,10 +148,10 @@ void RunExitMacro(TaskRec *task) {
     if (!*macro && prof) macro = prof->Xmacro;
     // An exit macro that saves must not run itself again.
     if (!*macro || VarIs(sess, "ZSUPPRESSIANDX", "TRUE") || SessIsExitMacroRunning(sess)) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s", macro);
+    // Run as given, never cut: a piece of a longer name would run as another command.
+    std::string text = macro;
     SessSetExitMacroRunning(sess, 1);
-    FileRunEditCommand(sess, text);
+    FileRunEditCommand(sess, text.c_str());
     SessSetExitMacroRunning(sess, 0);
 }
 

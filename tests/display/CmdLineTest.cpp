@@ -177,6 +177,64 @@ std::vector<std::string> TaskPaths(SessionRec *sess)
     return paths;
 }
 
+// A value the program keeps (I, M, P, X, R) holds at most 255 characters; a
+// longer one is refused whole before any file opens, and nothing of it is kept.
+TEST_F(CmdLineTest, OverlongValuesAreRefusedNeverCut)
+{
+    std::string a = WriteFile(tmpDir + "/a.txt", "a\n");
+    const struct {
+        char letter;
+        const char *var; // the variable the option sets, or null
+        const char *id;
+    } cases[] = {{'I', "ZIMACRO", "LYMMAIN20"}, {'M', "ZMAXRECLEN", "LYMMAIN20"}, {'P', "ZPROFILE", "LYMMAIN20"},
+                 {'X', "ZXMACRO", "LYMMAIN20"}, {'R', nullptr, "LYMMAIN25"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        ClearMessages();
+        std::string value(256, 'v');
+        EXPECT_EQ(Run({std::string("-") + c.letter + value, a, "-Schange a b all quiet"}), -1);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].id, c.id);
+        EXPECT_EQ(Messages()[0].text, c.letter == 'R' ? "Drive+Path+Filename too long '" + value + "'"
+                                                      : std::string("Invalid command option '") + c.letter + "'.");
+        EXPECT_EQ(SessGetCurTask(sess), nullptr);
+        if (c.var) {
+            EXPECT_EQ(Get(c.var), "");
+        }
+
+        CmdLineItems items;
+        ASSERT_EQ(Parse({std::string("-") + c.letter + value.substr(1)}, &items), 0);
+        if (c.var) {
+            EXPECT_EQ(Get(c.var), std::string(255, 'V'));
+            VarStorePut(sess, c.var, "");
+        } else {
+            EXPECT_EQ(items.mergeFile, std::string(255, 'v'));
+        }
+    }
+}
+
+// The start-up command is taken whole, however long: the dispatcher runs
+// every command of the chain, and no piece cut out of one runs on its own.
+TEST_F(CmdLineTest, LongStartCommandIsTakenWhole)
+{
+    std::string chain;
+    while (chain.size() < 250)
+        chain += "top;";
+    chain += "change one TWO all quiet;change two THREE all quiet;change three FOUR all quiet";
+    CmdLineItems items;
+    ASSERT_EQ(Parse({"-S'" + chain + "'"}, &items), 0);
+    EXPECT_EQ(items.startCmd, chain);
+
+    std::string a = WriteFile(tmpDir + "/a.txt", "one\n");
+    EXPECT_EQ(Run({"-S" + chain, a}), 0);
+    TaskRec *task = SessGetCurTask(sess);
+    ASSERT_NE(task, nullptr);
+    LineRec *line = TaskGetDataLine(task, 1);
+    EXPECT_EQ(std::string(LineGetText(line), size_t(LineGetLength(line))), "FOUR");
+    EXPECT_FALSE(Shown("XMAC10")) << "a piece of a command ran as a macro";
+    TaskFree(task);
+}
+
 void FreeTasks(SessionRec *sess)
 {
     while (TaskRec *t = SessGetCurTask(sess))

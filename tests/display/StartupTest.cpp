@@ -160,6 +160,23 @@ TEST_F(StartupTest, ResultsOfFindChangeAndSaveAreShortMessages)
     EXPECT_FALSE(LogHas("FIND35\tbox")) << ReadFile(logPath);
 }
 
+// A start-up chain longer than 255 characters runs whole: its final END still
+// ends the run, and no piece of a cut command runs.
+TEST_F(StartupTest, LongStartChainRunsWholeAndEnds)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\nxa\n");
+    std::string chain;
+    while (chain.size() < 240)
+        chain += "top;";
+    chain += "change 'a' 'b' all quiet;save;end";
+    ChildRun run(tmpDir, Env(), {"-S" + chain, "file.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "b\nxb\n");
+    EXPECT_FALSE(LogHas("XMAC10\t"));
+}
+
 // More unattended runs: each ends by itself with status 0, leaves these bytes
 // in the file and logs the message named.
 TEST_F(StartupTest, UnattendedRunsEndByThemselves)

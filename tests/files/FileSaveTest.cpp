@@ -263,6 +263,18 @@ TEST_F(FileSaveTest, ExitMacroRunsUnlessSuppressed) {
     EXPECT_FALSE(Shown("XMAC10"));
 }
 
+// The exit macro runs as given, however long: a piece of it never runs alone.
+TEST_F(FileSaveTest, LongExitMacroRunsWhole) {
+    std::string chain;
+    while (chain.size() < 60) chain += "top;";
+    chain += "change changed DONE all quiet";
+    VarStorePut(sess, "ZXMACRO", chain.c_str());
+    TaskRec *task = OpenChanged("x\n");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), "DONE\n");
+    EXPECT_FALSE(Shown("XMAC10"));
+}
+
 TEST_F(FileSaveTest, ExitMacroThatSavesDoesNotRunItselfAgain) {
     TaskRec *task = OpenChanged("x\n", std::string(V_PROF) + "Xmacro=SAVE\n");
     ASSERT_EQ(FileSave(task, 0), 0);
