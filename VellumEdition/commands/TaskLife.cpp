@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/CmdHooks.h"
 #include "core/DsnVars.h"
 #include "core/FileHist.h"
 #include "core/Sess.h"
@@ -15,6 +16,7 @@
 #include "core/SessTitle.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "files/ClrSpec.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "files/FileSave.h"
@@ -118,6 +120,15 @@ void RemoveUntouchedNewFile(TaskRec *task)
         OS_file_delete(sess, TaskGetPath(task));
 }
 
+// A colorization by column fields names its fields in the field bar: the bar
+// shows when the loaded file's profile has one, and the grid makes room for it.
+void ShowColumnFields(TaskRec *task)
+{
+    const ClrSpec *spec = TaskGetColorSpec(task);
+    TaskShowFieldbar(task, spec && spec->fieldCount > 0 ? 1 : 0);
+    CmdComputeGrid(TaskGetSession(task));
+}
+
 void CloseTask(TaskRec *task)
 {
     SessionRec *sess = TaskGetSession(task);
@@ -154,8 +165,10 @@ TaskRec *TaskNew(SessionRec *sess, const char *path, int browse)
         return nullptr;
     }
     TaskSetFoundFlag(task, 1);
-    if (WithWindows(task))
+    if (WithWindows(task)) {
+        ShowColumnFields(task);
         ShowTask(task);
+    }
     if (!RunOpenMacro(task))
         return nullptr;
     TaskCheckFontCharset(task);

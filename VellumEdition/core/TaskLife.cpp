@@ -32,8 +32,8 @@ int TaskLoad(TaskRec *task)
     if (rc != 0)
         return rc;
     TaskSetTopLine(task, top);
-    // Column fields of a colorization are not known yet: no field bar.
-    task->fieldbarShown = 0;
+    // Whether the field bar shows is decided by TaskNew, above core, which
+    // can see the profile's colorization.
     return 0;
 }
 

@@ -69,3 +69,34 @@ TEST_F(FieldBarTest, PaintsOnlyWhenTheBarIsShown)
     TaskShowFieldbar(task, 0);
     EXPECT_EQ(FieldbarTexts(task, nullptr, 0), 0);
 }
+
+// Opening a file: the field bar shows exactly when the profile's colorization
+// names column fields, and the edit area starts below it.
+class FieldBarOpenTest : public ViewTest {};
+
+TEST_F(FieldBarOpenTest, ShownWhenTheProfileColorizationHasFields)
+{
+    VarStorePut(sess, "ZPATH.FILEPROFILES", (tmpDir + "/prof").c_str());
+    VarStorePut(sess, "ZPATH.COLORIZATION", (tmpDir + "/clr").c_str());
+    WriteFile(tmpDir + "/clr/SEQF.clr", "COLOR_FIELD 1,2,73,80,Sequence\n");
+    WriteFile(tmpDir + "/clr/WORDS.clr", "COLOR_WORD_SET 1,0\nCOLOR_WORD move\n");
+    WriteFile(tmpDir + "/prof/CBL.fp", "Color=SEQF\n");
+    WriteFile(tmpDir + "/prof/TXT.fp", "Color=WORDS\n");
+    const struct {
+        const char *file;
+        int shown;
+    } cases[] = {{"p.cbl", 1}, {"p.txt", 0}, {"p.cbl", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        TaskRec *task = Open(c.file, "one\n");
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(TaskShowsFieldbar(task), c.shown);
+        int x, y, w, h, barY, barH;
+        PlatGetWindowRect(TaskGetEditWnd(task), &x, &y, &w, &h);
+        PlatGetWindowRect(TaskGetFieldbarWnd(task), &x, &barY, &w, &barH);
+        EXPECT_EQ(barH > 0, c.shown == 1);
+        if (c.shown) {
+            EXPECT_GE(y, barY + barH - 1) << "the edit area starts below the field bar";
+        }
+    }
+}
