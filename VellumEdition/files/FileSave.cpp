@@ -212,18 +212,23 @@ int WriteLine(TaskRec *task, FileWriter *out, LineRec *line) {
     return FileWriteRecord(task, out, bytes, len);
 }
 
-// Writes every TEXT line and the end-of-file byte; false after a failure.
-bool WriteAllLines(TaskRec *task, FileWriter *out) {
+// What writing the new version came to.
+enum WriteOutcome { WRITTEN, RECORDS_FAILED, EOF_BYTE_FAILED };
+
+// Writes every TEXT line, then the end-of-file byte. The records are flushed
+// before that byte is added, so a failure of the byte alone is told apart.
+WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
     for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
         if (LineGetType(l) != LINE_TEXT) continue;
-        if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return false;
+        if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return RECORDS_FAILED;
     }
+    if (!Flush(out)) return RECORDS_FAILED;
     const FileProf *prof = TaskGetProfile(task);
     if (FileProfGetRecfm(prof) == 'V' && prof && prof->BOOLeofwrite) {
         const uint8_t eof = EOF_BYTE;
-        if (FileWriteBytes(out, &eof, 1) != 0) return false;
+        if (FileWriteBytes(out, &eof, 1) != 0 || !Flush(out)) return EOF_BYTE_FAILED;
     }
-    return Flush(out);
+    return WRITTEN;
 }
 
 // Writes the new version beside the file and puts it in place; -1 after a
@@ -239,9 +244,15 @@ int WriteNewVersion(TaskRec *task, const char *path) {
     }
     const FileProf *prof = TaskGetProfile(task);
     if (prof && prof->NumberAuto == 1 && prof->NumberType != 0) FileRenumber(task);
-    if (!WriteAllLines(task, &out)) {
+    // Either failure leaves the old file whole: a file without its end-of-file
+    // byte is not the one the profile asks for.
+    WriteOutcome outcome = WriteAllLines(task, &out);
+    if (outcome != WRITTEN) {
         OS_replace_abort(out.rep);
-        SessMsgf(sess, "FILE85", "File %s, write error.", path);
+        if (outcome == EOF_BYTE_FAILED)
+            SessMsgf(sess, "FILE100", "'%s' not written to disk.", path);
+        else
+            SessMsgf(sess, "FILE85", "File %s, write error.", path);
         return -1;
     }
     if (OS_replace_commit(out.rep) != 0) {

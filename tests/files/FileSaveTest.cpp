@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "FileLoadTestUtil.h"
 #include "files/FileSave.h"
@@ -145,6 +146,46 @@ TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
         // The same task saves once the disk works again.
         EXPECT_EQ(FileSave(task, 0), 0);
         EXPECT_EQ(ReadFile(path), "changed\r\nsecond\r\n");
+    }
+}
+
+// A disk with room for the records but not for the end-of-file byte after them.
+long g_roomLeft = 0;
+long WriteWhileRoomLeft(int fd, const void *buf, size_t n) {
+    if (g_roomLeft <= 0) { errno = ENOSPC; return -1; }
+    long put = ::write(fd, buf, n < (size_t)g_roomLeft ? n : (size_t)g_roomLeft);
+    if (put > 0) g_roomLeft -= put;
+    return put;
+}
+
+// When only the end-of-file byte cannot be written the save says so with
+// FILE100, not FILE85, and the old file stays whole; a failure in the records
+// is still FILE85.
+TEST_F(FileSaveTest, EndOfFileByteFailureIsToldApart) {
+    const std::string eofProf = std::string(V_PROF) + "BOOLeofwrite=TRUE\n";
+    const struct {
+        long room;
+        const char *id;
+    } cases[] = {{17, "FILE100"}, {16, "FILE85"}, {0, "FILE85"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.room);
+        ClearMessages();
+        TaskRec *task = OpenChanged("original\r\nsecond\r\n", eofProf);
+        g_roomLeft = c.room;  // "changed\r\nsecond\r\n" is 17 bytes
+        OS_write_calls()->writeFn = WriteWhileRoomLeft;
+        int rc = FileSave(task, 0);
+        OS_write_calls_reset();
+        EXPECT_EQ(rc, -1);
+        ASSERT_TRUE(Shown(c.id));
+        EXPECT_EQ(Messages().size(), 1u);
+        if (std::string(c.id) == "FILE100") {
+            EXPECT_EQ(MsgText("FILE100"), "'" + path + "' not written to disk.");
+        }
+        EXPECT_TRUE(TaskIsModified(task));
+        EXPECT_EQ(ReadFile(path), "original\r\nsecond\r\n");
+        EXPECT_EQ(FilesIn(dataDir), 1);
+        ASSERT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(ReadFile(path), "changed\r\nsecond\r\n\x1A");
     }
 }
 
