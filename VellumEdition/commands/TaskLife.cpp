@@ -110,12 +110,14 @@ std::string AskToSave(TaskRec *task)
     return answer == "CANCEL" || answer == "NO" ? answer : std::string();
 }
 
-// Only a file that this task's own load created, and that is still empty,
-// goes away at END; a file that already existed, however empty, stays.
+// Only a file that this task's own load created, that no SAVE has written
+// since, and that is still empty, goes away at END. A file that already
+// existed, or that the user saved (an empty file can be a real one), stays.
 void RemoveUntouchedNewFile(TaskRec *task)
 {
     SessionRec *sess = TaskGetSession(task);
-    if (TaskIsNewFile(task) && TaskIsNewFileCreated(task) && OS_file_exists(sess, TaskGetPath(task)) &&
+    if (TaskIsNewFile(task) && TaskIsNewFileCreated(task) && !TaskIsNewFileSaved(task) &&
+        OS_file_exists(sess, TaskGetPath(task)) &&
         !OS_file_is_dir(sess, TaskGetPath(task)) && OS_file_size(sess, TaskGetPath(task)) == 0)
         OS_file_delete(sess, TaskGetPath(task));
 }

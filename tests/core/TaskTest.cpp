@@ -8,6 +8,7 @@
 #include "core/Frame.h"
 #include "core/VarStore.h"
 #include "files/FileProf.h"
+#include "files/FileSave.h"
 #include "platform/PlatTest.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,30 @@ TEST_F(TaskTest, EndRemovesOnlyAnEmptyFileThatLoadingCreated)
     EXPECT_TRUE(TaskIsNewFile(task));
     EXPECT_EQ(TaskEnd(task), 1);
     EXPECT_TRUE(fs::exists(existing)); // it was there before: never deleted
+}
+
+// An empty new file that the user saved is a real file (an empty
+// "__init__.py" or ".gitkeep"): END keeps it, whatever happened after the save.
+TEST_F(TaskTest, EndKeepsAnEmptyNewFileThatWasSaved)
+{
+    fs::create_directories(tmpDir + "/data");
+    for (bool editedAfter : {false, true}) {
+        SCOPED_TRACE(editedAfter);
+        std::string path = tmpDir + "/data/__init__.py";
+        fs::remove(path);
+        VarStorePut(sess, "ZPROMPTONEXIT", "TRUE");
+        TaskRec *task = Open(path);
+        ASSERT_NE(task, nullptr);
+        ASSERT_TRUE(TaskIsNewFile(task));
+        ASSERT_EQ(FileSave(task, 0), 0);
+        if (editedAfter) {
+            TaskSetModified(task, 1); // a change the user then drops
+            PlatTestAnswerPush("NO");
+        }
+        EXPECT_EQ(TaskEnd(task), 1);
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_EQ(fs::file_size(path), 0u);
+    }
 }
 
 TEST_F(TaskTest, EndPromptNoEndsWithoutSavingCancelStays)
