@@ -326,12 +326,6 @@ void FreeLineCmds(TaskRec *task)
         MemFree(n);
 }
 
-void FreeLines(TaskRec *task)
-{
-    while (ListNode *n = ListPopFirst(&task->lines))
-        LineFree(task, reinterpret_cast<LineRec *>(n));
-}
-
 } // namespace
 
 TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
@@ -369,12 +363,17 @@ void TaskFree(TaskRec *task)
     SessionRec *sess = task->session;
     TaskFreeProfile(sess, task->profile);
     task->profile = nullptr;
-    UndoFree(task);
+    // Every line with its buffers, and every line the journal keeps, lives in
+    // the line pool: deleting the pool frees them all at once. Freeing a
+    // million lines one by one would keep the program busy long after END.
+    UndoDiscard(task);
     FreeLineCmds(task);
     FreeWorkRecs(task);
-    FreeLines(task);
+    task->lines = ListHead{};
     ArenaRelease(task->lineArena);
     MemPoolDelete(task->linePool);
+    task->lineArena = nullptr;
+    task->linePool = nullptr;
     TaskFreeFileState(task);
     if (task->findParms)
         MemPoolDelete(task->findParms->hitPool);

@@ -213,8 +213,13 @@ void UndoFree(TaskRec *task)
         return;
     while (UndoEntry *entry = reinterpret_cast<UndoEntry *>(SListRemoveFront(&task->undo)))
         FreeEntryLines(task, entry);
-    task->undo.head = task->undo.tail = nullptr;
     ReleaseHolds(task);
+    UndoDiscard(task);
+}
+
+void UndoDiscard(TaskRec *task)
+{
+    task->undo.head = task->undo.tail = nullptr;
     ArenaRelease(task->undoArena);
     MemPoolDelete(task->undoPool);
     task->undoPool = nullptr;

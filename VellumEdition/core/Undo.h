@@ -23,7 +23,12 @@ struct UndoEntry {
 };
 
 void UndoNew(TaskRec *task);
+// Ends the journal of a task that goes on: frees the lines it holds and
+// releases the lines it kept alive.
 void UndoFree(TaskRec *task);
+// Ends the journal of a task that is being freed whole: its pools go at once
+// and no line is touched, since every line dies with the task's line pool.
+void UndoDiscard(TaskRec *task);
 void UndoReset(TaskRec *task);
 void UndoSaveLine(TaskRec *task, LineRec *line);
 // Character editing and CHANGE: journals the line once per change. The line's

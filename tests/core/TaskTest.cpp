@@ -1,4 +1,6 @@
 // Task record: path fields, character constants, work records, saved search texts and the load/END lifecycle.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -236,4 +238,37 @@ TEST_F(TaskTest, EndPromptNoEndsWithoutSavingCancelStays)
     PlatTestAnswerPush("NO");
     EXPECT_EQ(TaskEnd(task), 1);
     EXPECT_EQ(ReadFile(path), "old\n");
+}
+
+// Freeing a task releases its pools whole without visiting its lines, so it
+// costs a small part of what building the lines cost (what remains is giving
+// the memory back). Freeing lines one by one cost about half as much as
+// building them and kept the program busy for seconds after END of a file of
+// millions of lines. The best of a few rounds is compared, so a busy machine
+// does not decide.
+TEST_F(TaskTest, FreeingATaskDoesNotWalkItsLines)
+{
+    constexpr int kLines = 300000;
+    using Clock = std::chrono::steady_clock;
+    double bestFill = 1e9, bestFree = 1e9;
+    for (int round = 0; round < 5; round++) {
+        SessSetUndoOn(sess, 1);
+        TaskRec *task = TaskCreate(sess, "/work/big.txt", 0);
+        UndoNew(task);
+        auto t0 = Clock::now();
+        for (int i = 0; i < kLines; i++) {
+            LineRec *l = LineNew(task, nullptr, 0);
+            l->type = LINE_TEXT;
+            ListAppend(&task->lines, AsListNode(l));
+            if (i % 1000 == 0)
+                UndoSaveLine(task, l); // the journal's lines go with the task too
+        }
+        auto t1 = Clock::now();
+        TaskFree(task);
+        auto t2 = Clock::now();
+        bestFill = std::min(bestFill, std::chrono::duration<double>(t1 - t0).count());
+        bestFree = std::min(bestFree, std::chrono::duration<double>(t2 - t1).count());
+    }
+    EXPECT_LT(bestFree * 4, bestFill) << "fill " << bestFill * 1000 << " ms, free " << bestFree * 1000 << " ms";
+    EXPECT_EQ(SessGetCurTask(sess), nullptr);
 }
