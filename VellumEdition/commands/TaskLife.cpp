@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/CmdHooks.h"
+#include "commands/Epcmd.h"
 #include "core/DsnVars.h"
 #include "core/FileHist.h"
 #include "core/Sess.h"
@@ -21,7 +22,6 @@
 #include "files/FileProf.h"
 #include "files/FileSave.h"
 #include "filelists/Flist.h"
-#include "macro/Xmac.h"
 #include "platform/OS.h"
 #include "platform/PlatWin.h"
 
@@ -50,7 +50,10 @@ const char *OpenMacroOf(const TaskRec *task)
     return prof && prof->Imacro[0] ? prof->Imacro : "";
 }
 
-// Runs the profile's or the session's open macro; false when it ended the task.
+// Runs the session's or the profile's open macro as an edit primary command,
+// as the exit macro runs: a command name such as RENUMBER runs that command,
+// and any other name reaches the macro runner through the general dispatcher.
+// False when it ended the task.
 bool RunOpenMacro(TaskRec *task)
 {
     SessionRec *sess = TaskGetSession(task);
@@ -59,7 +62,7 @@ bool RunOpenMacro(TaskRec *task)
         return true;
     std::string name = macro;
     FileLoadRest(task);
-    XmacRun(sess, name.c_str());
+    EpcmdDispatch(sess, name.c_str());
     return SessHasTask(sess, task) != 0;
 }
 

@@ -198,6 +198,48 @@ TEST_F(TaskTest, EndRemovesOnlyAnEmptyFileThatLoadingCreated)
     EXPECT_TRUE(fs::exists(existing)); // it was there before: never deleted
 }
 
+// The open macro (the profile's Imacro, or ZIMACRO from "-I") runs as an edit
+// primary command, as the exit macro does: a command name runs that command,
+// END ends the task before TaskNew returns, ZSUPPRESSIANDX keeps it from running.
+TEST_F(TaskTest, OpenMacroRunsAsAnEditCommand)
+{
+    const std::string profDir = tmpDir + "/prof";
+    VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
+    const std::string cobol = "MaxRecLen=80\nTabsIn=0\nNumberType=COBOL\n";
+    const struct {
+        const char *name;
+        std::string profile;
+        const char *zimacro, *suppress;
+        bool ends;
+        const char *first; // the first data line after the open
+    } cases[] = {
+        {"profile RENUMBER", cobol + "Imacro=RENUMBER\n", "", "FALSE", false, "000100 X"},
+        {"-I RENUMBER", cobol, "RENUMBER", "FALSE", false, "000100 X"},
+        {"suppressed", cobol + "Imacro=RENUMBER\n", "", "TRUE", false, "000000 X"},
+        {"profile END", cobol + "Imacro=END\n", "", "FALSE", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        WriteFile(profDir + "/CBL.fp", c.profile);
+        VarStorePut(sess, "ZIMACRO", c.zimacro);
+        VarStorePut(sess, "ZSUPPRESSIANDX", c.suppress);
+        std::string path = WriteFile(tmpDir + "/data/p.cbl", "000000 X\n000000 Y\n");
+        SessPushActivity(sess, "task", "p.cbl"); // END ends the task on top
+        TaskRec *task = Open(path);
+        SessDropAllActivities(sess);
+        EXPECT_FALSE(Shown("XMAC10")) << "the macro runner was asked for a command";
+        if (c.ends) {
+            EXPECT_EQ(task, nullptr);
+            EXPECT_EQ(SessGetCurTask(sess), nullptr);
+            continue;
+        }
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(TextOf(TaskGetDataLine(task, 1)), c.first);
+        TaskFree(task);
+    }
+}
+
 // An empty new file that the user saved is a real file (an empty
 // "__init__.py" or ".gitkeep"): END keeps it, whatever happened after the save.
 TEST_F(TaskTest, EndKeepsAnEmptyNewFileThatWasSaved)

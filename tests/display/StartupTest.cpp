@@ -177,6 +177,19 @@ TEST_F(StartupTest, LongStartChainRunsWholeAndEnds)
     EXPECT_FALSE(LogHas("XMAC10\t"));
 }
 
+// The open macro runs as an edit command in the program too: "-IEND" ends the
+// file's task as soon as it is open, and with it the unattended run.
+TEST_F(StartupTest, OpenMacroFromTheCommandLineRunsAsACommand)
+{
+    PresetFirstRun();
+    WriteFile(tmpDir + "/file.txt", "a\n");
+    ChildRun run(tmpDir, Env(), {"-IEND", "file.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_FALSE(LogHas("XMAC10\t")) << ReadFile(logPath);
+    EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n");
+}
+
 // More unattended runs: each ends by itself with status 0, leaves these bytes
 // in the file and logs the message named.
 TEST_F(StartupTest, UnattendedRunsEndByThemselves)
