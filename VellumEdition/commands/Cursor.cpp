@@ -257,8 +257,8 @@ void CursorUpdateScrollCaret(TaskRec *task)
     }
     int32_t lrecl = TaskGetMaxRecLen(task);
     int32_t h = lrecl > 0 ? TaskGetLeftCol(task) * 100 / lrecl : 0;
-    task->vScrollPos = v;
-    task->hScrollPos = h;
+    TaskSetVScrollPos(task, v);
+    TaskSetHScrollPos(task, h);
     PlatSetScrollPos(TaskGetVScrollWnd(task), v);
     PlatSetScrollPos(TaskGetHScrollWnd(task), h);
     CmdShowStatus(sess);

@@ -19,8 +19,13 @@ enum { MAX_TABS_FROM_LINE = 30 };
 
 // The task's insert run: the first and last line of the lines inserted by
 // the latest I line command (both null when no run is open).
-LineRec *&RunFirst(TaskRec *task) { return task->autoInsLine[0]; }
-LineRec *&RunLast(TaskRec *task) { return task->autoInsLine[1]; }
+LineRec *RunFirst(const TaskRec *task) { return TaskGetAutoInsLine(task, 0); }
+LineRec *RunLast(const TaskRec *task) { return TaskGetAutoInsLine(task, 1); }
+void SetRun(TaskRec *task, LineRec *first, LineRec *last)
+{
+    TaskSetAutoInsLine(task, 0, first);
+    TaskSetAutoInsLine(task, 1, last);
+}
 
 bool IsHexRow(const LineRec *line)
 {
@@ -70,9 +75,9 @@ LineRec *DropInsertedLine(TaskRec *task, LineRec *line)
 {
     LineRec *next = ListNextAs(line);
     if (line == RunFirst(task))
-        RunFirst(task) = nullptr;
+        TaskSetAutoInsLine(task, 0, nullptr);
     if (line == RunLast(task))
-        RunLast(task) = nullptr;
+        TaskSetAutoInsLine(task, 1, nullptr);
     TaskDeleteLine(task, line, 1, 1, 0);
     while (next && IsHexRow(next)) {
         LineRec *after = ListNextAs(next);
@@ -133,7 +138,7 @@ int AutoInsert(TaskRec *task)
     LineRec *made = NextDataRow(cur);
     if (!made || made == before)
         return 0;
-    RunFirst(task) = RunLast(task) = made;
+    SetRun(task, made, made);
     if (TaskIsHexView(task))
         ShowAutoInsertedInHex(task, made);
     return 1;
@@ -194,7 +199,7 @@ void EditProcessChangedLines(TaskRec *task)
         line = ListNextAs(line);
     }
     NumberInsertRun(task);
-    RunFirst(task) = RunLast(task) = nullptr;
+    SetRun(task, nullptr, nullptr);
     if (touched)
         TaskSetRepaint(task, 1);
 }

@@ -455,11 +455,11 @@ void CmdSave(EditCmd &c)
 
 void CmdShowEol(EditCmd &c)
 {
-    int on = OnOffOperand(c, c.task->showEol);
+    int on = OnOffOperand(c, TaskIsShowEol(c.task));
     if (on < 0)
         SessMsg(c.sess, "EPCMD105", "SHOWEOL parameter must be ON or OFF");
     else
-        c.task->showEol = on;
+        TaskSetShowEol(c.task, on);
     TaskSetRepaint(c.task, 1);
 }
 

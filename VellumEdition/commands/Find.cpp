@@ -244,8 +244,8 @@ int FindPadBlanks(TaskRec *task, const FindParms *fp)
 void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int32_t column, LineRec **outLine,
                       int32_t *outColumn)
 {
-    task->lastFoundLine = nullptr;
-    task->lastHitCol = 0;
+    TaskSetLastFoundLine(task, nullptr);
+    TaskSetLastHitCol(task, 0);
     *outLine = nullptr;
     *outColumn = 0;
     if (!fp || fp->error || fp->len1 <= 0)
@@ -262,8 +262,10 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
         if (LineQualifies(p, l)) {
             int32_t col = SearchLine(p, l, column);
             if (col) {
-                *outLine = task->lastFoundLine = l;
-                *outColumn = task->lastHitCol = col;
+                TaskSetLastFoundLine(task, l);
+                TaskSetLastHitCol(task, col);
+                *outLine = l;
+                *outColumn = col;
                 return;
             }
         }
@@ -307,8 +309,11 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
     int32_t end = std::min(column + length - 1, LineGetCapacity(line));
     for (int32_t c = std::max(column, 1); c <= end; c++)
         buf[c - 1] = static_cast<char>(fg * 16 + bg);
-    if (!(line->flags & LF_FINDHIT) && ++task->findHits == 1)
-        task->findHitLine = line;
+    if (!(line->flags & LF_FINDHIT)) {
+        TaskSetFindHits(task, TaskGetFindHits(task) + 1);
+        if (TaskGetFindHits(task) == 1)
+            TaskSetFindHitLine(task, line);
+    }
     LineSetFindHit(line, 1);
 }
 
@@ -327,15 +332,15 @@ void ClearHitFlag(TaskRec *task, LineRec *line)
 // walk over every line of a large file.
 void ClearHitFlags(TaskRec *task)
 {
-    if (task->findHits == 1 && task->findHitLine) {
-        ClearHitFlag(task, task->findHitLine);
-    } else if (task->findHits > 1) {
+    if (TaskGetFindHits(task) == 1 && TaskGetFindHitLine(task)) {
+        ClearHitFlag(task, TaskGetFindHitLine(task));
+    } else if (TaskGetFindHits(task) > 1) {
         for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l))
             ClearHitFlag(task, l);
     }
     // With a count of 1 and no line, the line was deleted: nothing is left to clear.
-    task->findHits = 0;
-    task->findHitLine = nullptr;
+    TaskSetFindHits(task, 0);
+    TaskSetFindHitLine(task, nullptr);
 }
 
 } // namespace
@@ -361,13 +366,13 @@ void FindNotFoundMsg(TaskRec *task)
         target = quoted ? std::string(s) : "'" + std::string(s) + "'";
     }
     bool next = fp && fp->occurrence == FIND_NEXT;
-    if (task->rwrap[FIND_WRAP_RFIND_ACTIVE]) {
-        task->rwrap[FIND_WRAP_RFIND_ACTIVE] = 0;
-        task->rwrap[FIND_WRAP_RFIND_ARMED] = 1;
+    if (TaskGetRwrap(task, FIND_WRAP_RFIND_ACTIVE)) {
+        TaskSetRwrap(task, FIND_WRAP_RFIND_ACTIVE, 0);
+        TaskSetRwrap(task, FIND_WRAP_RFIND_ARMED, 1);
         SessMsgf(sess, "FIND40", "%s%s not found.", next ? "RFIND at bottom, " : "RFIND at top, ", target.c_str());
-    } else if (task->rwrap[FIND_WRAP_RCHANGE_ACTIVE]) {
-        task->rwrap[FIND_WRAP_RCHANGE_ACTIVE] = 0;
-        task->rwrap[FIND_WRAP_RCHANGE_ARMED] = 1;
+    } else if (TaskGetRwrap(task, FIND_WRAP_RCHANGE_ACTIVE)) {
+        TaskSetRwrap(task, FIND_WRAP_RCHANGE_ACTIVE, 0);
+        TaskSetRwrap(task, FIND_WRAP_RCHANGE_ARMED, 1);
         SessMsgf(sess, "FIND45", "%s%s not found.", next ? "RCHANGE at bottom, " : "RCHANGE at top, ",
                  target.c_str());
     } else if (VarTrue(sess, "ZFIND.VERBOSE")) {
@@ -434,8 +439,8 @@ LineRec *LabelOr(TaskRec *task, const char *label, LineRec *fallback)
 
 void ClearLastHit(TaskRec *task)
 {
-    task->lastFoundLine = nullptr;
-    task->lastHitCol = 0;
+    TaskSetLastFoundLine(task, nullptr);
+    TaskSetLastHitCol(task, 0);
 }
 
 LineRec *CursorOrTop(TaskRec *task)
@@ -451,7 +456,7 @@ void FindStartPosition(TaskRec *task, FindParms *fp, LineRec **line, int32_t *co
     LineRec *start = nullptr;
     switch (fp->occurrence) {
     case FIND_FIRST:
-        task->lastHitCol = 0;
+        TaskSetLastHitCol(task, 0);
         TaskSetCursorCol(task, 1);
         start = LabelOr(task, fp->lblStart, TaskGetFirstLine(task));
         fp->occurrence = FIND_NEXT;
@@ -504,7 +509,7 @@ Start AdjustStart(TaskRec *task, FindParms *fp, LineRec *line, int32_t col)
         LineRec *next = line ? ListNextAs(line) : nullptr;
         return {next, 1, next == nullptr};
     }
-    if (line && line == task->lastFoundLine && col == task->lastHitCol)
+    if (line && line == TaskGetLastFoundLine(task) && col == TaskGetLastHitCol(task))
         col += fp->occurrence == FIND_PREV ? -1 : fp->occurrence == FIND_NEXT ? 1 : 0;
     return {line, col, line == nullptr};
 }
@@ -550,8 +555,8 @@ void FindAll(TaskRec *task, FindParms *fp, Start s, FindTally *t)
     }
     ShowIfHidden(task, prevLine, t);
     if (t->first) {
-        task->lastFoundLine = t->first;
-        task->lastHitCol = t->firstCol;
+        TaskSetLastFoundLine(task, t->first);
+        TaskSetLastHitCol(task, t->firstCol);
     }
 }
 
@@ -619,8 +624,8 @@ int FindRunText(TaskRec *task, const char *text)
 
 void FindClearWrap(TaskRec *task)
 {
-    for (int32_t &f : task->rwrap)
-        f = 0;
+    for (int flag = 0; flag < TASK_RWRAP_FLAGS; flag++)
+        TaskSetRwrap(task, flag, 0);
 }
 
 int FindCmd(TaskRec *task, const char *text)
@@ -662,9 +667,10 @@ void FindRestoreView(TaskRec *task, const FindView &v)
 
 void FindWrapIfArmed(TaskRec *task)
 {
-    if (!task->rwrap[FIND_WRAP_RFIND_ARMED] && !task->rwrap[FIND_WRAP_RCHANGE_ARMED])
+    if (!TaskGetRwrap(task, FIND_WRAP_RFIND_ARMED) && !TaskGetRwrap(task, FIND_WRAP_RCHANGE_ARMED))
         return;
-    task->rwrap[FIND_WRAP_RFIND_ARMED] = task->rwrap[FIND_WRAP_RCHANGE_ARMED] = 0;
+    TaskSetRwrap(task, FIND_WRAP_RFIND_ARMED, 0);
+    TaskSetRwrap(task, FIND_WRAP_RCHANGE_ARMED, 0);
     if (TaskGetFindOccurrence(task) == FIND_NEXT) {
         EditTop(task);
         TaskSetCursorRow(task, 1);
@@ -719,7 +725,7 @@ int FindRfindCmd(TaskRec *task, const char *text)
     TaskSetFindKind(task, FIND_KIND_RFIND);
     FindView view = FindSaveView(task);
     FileLoadRest(task);
-    task->rwrap[FIND_WRAP_RFIND_ACTIVE] = 1;
+    TaskSetRwrap(task, FIND_WRAP_RFIND_ACTIVE, 1);
     FindWrapIfArmed(task);
     bool run = true;
     if (text && text[0]) {

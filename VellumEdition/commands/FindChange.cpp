@@ -758,7 +758,7 @@ int FindRchangeCmd(TaskRec *task)
     TaskSetFindKind(task, FIND_KIND_RCHANGE);
     FindView view = FindSaveView(task);
     FileLoadRest(task);
-    task->rwrap[FIND_WRAP_RCHANGE_ACTIVE] = 1;
+    TaskSetRwrap(task, FIND_WRAP_RCHANGE_ACTIVE, 1);
     FindWrapIfArmed(task);
     int rc = 0;
     if (!TaskGetPrevChangeText(task)[0]) {

@@ -47,14 +47,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\0'; }
 std::vector<PendingLineCmd *> Nodes(const TaskRec *task)
 {
     std::vector<PendingLineCmd *> out;
-    for (PendingLineCmd *n = ListFirstAs<PendingLineCmd>(&task->lineCmds); n; n = ListNextAs(n))
+    for (PendingLineCmd *n = TaskGetFirstLineCmd(task); n; n = ListNextAs(n))
         out.push_back(n);
     return out;
 }
 
 bool StillPending(const TaskRec *task, const PendingLineCmd *node)
 {
-    for (PendingLineCmd *n = ListFirstAs<PendingLineCmd>(&task->lineCmds); n; n = ListNextAs(n))
+    for (PendingLineCmd *n = TaskGetFirstLineCmd(task); n; n = ListNextAs(n))
         if (n == node)
             return true;
     return false;
@@ -115,21 +115,21 @@ void ShowLine(TaskRec *task, LineRec *line)
         row = TaskRowOfLine(task, line);
     }
     TaskSetCursorRow(task, row > 0 ? row : 1);
-    task->cursorCol = 1;
-    task->refresh = 1;
-    task->repaint = 1;
+    TaskSetCursorCol(task, 1);
+    TaskSetRefresh(task, 1);
+    TaskSetRepaint(task, 1);
 }
 
 // Every X and XX goes to the end of the list, keeping their order.
 void MoveExcludesLast(TaskRec *task)
 {
-    if (task->lineCmds.count < 2)
+    if (ListCount(TaskGetLineCmdList(task)) < 2)
         return;
     for (PendingLineCmd *n : Nodes(task)) {
         const LcmdTableRow *row = n->verb[0] ? LcmdTableLookup(n->verb) : nullptr;
         if (row && (row->code == LC_EXCLUDE || row->code == LC_EXCLUDE_BLK)) {
-            ListRemove(&task->lineCmds, AsListNode(n));
-            ListAppend(&task->lineCmds, AsListNode(n));
+            ListRemove(TaskGetLineCmdList(task), AsListNode(n));
+            ListAppend(TaskGetLineCmdList(task), AsListNode(n));
         }
     }
 }
@@ -169,7 +169,7 @@ bool MoreFollow(const TaskRec *task, const std::vector<PendingLineCmd *> &nodes,
 // Clears the fields of the nodes after `from` and marks them done.
 void IgnoreRest(TaskRec *task, const std::vector<PendingLineCmd *> &nodes, size_t from)
 {
-    SessMsg(task->session, "LCMD20", "All line commands entered after Z or ZZ will be ignored.");
+    SessMsg(TaskGetSession(task), "LCMD20", "All line commands entered after Z or ZZ will be ignored.");
     for (size_t j = from; j < nodes.size(); j++)
         if (StillPending(task, nodes[j])) {
             LineSetCommand(task, nodes[j]->line, "");
@@ -199,7 +199,7 @@ int32_t CarryOut(TaskRec *task, bool &failed)
         if (!row->browseOk && TaskIsBrowse(task)) {
             node->done = 1;
             LineSetCommand(task, node->line, "");
-            SessMsgf(task->session, "LCMD10", "In BROWSE, '%s' line command not allowed", node->verb);
+            SessMsgf(TaskGetSession(task), "LCMD10", "In BROWSE, '%s' line command not allowed", node->verb);
             continue;
         }
         LineRec *line = node->line;
@@ -223,10 +223,10 @@ int32_t CarryOut(TaskRec *task, bool &failed)
 // The new-line action of the Enter key: column 1 of the next row.
 void NewLineAction(TaskRec *task)
 {
-    int32_t row = task->cursorRow + 1;
+    int32_t row = TaskGetCursorRow(task) + 1;
     if (TaskGetRowLine(task, row))
         TaskSetCursorRow(task, row);
-    task->cursorCol = 1;
+    TaskSetCursorCol(task, 1);
 }
 
 void FreeDoneNodes(TaskRec *task)
@@ -268,23 +268,24 @@ void RestoreHexRows(TaskRec *task)
 
 void RedisplayAfterExclude(TaskRec *task)
 {
-    if (!task || !task->exclRedispPending)
+    if (!task || !TaskIsExclRedispPending(task))
         return;
-    task->exclRedispPending = 0;
+    TaskSetExclRedispPending(task, 0);
     FindRebuildExcludeMarkers(task);
-    if (task->exclRedispTop)
-        TaskSetTopLine(task, task->exclRedispTop);
-    LineRec *cursor = task->exclRedispCursor;
+    if (TaskGetExclRedispTop(task))
+        TaskSetTopLine(task, TaskGetExclRedispTop(task));
+    LineRec *cursor = TaskGetExclRedispCursor(task);
     bool forwards = TaskHidesMarkers(task) != 0;
     while (cursor && !LineIsVisible(cursor))
         cursor = forwards ? ListNextAs(cursor) : ListPrevAs(cursor);
-    task->exclRedispTop = task->exclRedispCursor = nullptr;
+    TaskSetExclRedispTop(task, nullptr);
+    TaskSetExclRedispCursor(task, nullptr);
     TaskBuildFrame(task);
     int32_t row = cursor ? TaskRowOfLine(task, cursor) : 0;
     TaskSetCursorRow(task, row > 0 ? row : 1);
-    task->cursorCol = 1;
-    task->repaint = 1;
-    task->refresh = 1;
+    TaskSetCursorCol(task, 1);
+    TaskSetRepaint(task, 1);
+    TaskSetRefresh(task, 1);
 }
 
 } // namespace
@@ -305,7 +306,7 @@ const LcmdTableRow *LcmdTableLookup(const char *verb)
 
 void LcmdNodeError(TaskRec *task, PendingLineCmd *node, const char *text)
 {
-    SessMsg(task->session, "LCMD5", text);
+    SessMsg(TaskGetSession(task), "LCMD5", text);
     ShowLine(task, node->line);
     TaskRemoveLineCmd(task, node);
 }
@@ -314,7 +315,7 @@ void LcmdRedisplayAfterExclude(SessionRec *sess) { RedisplayAfterExclude(SessGet
 
 int LcmdProcessAll(TaskRec *task)
 {
-    bool hex = task->hexView != 0;
+    bool hex = TaskIsHexView(task) != 0;
     if (hex)
         HideHexRows(task);
     int32_t processed = 0;
@@ -327,19 +328,19 @@ int LcmdProcessAll(TaskRec *task)
     bool newLineDue = false;
     PendingLineCmd *first = TaskGetFirstLineCmd(task);
     if (processed == 1 && first && first->waiting) {
-        if (std::strcmp(VarStoreGet(task->session, "ZENTER.STYLE"), "Windows") == 0)
+        if (std::strcmp(VarStoreGet(TaskGetSession(task), "ZENTER.STYLE"), "Windows") == 0)
             newLineDue = true;
         else
-            task->cursorCol = 1;
+            TaskSetCursorCol(task, 1);
     }
     FreeDoneNodes(task);
     if (hex)
         RestoreHexRows(task);
     if (processed > 0) {
-        task->refresh = 1;
-        task->repaint = 1;
+        TaskSetRefresh(task, 1);
+        TaskSetRepaint(task, 1);
     }
-    if (task->renumberNeeded)
+    if (TaskNeedsRenumber(task))
         TaskRenumberData(task);
     if (newLineDue)
         NewLineAction(task);

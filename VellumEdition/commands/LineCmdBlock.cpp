@@ -70,15 +70,29 @@ const int kCheckedPairs[] = {BLK_SHIFT_COL_LEFT, BLK_SHIFT_COL_RIGHT, BLK_SHIFT_
 
 int32_t RecNum(const LineRec *line) { return line ? line->recNum : 0; }
 
-bool PairComplete(const TaskRec *task, int pair) { return task->blockFirst[pair] && task->blockLast[pair]; }
+int32_t GetAmount(const TaskRec *task, int pair, LcmdAmountSlot slot)
+{
+    return slot == LCMD_AMOUNT_REPEAT ? TaskGetCountRR(task) : TaskGetShiftCount(task, pair);
+}
+
+void SetAmount(TaskRec *task, int pair, LcmdAmountSlot slot, int32_t n)
+{
+    if (slot == LCMD_AMOUNT_REPEAT)
+        TaskSetCountRR(task, n);
+    else
+        TaskSetShiftCount(task, pair, n);
+}
+
+bool PairComplete(const TaskRec *task, int pair) { return TaskGetBlockFirst(task, pair) && TaskGetBlockLast(task, pair); }
 
 void ClearPair(TaskRec *task, int pair)
 {
-    task->blockFirst[pair] = task->blockLast[pair] = nullptr;
+    TaskSetBlockFirst(task, pair, nullptr);
+    TaskSetBlockLast(task, pair, nullptr);
     if (pair <= BLK_SHIFT_DATA_RIGHT)
-        task->shiftCount[pair] = 0;
+        TaskSetShiftCount(task, pair, 0);
     if (pair == BLK_RR)
-        task->countRR = 0;
+        TaskSetCountRR(task, 0);
 }
 
 void ClearField(TaskRec *task, LineRec *line)
@@ -89,16 +103,16 @@ void ClearField(TaskRec *task, LineRec *line)
 
 void ClearPairFields(TaskRec *task, int pair)
 {
-    ClearField(task, task->blockFirst[pair]);
-    ClearField(task, task->blockLast[pair]);
+    ClearField(task, TaskGetBlockFirst(task, pair));
+    ClearField(task, TaskGetBlockLast(task, pair));
 }
 
 // The shift amount still 0 at completion: ZSHIFT when it is at least 1, else 2.
 int32_t ShiftAmount(TaskRec *task, int pair)
 {
-    if (task->shiftCount[pair] > 0)
-        return task->shiftCount[pair];
-    int32_t z = std::atoi(VarStoreGet(task->session, "ZSHIFT"));
+    if (TaskGetShiftCount(task, pair) > 0)
+        return TaskGetShiftCount(task, pair);
+    int32_t z = std::atoi(VarStoreGet(TaskGetSession(task), "ZSHIFT"));
     return z >= 1 ? z : DEFAULT_SHIFT;
 }
 
@@ -114,12 +128,12 @@ template <typename Op> int CompleteSimple(TaskRec *task, int kind, bool cursorTo
         return 1;
     if (row->loadFirst)
         FileLoadRest(task);
-    LineRec *start = task->blockFirst[row->pair], *end = task->blockLast[row->pair];
+    LineRec *start = TaskGetBlockFirst(task, row->pair), *end = TaskGetBlockLast(task, row->pair);
     ClearPairFields(task, row->pair);
     op(start, end);
     ClearPair(task, row->pair);
     if (cursorToCol1)
-        task->cursorCol = 1;
+        TaskSetCursorCol(task, 1);
     return 0;
 }
 
@@ -146,25 +160,27 @@ int CompleteCopyOrMove(TaskRec *task, int pair, bool move)
     if (!PairComplete(task, pair))
         return 1;
     FileLoadRest(task);
-    if (task->crWaiting) {
-        task->crWaiting = 0;
-        TaskCheckPendingBlock(task, task->crFile, task->crMode);
+    if (TaskIsCrWaiting(task)) {
+        TaskSetCrWaiting(task, 0);
+        TaskCheckPendingBlock(task, TaskGetCrFile(task), TaskGetCrMode(task));
         return 0;
     }
-    LineRec *destLine = task->destA ? task->destA : task->destB;
+    LineRec *destLine = TaskGetDestA(task) ? TaskGetDestA(task) : TaskGetDestB(task);
     if (destLine) {
-        bool isA = task->destA != nullptr;
+        bool isA = TaskGetDestA(task) != nullptr;
         LineRec *target = isA ? LcmdAfterTarget(destLine) : destLine;
-        int32_t count = isA ? task->countA : task->countB;
-        LineRec *start = task->blockFirst[pair], *end = task->blockLast[pair];
+        int32_t count = isA ? TaskGetCountA(task) : TaskGetCountB(task);
+        LineRec *start = TaskGetBlockFirst(task, pair), *end = TaskGetBlockLast(task, pair);
         ClearField(task, destLine);
         ClearPairFields(task, pair);
         if (move)
             BlkMove(task, start, end, target, count > 0 ? count : 1);
         else
             BlkCopy(task, start, end, target, count > 0 ? count : 1);
-        task->destA = task->destB = nullptr;
-        task->countA = task->countB = 0;
+        TaskSetDestA(task, nullptr);
+        TaskSetDestB(task, nullptr);
+        TaskSetCountA(task, 0);
+        TaskSetCountB(task, 0);
         ClearPair(task, pair);
         return 0;
     }
@@ -184,16 +200,16 @@ Meeting FindMeeting(TaskRec *task, LineRec *first, LineRec *last)
 {
     bool inside[BLK_COUNT] = {};
     for (int pair : kCheckedPairs) {
-        LineRec *s = task->blockFirst[pair], *e = task->blockLast[pair];
+        LineRec *s = TaskGetBlockFirst(task, pair), *e = TaskGetBlockLast(task, pair);
         inside[pair] = s && e && s != first && LcmdLineIsBefore(s, first) && LcmdLineIsBefore(first, e);
     }
     for (LineRec *l = first; l; l = ListNextAs(l)) {
-        if (l == task->destA)
-            return {"A", RecNum(task->destA)};
-        if (l == task->destB)
-            return {"B", RecNum(task->destB)};
+        if (l == TaskGetDestA(task))
+            return {"A", RecNum(TaskGetDestA(task))};
+        if (l == TaskGetDestB(task))
+            return {"B", RecNum(TaskGetDestB(task))};
         for (int pair : kCheckedPairs) {
-            LineRec *s = task->blockFirst[pair], *e = task->blockLast[pair];
+            LineRec *s = TaskGetBlockFirst(task, pair), *e = TaskGetBlockLast(task, pair);
             if (l == s && e)
                 inside[pair] = true;
             if (inside[pair] || (s && l == s))
@@ -211,7 +227,7 @@ Meeting FindMeeting(TaskRec *task, LineRec *first, LineRec *last)
 
 int LcmdNodeIsPending(const TaskRec *task, const PendingLineCmd *node)
 {
-    for (PendingLineCmd *n = ListFirstAs<PendingLineCmd>(&task->lineCmds); n; n = ListNextAs(n))
+    for (PendingLineCmd *n = TaskGetFirstLineCmd(task); n; n = ListNextAs(n))
         if (n == node)
             return 1;
     return 0;
@@ -239,7 +255,7 @@ int LcmdLineIsBefore(const LineRec *a, const LineRec *b)
 void LcmdReportConflict(TaskRec *task, const char *verb, const char *otherVerb, int32_t lineNo,
                         int32_t otherLineNo)
 {
-    SessMsgf(task->session, "LCMDDISP95",
+    SessMsgf(TaskGetSession(task), "LCMDDISP95",
              "Line command '%s' on line %d conflicts with line command '%s' on line %d.\n\n"
              "Manually alter line command to clear conflict or use RESET to clear pending line commands.",
              verb, lineNo, otherVerb, otherLineNo);
@@ -247,18 +263,18 @@ void LcmdReportConflict(TaskRec *task, const char *verb, const char *otherVerb, 
 
 void LcmdReportConflictAt(TaskRec *task, LineRec *line, const char *verb)
 {
-    if (task->destB)
-        LcmdReportConflict(task, verb, "B", RecNum(line), RecNum(task->destB));
+    if (TaskGetDestB(task))
+        LcmdReportConflict(task, verb, "B", RecNum(line), RecNum(TaskGetDestB(task)));
     else
-        LcmdReportConflict(task, verb, "A", RecNum(line), RecNum(task->destA));
+        LcmdReportConflict(task, verb, "A", RecNum(line), RecNum(TaskGetDestA(task)));
 }
 
 int LcmdFindPendingBlock(TaskRec *task, LineRec *line, const char *singleVerb)
 {
     for (const KindRow &row : kKinds) {
-        if (std::strcmp(row.single, singleVerb) != 0 || !task->blockFirst[row.pair])
+        if (std::strcmp(row.single, singleVerb) != 0 || !TaskGetBlockFirst(task, row.pair))
             continue;
-        LcmdReportConflict(task, singleVerb, row.verb, RecNum(line), RecNum(task->blockFirst[row.pair]));
+        LcmdReportConflict(task, singleVerb, row.verb, RecNum(line), RecNum(TaskGetBlockFirst(task, row.pair)));
         return 1;
     }
     return 0;
@@ -277,22 +293,22 @@ int LcmdCheckPendingConflict(TaskRec *task, LineRec *line, const char *verb)
 {
     const char *otherVerb = nullptr;
     LineRec *other = nullptr;
-    if (task->destA) {
+    if (TaskGetDestA(task)) {
         otherVerb = "A";
-        other = task->destA;
+        other = TaskGetDestA(task);
     }
-    if (task->destB) {
+    if (TaskGetDestB(task)) {
         otherVerb = "B";
-        other = task->destB;
+        other = TaskGetDestB(task);
     }
     for (int pair : kCheckedPairs)
-        if (task->blockFirst[pair]) {
+        if (TaskGetBlockFirst(task, pair)) {
             otherVerb = KindOfPair(pair)->verb;
-            other = task->blockFirst[pair];
+            other = TaskGetBlockFirst(task, pair);
         }
     if (!otherVerb)
         return 0;
-    SessMsgf(task->session, "LCMDFNC10",
+    SessMsgf(TaskGetSession(task), "LCMDFNC10",
              "Can not process line command '%s' on line %d when line command '%s' is pending on line %d.\n\n"
              "Use RESET to clear pending line commands.",
              verb, RecNum(line), otherVerb, RecNum(other));
@@ -314,47 +330,47 @@ LineRec *LcmdRangeEnd(TaskRec *task, PendingLineCmd *node)
     return end;
 }
 
-int LcmdBlockMark(TaskRec *task, PendingLineCmd *node, LineRec **start, LineRec **end, int32_t *amount,
-                  const char *verb, int32_t defaultAmount, int kind)
+int LcmdBlockMark(TaskRec *task, PendingLineCmd *node, int pair, LcmdAmountSlot amount, const char *verb,
+                  int32_t defaultAmount, int kind)
 {
     LineRec *line = node->line;
-    if (!*start) {
+    LineRec *start = TaskGetBlockFirst(task, pair);
+    if (!start) {
         if (LcmdCheckRangeConflict(task, line, line, verb))
             return -1;
         node->done = 1;
         node->waiting = 1;
-        if (node->count > 0 && amount)
-            *amount = node->count;
-        *start = line;
+        if (node->count > 0 && amount != LCMD_AMOUNT_NONE)
+            SetAmount(task, pair, amount, node->count);
+        TaskSetBlockFirst(task, pair, line);
         return 0;
     }
-    if (*end) {
-        SessMsgf(task->session, "LCMDDISP110",
+    if (TaskGetBlockLast(task, pair)) {
+        SessMsgf(TaskGetSession(task), "LCMDDISP110",
                  "%s line block already pending, do RESET or clear one of the %s line commands.", verb, verb);
         return -1;
     }
-    if (*start == line)
+    if (start == line)
         return 0; // the same line twice: the node waits for another end
-    LineRec *first = *start, *last = line;
+    LineRec *first = start, *last = line;
     if (!LcmdLineIsBefore(first, last)) {
         first = line;
-        last = *start;
+        last = start;
     }
-    LineRec *saved = *start;
-    *start = nullptr;
+    TaskSetBlockFirst(task, pair, nullptr);
     if (LcmdCheckRangeConflict(task, first, last, verb)) {
-        *start = saved;
+        TaskSetBlockFirst(task, pair, start);
         return -1;
     }
     node->done = 1;
-    if (amount) {
-        if (node->count > 0 && node->count > *amount)
-            *amount = node->count;
-        if (*amount == 0)
-            *amount = defaultAmount;
+    if (amount != LCMD_AMOUNT_NONE) {
+        if (node->count > 0 && node->count > GetAmount(task, pair, amount))
+            SetAmount(task, pair, amount, node->count);
+        if (GetAmount(task, pair, amount) == 0)
+            SetAmount(task, pair, amount, defaultAmount);
     }
-    *start = first;
-    *end = last;
+    TaskSetBlockFirst(task, pair, first);
+    TaskSetBlockLast(task, pair, last);
     int rc = LcmdComplete(task, kind);
     if (LcmdNodeIsPending(task, node))
         node->waiting = rc;
@@ -400,7 +416,7 @@ int LcmdCompleteRepeat(TaskRec *task)
 {
     if (!PairComplete(task, BLK_RR))
         return 1;
-    int32_t n = task->countRR > 0 ? task->countRR : 1;
+    int32_t n = TaskGetCountRR(task) > 0 ? TaskGetCountRR(task) : 1;
     return CompleteSimple(task, LCMD_KIND_REPEAT, false,
                           [&](LineRec *s, LineRec *e) { BlkReplicate(task, s, e, n); });
 }
@@ -409,12 +425,12 @@ int LcmdCompleteOverlay(TaskRec *task)
 {
     if (!PairComplete(task, BLK_OO))
         return 1;
-    LineRec *oFirst = task->blockFirst[BLK_OO], *oLast = task->blockLast[BLK_OO];
+    LineRec *oFirst = TaskGetBlockFirst(task, BLK_OO), *oLast = TaskGetBlockLast(task, BLK_OO);
     if (PairComplete(task, BLK_CC)) {
         ClearPairFields(task, BLK_OO);
         ClearPairFields(task, BLK_CC);
-        BlkOverlay(task, oFirst, oLast, task->blockFirst[BLK_CC], task->blockLast[BLK_CC]);
-        task->cursorCol = 1;
+        BlkOverlay(task, oFirst, oLast, TaskGetBlockFirst(task, BLK_CC), TaskGetBlockLast(task, BLK_CC));
+        TaskSetCursorCol(task, 1);
         ClearPair(task, BLK_CC);
         ClearPair(task, BLK_OO);
         return 0;
@@ -423,16 +439,16 @@ int LcmdCompleteOverlay(TaskRec *task)
         return 1;
     // The overlay and the removal of the moved lines are one change.
     UndoGroupGuard group(task);
-    LineRec *mFirst = task->blockFirst[BLK_MM], *mLast = task->blockLast[BLK_MM];
+    LineRec *mFirst = TaskGetBlockFirst(task, BLK_MM), *mLast = TaskGetBlockLast(task, BLK_MM);
     ClearPairFields(task, BLK_OO);
     ClearPair(task, BLK_OO);
     ClearPair(task, BLK_MM);
     if (BlkOverlay(task, oFirst, oLast, mFirst, mLast) == 0) {
         BlkDelete(task, mFirst, mLast);
     } else {
-        SessMsg(task->session, "LCMDDISP105", "O/OO incomplete, M/MM lines not deleted.");
+        SessMsg(TaskGetSession(task), "LCMDDISP105", "O/OO incomplete, M/MM lines not deleted.");
     }
-    task->cursorCol = 1;
+    TaskSetCursorCol(task, 1);
     return 0;
 }
 
@@ -440,14 +456,13 @@ int LcmdCompleteZBlock(TaskRec *task)
 {
     if (!PairComplete(task, BLK_ZZ))
         return 1;
-    LineRec *zStart = task->blockFirst[BLK_ZZ], *zEnd = task->blockLast[BLK_ZZ];
-    for (LineRec *l = task->selFirst; l; l = ListNextAs(l)) {
+    LineRec *zStart = TaskGetBlockFirst(task, BLK_ZZ), *zEnd = TaskGetBlockLast(task, BLK_ZZ);
+    for (LineRec *l = TaskGetSelFirstLine(task); l; l = ListNextAs(l)) {
         LineSetSelStart(l, 0);
-        if (l == task->selEnd)
+        if (l == TaskGetSelEndLine(task))
             break;
     }
-    task->selFirst = task->selEnd = nullptr;
-    task->selMode = task->selStartCol = task->selEndCol = 0;
+    TaskSetSelection(task, nullptr, nullptr, 0, 0, 0);
     LineRec *first = zStart;
     while (first && first->type != LINE_TEXT)
         first = ListNextAs(first);
@@ -462,11 +477,8 @@ int LcmdCompleteZBlock(TaskRec *task)
         } else {
             endLine = ListNextAs(zEnd);
         }
-        task->selFirst = first;
-        task->selEnd = endLine ? endLine : TaskGetLastLine(task);
-        task->selMode = 3; // WHOLELINE
-        task->selStartCol = 1;
-        task->selEndCol = LINE_SEL_TO_END;
+        const int32_t wholeLine = 3;
+        TaskSetSelection(task, first, endLine ? endLine : TaskGetLastLine(task), wholeLine, 1, LINE_SEL_TO_END);
         for (LineRec *l = zStart; l; l = ListNextAs(l)) {
             LineSetSelStart(l, 1);
             LineSetSelEnd(l, LINE_SEL_TO_END);
@@ -476,8 +488,8 @@ int LcmdCompleteZBlock(TaskRec *task)
     }
     ClearPairFields(task, BLK_ZZ);
     ClearPair(task, BLK_ZZ);
-    task->cursorCol = 1;
-    task->repaint = 1;
+    TaskSetCursorCol(task, 1);
+    TaskSetRepaint(task, 1);
     return 0;
 }
 

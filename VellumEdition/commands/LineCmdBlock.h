@@ -15,10 +15,15 @@ enum LcmdBlockKind {
     LCMD_KIND_ZBLOCK
 };
 
-// Records one end of a block command and completes the block once both ends
-// (and any partner) are known. amount may be null. 0, or -1 after a message.
-int LcmdBlockMark(TaskRec *task, PendingLineCmd *node, LineRec **start, LineRec **end, int32_t *amount,
-                  const char *verb, int32_t defaultAmount, int kind);
+// Where a block keeps its amount: nowhere, the pair's shift count, or the
+// RR repeat count.
+enum LcmdAmountSlot { LCMD_AMOUNT_NONE, LCMD_AMOUNT_SHIFT, LCMD_AMOUNT_REPEAT };
+
+// Records one end of a block command in the task's pair (TaskBlock) and
+// completes the block once both ends (and any partner) are known.
+// 0, or -1 after a message.
+int LcmdBlockMark(TaskRec *task, PendingLineCmd *node, int pair, LcmdAmountSlot amount, const char *verb,
+                  int32_t defaultAmount, int kind);
 // The completion of a kind: 1 while the pair (or a needed partner) is
 // incomplete, 0 after the block operation ran.
 int LcmdComplete(TaskRec *task, int kind);

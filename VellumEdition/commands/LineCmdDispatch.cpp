@@ -49,7 +49,7 @@ bool IsCobolNumbered(const TaskRec *task)
     return NumberType(task) == NUMBER_COBOL || NumberType(task) == NUMBER_COBSTD;
 }
 
-int32_t DefaultShift(TaskRec *task) { return std::atoi(VarStoreGet(task->session, "ZSHIFT")); }
+int32_t DefaultShift(TaskRec *task) { return std::atoi(VarStoreGet(TaskGetSession(task), "ZSHIFT")); }
 
 // The first visible line after the line.
 LineRec *NextVisible(LineRec *line)
@@ -66,7 +66,7 @@ void CursorToLine(TaskRec *task, LineRec *line)
     int32_t row = TaskRowOfLine(task, line);
     if (row > 0) {
         TaskSetCursorRow(task, row);
-        task->cursorCol = 1;
+        TaskSetCursorCol(task, 1);
     }
 }
 
@@ -85,26 +85,24 @@ int SingleRange(TaskRec *task, PendingLineCmd *node, int kind)
         return -1;
     node->done = 1;
     int pair = LcmdKindPair(kind);
-    task->blockFirst[pair] = line;
-    task->blockLast[pair] = end;
+    TaskSetBlockFirst(task, pair, line);
+    TaskSetBlockLast(task, pair, end);
     return LcmdComplete(task, kind);
 }
 
-int BlockEnd(TaskRec *task, PendingLineCmd *node, int kind, int32_t *amount, int32_t defaultAmount)
+int BlockEnd(TaskRec *task, PendingLineCmd *node, int kind, LcmdAmountSlot amount, int32_t defaultAmount)
 {
-    int pair = LcmdKindPair(kind);
-    return LcmdBlockMark(task, node, &task->blockFirst[pair], &task->blockLast[pair], amount,
-                         LcmdKindVerb(kind), defaultAmount, kind);
+    return LcmdBlockMark(task, node, LcmdKindPair(kind), amount, LcmdKindVerb(kind), defaultAmount, kind);
 }
 
 // A block end that renumbers the file once its block has run.
 int BlockEndRenumbered(TaskRec *task, PendingLineCmd *node, int kind)
 {
     int pair = LcmdKindPair(kind);
-    int32_t *amount = kind == LCMD_KIND_REPEAT ? &task->countRR : nullptr;
+    LcmdAmountSlot amount = kind == LCMD_KIND_REPEAT ? LCMD_AMOUNT_REPEAT : LCMD_AMOUNT_NONE;
     if (BlockEnd(task, node, kind, amount, 1) != 0)
         return -1;
-    if (!task->blockFirst[pair])
+    if (!TaskGetBlockFirst(task, pair))
         LcmdRenumberIfFull(task);
     return 0;
 }
@@ -117,16 +115,16 @@ int ShiftSingle(TaskRec *task, PendingLineCmd *node, int kind)
         return -1;
     node->done = 1;
     int pair = LcmdKindPair(kind);
-    task->shiftCount[pair] = node->count;
-    task->blockFirst[pair] = task->blockLast[pair] = line;
+    TaskSetShiftCount(task, pair, node->count);
+    TaskSetBlockFirst(task, pair, line);
+    TaskSetBlockLast(task, pair, line);
     LcmdComplete(task, kind);
     return 0;
 }
 
 int ShiftBlock(TaskRec *task, PendingLineCmd *node, int kind)
 {
-    int pair = LcmdKindPair(kind);
-    return BlockEnd(task, node, kind, &task->shiftCount[pair], DefaultShift(task));
+    return BlockEnd(task, node, kind, LCMD_AMOUNT_SHIFT, DefaultShift(task));
 }
 
 int OnColShiftLeft(TaskRec *t, PendingLineCmd *n) { return ShiftSingle(t, n, LCMD_KIND_COLSHIFT_LEFT); }
@@ -151,8 +149,8 @@ int CopyOrMoveSingle(TaskRec *task, PendingLineCmd *node, int kind)
         return -1;
     node->done = 1;
     int pair = LcmdKindPair(kind);
-    task->blockFirst[pair] = line;
-    task->blockLast[pair] = end;
+    TaskSetBlockFirst(task, pair, line);
+    TaskSetBlockLast(task, pair, end);
     int rc = LcmdComplete(task, kind);
     if (LcmdNodeIsPending(task, node))
         node->waiting = rc;
@@ -169,9 +167,9 @@ int OnDeleteBlk(TaskRec *t, PendingLineCmd *n) { return BlockEndRenumbered(t, n,
 int OnMakeDataBlk(TaskRec *t, PendingLineCmd *n) { return BlockEndRenumbered(t, n, LCMD_KIND_MAKEDATA); }
 int OnOverlayBlk(TaskRec *t, PendingLineCmd *n) { return BlockEndRenumbered(t, n, LCMD_KIND_OVERLAY); }
 int OnRepeatBlk(TaskRec *t, PendingLineCmd *n) { return BlockEndRenumbered(t, n, LCMD_KIND_REPEAT); }
-int OnLowerBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_LOWER, nullptr, 0); }
-int OnUpperBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_UPPER, nullptr, 0); }
-int OnSelectBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_ZBLOCK, nullptr, 0); }
+int OnLowerBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_LOWER, LCMD_AMOUNT_NONE, 0); }
+int OnUpperBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_UPPER, LCMD_AMOUNT_NONE, 0); }
+int OnSelectBlk(TaskRec *t, PendingLineCmd *n) { return BlockEnd(t, n, LCMD_KIND_ZBLOCK, LCMD_AMOUNT_NONE, 0); }
 
 int OnDelete(TaskRec *task, PendingLineCmd *node)
 {
@@ -216,7 +214,7 @@ int OnHexBlk(TaskRec *task, PendingLineCmd *node)
 {
     if (LcmdCheckHexOn(task, node) != 0)
         return -1;
-    return BlockEnd(task, node, LCMD_KIND_HEX, nullptr, 0);
+    return BlockEnd(task, node, LCMD_KIND_HEX, LCMD_AMOUNT_NONE, 0);
 }
 
 int OnRepeat(TaskRec *task, PendingLineCmd *node)
@@ -226,8 +224,9 @@ int OnRepeat(TaskRec *task, PendingLineCmd *node)
         LcmdCheckRangeConflict(task, line, line, node->verb))
         return -1;
     node->done = 1;
-    task->countRR = std::max<int32_t>(node->count, 1);
-    task->blockFirst[BLK_RR] = task->blockLast[BLK_RR] = line;
+    TaskSetCountRR(task, std::max<int32_t>(node->count, 1));
+    TaskSetBlockFirst(task, BLK_RR, line);
+    TaskSetBlockLast(task, BLK_RR, line);
     LcmdCompleteRepeat(task);
     LcmdRenumberIfFull(task);
     return 0;
@@ -248,9 +247,9 @@ void RequestRedisplay(TaskRec *task, bool rangeAtTop, LineRec *cursorLine)
         }
     if (!found)
         return;
-    task->exclRedispPending = 1;
-    task->exclRedispTop = found;
-    task->exclRedispCursor = cursorLine && cursorLine->type == LINE_EXCLUDED ? ListNextAs(cursorLine) : cursorLine;
+    TaskSetExclRedispPending(task, 1);
+    TaskSetExclRedispTop(task, found);
+    TaskSetExclRedispCursor(task, cursorLine && cursorLine->type == LINE_EXCLUDED ? ListNextAs(cursorLine) : cursorLine);
 }
 
 int OnExclude(TaskRec *task, PendingLineCmd *node)
@@ -270,11 +269,11 @@ int OnExclude(TaskRec *task, PendingLineCmd *node)
 
 int OnExcludeBlk(TaskRec *task, PendingLineCmd *node)
 {
-    LineRec *firstEnd = task->blockFirst[BLK_XX];
+    LineRec *firstEnd = TaskGetBlockFirst(task, BLK_XX);
     bool atTop = firstEnd && firstEnd == TaskGetTopLine(task);
-    if (BlockEnd(task, node, LCMD_KIND_EXCLUDE, nullptr, 0) != 0)
+    if (BlockEnd(task, node, LCMD_KIND_EXCLUDE, LCMD_AMOUNT_NONE, 0) != 0)
         return -1;
-    if (firstEnd && !task->blockFirst[BLK_XX])
+    if (firstEnd && !TaskGetBlockFirst(task, BLK_XX))
         RequestRedisplay(task, atTop, firstEnd);
     return 0;
 }
@@ -300,9 +299,9 @@ int ShowPartOfRun(TaskRec *task, PendingLineCmd *node, bool fromEnd)
         return -1;
     if (marker->type != LINE_EXCLUDED) {
         if (fromEnd)
-            SessMsg(task->session, "LCMDDISP30", "LAST only allowed on excluded line.");
+            SessMsg(TaskGetSession(task), "LCMDDISP30", "LAST only allowed on excluded line.");
         else
-            SessMsg(task->session, "LCMDDISP20", "FIRST only allowed on excluded line.");
+            SessMsg(TaskGetSession(task), "LCMDDISP20", "FIRST only allowed on excluded line.");
         return -1;
     }
     node->done = 1;
@@ -323,9 +322,9 @@ int ShowPartOfRun(TaskRec *task, PendingLineCmd *node, bool fromEnd)
             firstShown = l;
     }
     LineRec *top = TaskGetTopLine(task);
-    task->exclRedispPending = 1;
-    task->exclRedispTop = top && top->type == LINE_EXCLUDED ? nullptr : top;
-    task->exclRedispCursor = firstShown;
+    TaskSetExclRedispPending(task, 1);
+    TaskSetExclRedispTop(task, top && top->type == LINE_EXCLUDED ? nullptr : top);
+    TaskSetExclRedispCursor(task, firstShown);
     return 0;
 }
 
@@ -338,19 +337,19 @@ int OnShow(TaskRec *task, PendingLineCmd *node)
     if (LcmdCheckRangeConflict(task, marker, marker, node->verb))
         return -1;
     if (marker->type != LINE_EXCLUDED) {
-        SessMsg(task->session, "LCMDDISP40", "S line command only allowed on exclude line.");
+        SessMsg(TaskGetSession(task), "LCMDDISP40", "S line command only allowed on exclude line.");
         return -1;
     }
     node->done = 1;
     LineRec *first = TaskShowLeastIndented(task, marker, std::max<int32_t>(node->count, 1));
     if (!first) {
-        SessMsg(task->session, "LCMDDISP35", "S line command no more indent levels.");
+        SessMsg(TaskGetSession(task), "LCMDDISP35", "S line command no more indent levels.");
         return 0;
     }
     LineRec *top = TaskGetTopLine(task);
-    task->exclRedispPending = 1;
-    task->exclRedispTop = top && top->type == LINE_EXCLUDED ? ListNextAs(top) : top;
-    task->exclRedispCursor = first;
+    TaskSetExclRedispPending(task, 1);
+    TaskSetExclRedispTop(task, top && top->type == LINE_EXCLUDED ? ListNextAs(top) : top);
+    TaskSetExclRedispCursor(task, first);
     return 0;
 }
 
@@ -361,10 +360,10 @@ int OnLabel(TaskRec *task, PendingLineCmd *node)
     LineRec *line = node->line;
     if (LcmdCheckRangeConflict(task, line, line, "LABEL"))
         return -1;
-    task->cursorCol = 1;
+    TaskSetCursorCol(task, 1);
     const char *verb = node->verb;
     if (!std::isalpha(static_cast<unsigned char>(verb[1])) || verb[1] == 'Z') {
-        SessMsg(task->session, "LCMDDISP10", "Label name must be a-z/A-Z chars, Z not allowed as first character.");
+        SessMsg(TaskGetSession(task), "LCMDDISP10", "Label name must be a-z/A-Z chars, Z not allowed as first character.");
         return -1;
     }
     node->done = 1;
@@ -375,8 +374,16 @@ int OnLabel(TaskRec *task, PendingLineCmd *node)
         label += *p;
     LcmdClearLabel(task, label.c_str());
     LineSetLabel(line, label.c_str());
-    task->repaint = 1;
+    TaskSetRepaint(task, 1);
     return 0;
+}
+
+void SetDestination(TaskRec *task, bool isA, LineRec *line)
+{
+    if (isA)
+        TaskSetDestA(task, line);
+    else
+        TaskSetDestB(task, line);
 }
 
 // A and B: copy or move a complete block now, else wait for one.
@@ -384,19 +391,19 @@ int OnDestination(TaskRec *task, PendingLineCmd *node, bool isA)
 {
     LineRec *line = node->line;
     const char *verb = isA ? "A" : "B";
-    LineRec *&mine = isA ? task->destA : task->destB;
-    LineRec *other = isA ? task->destB : task->destA;
+    LineRec *mine = isA ? TaskGetDestA(task) : TaskGetDestB(task);
+    LineRec *other = isA ? TaskGetDestB(task) : TaskGetDestA(task);
     if (other || (mine && RecNum(mine) != RecNum(line))) {
         LcmdReportConflictAt(task, line, verb);
         return -1;
     }
-    mine = nullptr; // a new A (B) on the pending one's line replaces it
+    SetDestination(task, isA, nullptr); // a new A (B) on the pending one's line replaces it
     if (LcmdCheckRangeConflict(task, line, line, verb))
         return -1;
     if (isA && line->type == LINE_BOF) {
         LineRec *above = ListPrevAs(line);
         if (!above || LineHasCommand(above)) {
-            SessMsg(task->session, "LCMDDISP15", "A not allowed on BOF line.");
+            SessMsg(TaskGetSession(task), "LCMDDISP15", "A not allowed on BOF line.");
             return -1;
         }
         ClearField(task, line);
@@ -409,13 +416,14 @@ int OnDestination(TaskRec *task, PendingLineCmd *node, bool isA)
     node->count = count;
     LineRec *target = isA ? LcmdAfterTarget(line) : line;
     for (int pair : {BLK_CC, BLK_MM}) {
-        LineRec *start = task->blockFirst[pair], *end = task->blockLast[pair];
+        LineRec *start = TaskGetBlockFirst(task, pair), *end = TaskGetBlockLast(task, pair);
         if (!start || !end)
             continue;
         ClearField(task, line);
         ClearField(task, start);
         ClearField(task, end);
-        task->blockFirst[pair] = task->blockLast[pair] = nullptr;
+        TaskSetBlockFirst(task, pair, nullptr);
+        TaskSetBlockLast(task, pair, nullptr);
         FileLoadRest(task);
         int rc = pair == BLK_CC ? BlkCopy(task, start, end, target, count)
                                 : BlkMove(task, start, end, target, count);
@@ -423,8 +431,11 @@ int OnDestination(TaskRec *task, PendingLineCmd *node, bool isA)
             LcmdRenumberIfFull(task);
         return rc;
     }
-    mine = line;
-    (isA ? task->countA : task->countB) = count;
+    SetDestination(task, isA, line);
+    if (isA)
+        TaskSetCountA(task, count);
+    else
+        TaskSetCountB(task, count);
     node->waiting = 1;
     return 0;
 }
@@ -439,7 +450,7 @@ LineRec *InsertTarget(TaskRec *task, LineRec *line)
         return line;
     LineRec *above = ListPrevAs(line);
     if (!above || LineHasCommand(above)) {
-        SessMsg(task->session, "LCMDDISP25", "I not allowed on BOF line.");
+        SessMsg(TaskGetSession(task), "LCMDDISP25", "I not allowed on BOF line.");
         return nullptr;
     }
     ClearField(task, line);
@@ -482,10 +493,9 @@ void ApplyMask(TaskRec *task, LineRec *line)
         mask += numberEnd;
         len -= numberEnd;
     }
-    int32_t row = task->cursorRow, cursorCol = task->cursorCol;
+    int32_t row = TaskGetCursorRow(task), cursorCol = TaskGetCursorCol(task);
     CharOvertypeString(task, line, mask, col, len);
-    task->cursorRow = row;
-    task->cursorCol = cursorCol;
+    TaskPlaceCursor(task, row, cursorCol);
 }
 
 void InsertLinesWithMask(TaskRec *task, LineRec *line, int32_t n, LineRec **first, LineRec **last)
@@ -497,7 +507,7 @@ void InsertLinesWithMask(TaskRec *task, LineRec *line, int32_t n, LineRec **firs
             if (l == *last)
                 break;
         }
-    task->refresh = 1;
+    TaskSetRefresh(task, 1);
 }
 
 int OnInsert(TaskRec *task, PendingLineCmd *node)
@@ -511,8 +521,8 @@ int OnInsert(TaskRec *task, PendingLineCmd *node)
     ClearField(task, node->line);
     LineRec *first, *last;
     InsertLinesWithMask(task, line, std::max<int32_t>(node->count, 1), &first, &last);
-    task->autoInsLine[0] = first;
-    task->autoInsLine[1] = last;
+    TaskSetAutoInsLine(task, 0, first);
+    TaskSetAutoInsLine(task, 1, last);
     return 0;
 }
 
@@ -535,7 +545,7 @@ std::string SpecialText(TaskRec *task, int kind)
         break;
     }
     case SPECIAL_COLS:
-        text.resize(LcmdBuildColsRuler(task->session, text.data(), width));
+        text.resize(LcmdBuildColsRuler(TaskGetSession(task), text.data(), width));
         break;
     case SPECIAL_MASK: {
         std::string mask = MaskText(task);
@@ -571,13 +581,13 @@ int InsertSpecial(TaskRec *task, PendingLineCmd *node, int kind, int type)
     if (!fresh)
         return -1;
     fresh->type = static_cast<uint8_t>(type);
-    int wasModified = task->modified;
+    int wasModified = TaskIsModified(task);
     TaskInsertLine(task, line, fresh);
-    task->modified = wasModified;
-    task->cursorCol = 1;
+    TaskSetModified(task, wasModified);
+    TaskSetCursorCol(task, 1);
     TaskBuildFrame(task);
     CursorToLine(task, fresh);
-    task->repaint = 1;
+    TaskSetRepaint(task, 1);
     return 0;
 }
 
@@ -591,7 +601,7 @@ int OnTabs(TaskRec *t, PendingLineCmd *n) { return InsertSpecial(t, n, SPECIAL_T
 // The TE width after the limits; -1 after a refusal.
 int32_t TextEntryWidth(TaskRec *task, int32_t requested)
 {
-    int32_t width = requested > 0 ? requested : SessGetScreenCols(task->session) - task->lcmdCols - 1;
+    int32_t width = requested > 0 ? requested : SessGetScreenCols(TaskGetSession(task)) - TaskGetLcmdCols(task) - 1;
     int32_t limit;
     if (NumberType(task) == NUMBER_STANDARD || NumberType(task) == NUMBER_COBSTD)
         limit = TE_NUMBERED_MAX;
@@ -599,7 +609,7 @@ int32_t TextEntryWidth(TaskRec *task, int32_t requested)
         limit = std::min<int32_t>(TaskGetMaxRecLen(task) - 1, TE_MAX);
     if (width > limit) {
         if (limit == TE_MAX)
-            SessMsgf(task->session, "LCMDDISP50", "Requested width exceeds TE limit of %d, using %d.", TE_MAX, TE_MAX);
+            SessMsgf(TaskGetSession(task), "LCMDDISP50", "Requested width exceeds TE limit of %d, using %d.", TE_MAX, TE_MAX);
         width = limit;
     }
     return width;
@@ -608,34 +618,34 @@ int32_t TextEntryWidth(TaskRec *task, int32_t requested)
 int OnTextEntry(TaskRec *task, PendingLineCmd *node)
 {
     LineRec *line = node->line;
-    if (task->hexView) {
+    if (TaskIsHexView(task)) {
         node->done = 1;
-        SessMsg(task->session, "LCMDDISP45", "TE not allowed in hex mode.");
+        SessMsg(TaskGetSession(task), "LCMDDISP45", "TE not allowed in hex mode.");
         return -1;
     }
     if (LcmdCheckPendingConflict(task, line, node->verb))
         return -1;
     if (TaskGetRecfm(task) != 'V') {
         node->done = 1;
-        SessMsg(task->session, "LCMDDISP65", "TE only allowed with RECFM=V files, TE ignored.");
+        SessMsg(TaskGetSession(task), "LCMDDISP65", "TE only allowed with RECFM=V files, TE ignored.");
         return -1;
     }
     int32_t width = TextEntryWidth(task, node->count);
     if (width < TE_MIN) {
         node->done = 1;
-        SessMsg(task->session, "LCMDDISP60", "TE width insufficient, TE ignored.");
+        SessMsg(TaskGetSession(task), "LCMDDISP60", "TE width insufficient, TE ignored.");
         return -1;
     }
     if (!IsCobolNumbered(task))
-        task->leftCol = 0;
+        TaskSetLeftCol(task, 0);
     ClearField(task, line);
     LineRec *first, *last;
     InsertBelow(task, line, 1, &first, &last);
-    task->autoInsLine[0] = first;
-    task->autoInsLine[1] = last;
+    TaskSetAutoInsLine(task, 0, first);
+    TaskSetAutoInsLine(task, 1, last);
     node->done = 1;
-    if (width < task->cursorCol - task->lcmdCols) {
-        SessMsg(task->session, "LCMDDISP55", "TE right bound less than current indent, TE ignored.");
+    if (width < TaskGetCursorCol(task) - TaskGetLcmdCols(task)) {
+        SessMsg(TaskGetSession(task), "LCMDDISP55", "TE right bound less than current indent, TE ignored.");
         return -1;
     }
     TaskSetTeBound(task, width);
@@ -645,9 +655,9 @@ int OnTextEntry(TaskRec *task, PendingLineCmd *node)
 int OnTextFlow(TaskRec *task, PendingLineCmd *node)
 {
     LineRec *line = node->line;
-    if (task->hexView) {
+    if (TaskIsHexView(task)) {
         node->done = 1;
-        SessMsg(task->session, "LCMDDISP70", "TF not allowed in hex mode.");
+        SessMsg(TaskGetSession(task), "LCMDDISP70", "TF not allowed in hex mode.");
         return -1;
     }
     if (LcmdCheckPendingConflict(task, line, node->verb))
@@ -655,12 +665,12 @@ int OnTextFlow(TaskRec *task, PendingLineCmd *node)
     ClearField(task, line);
     node->done = 1;
     if (NumberType(task) != 0 || line->type != LINE_TEXT) {
-        task->cursorCol = 1;
-        task->repaint = 1;
+        TaskSetCursorCol(task, 1);
+        TaskSetRepaint(task, 1);
         if (NumberType(task) != 0)
-            SessMsg(task->session, "LCMDDISP80", "TF not allowed in line numbered file.");
+            SessMsg(TaskGetSession(task), "LCMDDISP80", "TF not allowed in line numbered file.");
         else
-            SessMsg(task->session, "LCMDDISP75", "TF not allowed on non-text line.");
+            SessMsg(TaskGetSession(task), "LCMDDISP75", "TF not allowed on non-text line.");
         return 0;
     }
     TextFlow(task, line, node->count);
@@ -676,7 +686,7 @@ int OnJoin(TaskRec *task, PendingLineCmd *node)
     ClearField(task, line);
     node->done = 1;
     if (line->type != LINE_TEXT || !next || next->type != LINE_TEXT) {
-        SessMsg(task->session, "LCMDDISP85", "TJ not allowed on non-text line.");
+        SessMsg(TaskGetSession(task), "LCMDDISP85", "TJ not allowed on non-text line.");
         return -1;
     }
     if (TaskJoinLines(task, line) != 0)
@@ -694,7 +704,7 @@ int OnSplit(TaskRec *task, PendingLineCmd *node)
     int32_t column = node->count > 0 ? node->count : TaskDataColFromScreenCol(task, TaskGetCursorCol(task));
     node->done = 1;
     if (line->type != LINE_TEXT) {
-        SessMsg(task->session, "LCMDDISP90", "TS not allowed on non-text line.");
+        SessMsg(TaskGetSession(task), "LCMDDISP90", "TS not allowed on non-text line.");
         return -1;
     }
     if (TaskSplitLine(task, line, column) != 0)
@@ -744,11 +754,11 @@ bool EdgeLineRefuses(TaskRec *task, const LcmdTableRow *row, PendingLineCmd *nod
 {
     int32_t type = node->line->type;
     if (type == LINE_TOF && !Allowed(kTopOk, row->code)) {
-        SessMsgf(task->session, "LCMDDISP5", "'%s' not allowed on %s.", node->verb, "TOF Line.");
+        SessMsgf(TaskGetSession(task), "LCMDDISP5", "'%s' not allowed on %s.", node->verb, "TOF Line.");
         return true;
     }
     if (type == LINE_BOF && !Allowed(kBottomOk, row->code)) {
-        SessMsgf(task->session, "LCMDDISP5", "'%s' not allowed on %s.", node->verb, "BOF Line.");
+        SessMsgf(TaskGetSession(task), "LCMDDISP5", "'%s' not allowed on %s.", node->verb, "BOF Line.");
         return true;
     }
     return false;
@@ -767,11 +777,11 @@ int LcmdDispatch(TaskRec *task, const LcmdTableRow *row, PendingLineCmd *node)
 
 int LcmdCheckHexOn(TaskRec *task, PendingLineCmd *node)
 {
-    if (!task->hexView)
+    if (!TaskIsHexView(task))
         return 0;
     ClearField(task, node->line);
     node->done = 1;
-    SessMsg(task->session, "LCMDDISPxx", "HX line command not allowed when HEX ON active");
+    SessMsg(TaskGetSession(task), "LCMDDISPxx", "HX line command not allowed when HEX ON active");
     return -1;
 }
 
@@ -810,5 +820,5 @@ void LcmdInsertLines(TaskRec *task, LineRec *line, int32_t n)
 
 void TextFlow(TaskRec *task, LineRec *, int32_t)
 {
-    SessMsg(task->session, "TEXTFLOW999", "TF text flow is not available yet");
+    SessMsg(TaskGetSession(task), "TEXTFLOW999", "TF text flow is not available yet");
 }

@@ -7,6 +7,7 @@
 #include "core/Task.h"
 #include "core/TaskHooks.h"
 #include "core/TaskLine.h"
+#include "core/TaskRec.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/Charset.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/TaskRec.h"
 #include "core/Undo.h"
 
 namespace {

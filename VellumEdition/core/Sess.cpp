@@ -8,6 +8,7 @@
 
 #include "core/DsnVars.h"
 #include "core/Mem.h"
+#include "core/SessRec.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "core/FileProfRec.h"
@@ -286,6 +287,7 @@ void SessDropAllActivities(SessionRec *sess)
 }
 
 ActivityRec *SessGetTopActivity(SessionRec *sess) { return TopEntry(sess); }
+int32_t SessGetActivityCount(SessionRec *sess) { return ListCount(&sess->activities); }
 
 ActivityRec *SessGetPrevActivity(SessionRec *sess)
 {
@@ -398,6 +400,7 @@ int SessFindTaskByProfile(SessionRec *sess, const char *name)
 void SessFileHook(SessionRec *, const char *, int) {}
 
 TaskRec *SessGetCurTask(SessionRec *sess) { return sess->curTask; }
+void SessSetCurTask(SessionRec *sess, TaskRec *task) { sess->curTask = task; }
 TaskRec *SessGetFirstTask(SessionRec *sess) { return ListFirstAs<TaskRec>(&sess->tasks); }
 int32_t SessGetTaskCount(SessionRec *sess) { return ListCount(&sess->tasks); }
 
@@ -458,6 +461,13 @@ void SessGetColorPair(SessionRec *sess, int32_t index, int32_t *fg, int32_t *bg)
         return;
     *fg = sess->colorPairs[index].fg;
     *bg = sess->colorPairs[index].bg;
+}
+
+void SessSetColorPair(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)
+{
+    if (index < 0 || index >= SESS_COLOR_PAIRS)
+        return;
+    sess->colorPairs[index] = ColorPair{fg, bg};
 }
 
 void ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)

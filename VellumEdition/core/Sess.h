@@ -1,4 +1,9 @@
-// The session record, its activity stack and message display.
+// The session record's accessors, its activity stack and message display.
+//
+// Rule: the fields of SessionRec are private to core/. The struct is defined
+// in core/SessRec.h, which only core/*.cpp and tests/core/ include; every other
+// folder (and every other test) reads and writes the session through the
+// accessors below (SessGetX / SessSetX / SessIsX), never through sess->field.
 #pragma once
 
 #include <cstdint>
@@ -60,103 +65,6 @@ struct ColorPair {
     int32_t bg;
 };
 
-// The one session of the process. Zero-filled at allocation; SessInit fills
-// the defaults. Every member is trivially zero-initialisable.
-struct SessionRec {
-    ListHead activities;      // ActivityRec, top first
-    ListHead flists;          // FlistContext, current first
-    ListHead tasks;           // TaskRec, newest first
-    SList fontList;
-    SList driveList;
-    SList aliasCmds;
-    SList aliasProfs;
-    SList msgSettings;        // MsgSettingRec
-    TaskRec *curTask;
-    char *fileHist[SESS_FILE_HIST];
-    char *cmdHist[SESS_CMD_HIST + 1]; // [1..32]; [0] unused
-    Project *project;
-    SessWndProc cmdFieldProc;
-    SessWndProc retrieveBtnProc;
-    SessWndProc enterBtnProc;
-    SessWndProc endBtnProc;
-    VarTable *varTable;
-    DlgCache *curDialog;
-    MacroEnv *macroCtx;
-    PropSheet *propSheet;
-    void *instance;
-    void *prevInstance;
-    PlatFont *dlgFont;
-    PlatFont *editFont;
-    PlatFont *smallFont;
-    PlatFont *printFont;
-    PlatWnd *mainWnd;
-    PlatWnd *progressWnd;
-    PlatWnd *progressText;
-    PlatMenu *popupMenu;
-    void *printSetup;
-    PlatWnd *pfBarWnd;
-    PlatWnd *pfButtons[SESS_PF_BUTTONS];
-    int32_t screenCols;
-    int32_t screenRows;
-    int32_t dlgCharWidth, dlgCharHeight;
-    int32_t mainX, mainY, mainWidth, mainHeight;
-    int32_t toolbarHeight;
-    int32_t cmdAreaHeight;
-    int32_t fieldbarHeight;
-    int32_t vScrollWidth;
-    int32_t hScrollHeight;
-    int32_t msgLineHeight;
-    int32_t editCharWidth, editCharHeight;
-    int32_t rowHeight;
-    int32_t msgFieldCols;
-    int32_t statusHeight;
-    int32_t pfBarRows;
-    uint32_t palette[SESS_PALETTE];
-    ColorPair colorPairs[SESS_COLOR_PAIRS];
-    int32_t cursorLineHighlight;
-    int32_t insertMode;
-    int32_t mainReady;
-    int32_t ibmpcInput;
-    int32_t showLineNum;
-    int32_t noWindowMode;
-    int32_t quietLoad;
-    int32_t undoOn;
-    int32_t cmdLineStart;
-    int32_t holdMode;
-    int32_t maximized;
-    int32_t shortMsgShown;
-    int32_t progressShown;
-    int32_t closing;
-    int32_t profileLoaded;
-    char arrowKeyMode;
-    unsigned char displayCodes[256];
-    char enter3270Key[SESS_KEY_FIELD];
-    char enterCrKey[SESS_KEY_FIELD];
-    char enterStyle[SESS_KEY_FIELD];
-    char postedCmd[SESS_POSTED_CMD];
-    char rwDir[SESS_PATH_FIELD];
-    char driveRoot[4];
-    char name[SESS_NAME_FIELD];
-    char userName[SESS_USER_FIELD];
-    char installDir[SESS_PATH_FIELD];
-    char idleTitle[SESS_PATH_FIELD];
-    char pathSep[4];
-    // State that modules keep between messages and commands (SessOnce, edit
-    // area, saving, start-up, painting, the File menu, the edit view).
-    uint32_t shownOnce;          // SessOnce bits of the messages already shown
-    int32_t editRightCtrlAlone;  // edit area: right Ctrl went down, no other key since
-    int32_t cmdRightCtrlAlone;   // command field: the same for its own keys
-    int32_t dragTimerOn;         // edit area: the automatic drag step's timer runs
-    int32_t dragX, dragY;        // edit area: the edge position of the next automatic step
-    int32_t exitMacroRunning;    // a save's exit macro runs: the saves it makes run none
-    int32_t memReport;           // "/Z": the memory report is written at exit
-    uint32_t colorCache[SESS_COLOR_PAIRS][2]; // painting: foreground, background per pair
-    PlatMenu *recentSeparatorMenu; // the File menu that got the recent-file separator
-    PlatWnd *editWindowsMain;    // the main window the edit view's windows were made for
-    EditWindowSet *editWindows;  // MemAlloc, made with the first edit view
-    SList backupPaths;           // BackupPathRec of OptionsBackupPaths.txt
-    int32_t backupPathsLoaded;   // 1 once the backup-path file was read
-};
 
 // A zero-filled session record from MemAlloc; null when memory is exhausted.
 SessionRec *SessNew();
@@ -179,6 +87,7 @@ void SessPopActivity(SessionRec *sess);
 void SessDropActivity(SessionRec *sess);
 void SessDropAllActivities(SessionRec *sess);
 ActivityRec *SessGetTopActivity(SessionRec *sess);
+int32_t SessGetActivityCount(SessionRec *sess);
 ActivityRec *SessGetPrevActivity(SessionRec *sess);
 void SessRemovePrevActivity(SessionRec *sess);
 // Gives the keyboard focus to what the top entry stands for.
@@ -203,6 +112,9 @@ int SessFindTaskByProfile(SessionRec *sess, const char *name);
 // Called when a task is created or freed, and by SAVEAS and RETURN; does nothing.
 void SessFileHook(SessionRec *sess, const char *fileName, int flag);
 TaskRec *SessGetCurTask(SessionRec *sess);
+// Makes the task current without linking or showing it (SessAddTask and
+// SessActivateTask do both).
+void SessSetCurTask(SessionRec *sess, TaskRec *task);
 TaskRec *SessGetFirstTask(SessionRec *sess);
 int32_t SessGetTaskCount(SessionRec *sess);
 
@@ -229,6 +141,8 @@ void SessPostClose(SessionRec *sess);
 void SessGetMainText(SessionRec *sess, char *buf, int32_t size);
 // Index outside 0..21 leaves both outputs unchanged.
 void SessGetColorPair(SessionRec *sess, int32_t index, int32_t *fg, int32_t *bg);
+// Stores a colour pair unchecked; index outside 0..21 is ignored.
+void SessSetColorPair(SessionRec *sess, int32_t index, int32_t fg, int32_t bg);
 // Validates a colour pair ("SESSION40/45/50") and stores it when valid.
 void ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg);
 // Sets the main window's title: a blank, the session name and two blanks when

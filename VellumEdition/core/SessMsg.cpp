@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/SessRec.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "platform/PlatMsgBox.h"

@@ -6,6 +6,7 @@
 
 #include "core/List.h"
 #include "core/Sess.h"
+#include "core/SessRec.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "core/SessHooks.h"

@@ -11,6 +11,8 @@
 #include "core/Charset.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
+#include "core/SessRec.h"
+#include "core/TaskRec.h"
 #include "core/Undo.h"
 #include "core/VarStore.h"
 #include "core/FindParms.h"
@@ -185,6 +187,100 @@ void TaskSetWindows(TaskRec *task, PlatWnd *const wnds[TW_COUNT])
     for (int i = 0; i < TW_COUNT; i++)
         task->wnd[i] = wnds[i];
 }
+
+// ---- Working state of line commands, searches and the edit view --------------
+
+ListHead *TaskGetLineList(TaskRec *task) { return &task->lines; }
+ListHead *TaskGetLineCmdList(TaskRec *task) { return &task->lineCmds; }
+Arena *TaskGetLineArena(const TaskRec *task) { return task->lineArena; }
+void TaskSetWindow(TaskRec *task, int which, PlatWnd *wnd) { task->wnd[which] = wnd; }
+void TaskPlaceCursor(TaskRec *task, int32_t row, int32_t col)
+{
+    task->cursorRow = row;
+    task->cursorCol = col;
+}
+int32_t TaskGetVScrollPos(const TaskRec *task) { return task->vScrollPos; }
+void TaskSetVScrollPos(TaskRec *task, int32_t pos) { task->vScrollPos = pos; }
+int32_t TaskGetHScrollPos(const TaskRec *task) { return task->hScrollPos; }
+void TaskSetHScrollPos(TaskRec *task, int32_t pos) { task->hScrollPos = pos; }
+int TaskIsShowEol(const TaskRec *task) { return task->showEol; }
+void TaskSetShowEol(TaskRec *task, int on) { task->showEol = on; }
+
+LineRec *TaskGetBlockFirst(const TaskRec *task, int kind) { return task->blockFirst[kind]; }
+void TaskSetBlockFirst(TaskRec *task, int kind, LineRec *line) { task->blockFirst[kind] = line; }
+LineRec *TaskGetBlockLast(const TaskRec *task, int kind) { return task->blockLast[kind]; }
+void TaskSetBlockLast(TaskRec *task, int kind, LineRec *line) { task->blockLast[kind] = line; }
+int32_t TaskGetShiftCount(const TaskRec *task, int kind) { return task->shiftCount[kind]; }
+void TaskSetShiftCount(TaskRec *task, int kind, int32_t n) { task->shiftCount[kind] = n; }
+int32_t TaskGetCountRR(const TaskRec *task) { return task->countRR; }
+void TaskSetCountRR(TaskRec *task, int32_t n) { task->countRR = n; }
+LineRec *TaskGetDestA(const TaskRec *task) { return task->destA; }
+void TaskSetDestA(TaskRec *task, LineRec *line) { task->destA = line; }
+LineRec *TaskGetDestB(const TaskRec *task) { return task->destB; }
+void TaskSetDestB(TaskRec *task, LineRec *line) { task->destB = line; }
+int32_t TaskGetCountA(const TaskRec *task) { return task->countA; }
+void TaskSetCountA(TaskRec *task, int32_t n) { task->countA = n; }
+int32_t TaskGetCountB(const TaskRec *task) { return task->countB; }
+void TaskSetCountB(TaskRec *task, int32_t n) { task->countB = n; }
+int TaskIsCrWaiting(const TaskRec *task) { return task->crWaiting; }
+void TaskSetCrWaiting(TaskRec *task, int on) { task->crWaiting = on; }
+const char *TaskGetCrFile(const TaskRec *task) { return task->crFile; }
+int32_t TaskGetCrMode(const TaskRec *task) { return task->crMode; }
+LineRec *TaskGetAutoInsLine(const TaskRec *task, int end) { return task->autoInsLine[end]; }
+void TaskSetAutoInsLine(TaskRec *task, int end, LineRec *line) { task->autoInsLine[end] = line; }
+int TaskIsExclRedispPending(const TaskRec *task) { return task->exclRedispPending; }
+void TaskSetExclRedispPending(TaskRec *task, int on) { task->exclRedispPending = on; }
+LineRec *TaskGetExclRedispTop(const TaskRec *task) { return task->exclRedispTop; }
+void TaskSetExclRedispTop(TaskRec *task, LineRec *line) { task->exclRedispTop = line; }
+LineRec *TaskGetExclRedispCursor(const TaskRec *task) { return task->exclRedispCursor; }
+void TaskSetExclRedispCursor(TaskRec *task, LineRec *line) { task->exclRedispCursor = line; }
+void TaskSetSelection(TaskRec *task, LineRec *first, LineRec *end, int32_t mode, int32_t startCol,
+                      int32_t endCol)
+{
+    task->selFirst = first;
+    task->selEnd = end;
+    task->selMode = mode;
+    task->selStartCol = startCol;
+    task->selEndCol = endCol;
+}
+
+LineRec *TaskGetLastFoundLine(const TaskRec *task) { return task->lastFoundLine; }
+void TaskSetLastFoundLine(TaskRec *task, LineRec *line) { task->lastFoundLine = line; }
+int32_t TaskGetLastHitCol(const TaskRec *task) { return task->lastHitCol; }
+void TaskSetLastHitCol(TaskRec *task, int32_t col) { task->lastHitCol = col; }
+int32_t TaskGetFindHits(const TaskRec *task) { return task->findHits; }
+void TaskSetFindHits(TaskRec *task, int32_t n) { task->findHits = n; }
+LineRec *TaskGetFindHitLine(const TaskRec *task) { return task->findHitLine; }
+void TaskSetFindHitLine(TaskRec *task, LineRec *line) { task->findHitLine = line; }
+int32_t TaskGetRwrap(const TaskRec *task, int flag) { return task->rwrap[flag]; }
+void TaskSetRwrap(TaskRec *task, int flag, int32_t on) { task->rwrap[flag] = on; }
+
+int TaskIsClrInComment(const TaskRec *task) { return task->clrInComment; }
+void TaskSetClrInComment(TaskRec *task, int on) { task->clrInComment = on; }
+LineRec *TaskGetClrCommentLine(const TaskRec *task) { return task->clrCommentLine; }
+void TaskSetClrCommentLine(TaskRec *task, LineRec *line) { task->clrCommentLine = line; }
+uint32_t TaskGetClrCommentColor(const TaskRec *task, int which) { return task->clrCommentColors[which]; }
+void TaskSetClrCommentColor(TaskRec *task, int which, uint32_t color) { task->clrCommentColors[which] = color; }
+
+int32_t TaskGetMouseX(const TaskRec *task) { return task->mouseX; }
+void TaskSetMouseX(TaskRec *task, int32_t x) { task->mouseX = x; }
+int32_t TaskGetMouseY(const TaskRec *task) { return task->mouseY; }
+void TaskSetMouseY(TaskRec *task, int32_t y) { task->mouseY = y; }
+int TaskIsLeftButtonHeld(const TaskRec *task) { return task->leftButtonHeld; }
+void TaskSetLeftButtonHeld(TaskRec *task, int on) { task->leftButtonHeld = on; }
+int32_t TaskGetHomeRecNum(const TaskRec *task) { return task->homeRecNum; }
+void TaskSetHomeRecNum(TaskRec *task, int32_t recNum) { task->homeRecNum = recNum; }
+int32_t TaskGetHomeDataCol(const TaskRec *task) { return task->homeDataCol; }
+void TaskSetHomeDataCol(TaskRec *task, int32_t col) { task->homeDataCol = col; }
+
+int32_t TaskGetBytesLoaded(const TaskRec *task) { return task->bytesLoaded; }
+void TaskSetBytesLoaded(TaskRec *task, int32_t n) { task->bytesLoaded = n; }
+int32_t TaskGetRecsPadded(const TaskRec *task) { return task->recsPadded; }
+void TaskSetRecsPadded(TaskRec *task, int32_t n) { task->recsPadded = n; }
+int32_t TaskGetRecsFolded(const TaskRec *task) { return task->recsFolded; }
+void TaskSetRecsFolded(TaskRec *task, int32_t n) { task->recsFolded = n; }
+int32_t TaskGetRecsTruncated(const TaskRec *task) { return task->recsTruncated; }
+void TaskSetRecsTruncated(TaskRec *task, int32_t n) { task->recsTruncated = n; }
 
 // ---- Profile settings -------------------------------------------------------
 

@@ -1,4 +1,9 @@
-// Edit and browse tasks: the task record, its accessors, character constants and lifecycle.
+// Edit and browse tasks: the task record's accessors, character constants and lifecycle.
+//
+// Rule: the fields of TaskRec are private to core/. The struct is defined in
+// core/TaskRec.h, which only core/*.cpp and tests/core/ include; every other
+// folder (and every other test) reads and writes a task through the accessors
+// below (TaskGetX / TaskSetX / TaskIsX), never through task->field.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,8 @@ struct ClrSpec;
 struct Arena;
 
 enum { TASK_MAX_ROWS = 200, TASK_TEXT_FIELD = 256 };
+// The repeat-find / repeat-change wrap flags (indexed by the search commands' FIND_WRAP_*).
+enum { TASK_RWRAP_FLAGS = 4 };
 
 // Pending block kinds, in the order of the task's block end-point pairs.
 enum TaskBlock {
@@ -44,88 +51,6 @@ struct PendingLineCmd {
     char verb[12];
 };
 
-// One edit or browse of one file. Allocated zero-filled by TaskNew; every
-// line pointer is null or a line of this task that is still allocated.
-struct TaskRec {
-    ListNode links;
-    ListHead lines;        // display order, top of data first
-    ListHead workRecs;
-    ListHead lineCmds;     // PendingLineCmd
-    SList undo;            // UndoEntry, newest first
-    SessionRec *session;
-    FileProf *profile;
-    FileState *fileState;
-    void *sortTree;
-    LineRec *autoInsLine[2];
-    LineRec *lastFoundLine;
-    LineRec *findHitLine;  // the highlighted line while findHits is 1
-    LineRec *clrCommentLine;
-    LineRec *frame[TASK_MAX_ROWS + 1]; // rows 1..200; [0] unused
-    LineRec *bndsLine, *maskLine, *tabsLine;
-    LineRec *exclRedispTop, *exclRedispCursor;
-    LineRec *destA, *destB;
-    LineRec *blockFirst[BLK_COUNT], *blockLast[BLK_COUNT];
-    MemPool *sortPools[2];
-    MemPool *undoPool;     // "UndoNew()"; null while the journal is off
-    MemPool *linePool;     // "TaskNew()"
-    Arena *lineArena;      // carves lines and small texts from linePool
-    Arena *undoArena;      // carves journal entries from undoPool
-    PlatWnd *wnd[TW_COUNT];
-    LineRec *selFirst, *selEnd;
-    int32_t selMode, selStartCol, selEndCol;
-    int32_t crMode;
-    int32_t focusMode;
-    FindParms *findParms;  // owned by the search commands' module
-    int32_t bytesLoaded;
-    int32_t hexRows;
-    int32_t lcmdCols;
-    int32_t teBound;
-    int32_t frameHeight;
-    int32_t cursorCol, cursorRow;
-    int32_t mouseX, mouseY;
-    int32_t vScrollPos, hScrollPos;
-    int32_t leftCol;
-    int32_t lastHitCol;
-    int32_t foundStrs, foundLines;
-    int32_t keyCount;
-    int32_t homeRecNum, homeDataCol;
-    int32_t editCount;
-    int32_t changeNo;
-    uint32_t clrCommentColors[2];
-    uint32_t sortKeys[6];
-    int32_t shiftCount[4];
-    int32_t countA, countB, countRR;
-    int32_t recsPadded, recsFolded, recsTruncated;
-    int32_t findKind;        // the search command now running (FindKindCode); 0 between commands
-    int32_t bndsChanged, browse, crWaiting, fieldbarShown, findHk, hexPainted, hexView,
-        hideMarkers, maskChanged;
-    int32_t rwrap[4];
-    int32_t findHits;      // lines given a find highlight since highlights were last cleared (at least)
-    int32_t ruler, saveable, tabsChanged, repaint, cursorHScroll, refresh, shiftWarned,
-        writeLock, modified, found;
-    int32_t clrInComment;
-    int32_t leftButtonHeld;
-    int32_t newFile;
-    int32_t newFileCreated; // this task's load created the file (it did not exist)
-    int32_t newFileSaved;
-    int32_t renumberNeeded;
-    int32_t showEol;
-    int32_t sortState;
-    int32_t quietSave;
-    int32_t endAllowed;
-    int32_t nulColorWarned;
-    int32_t exclRedispPending;
-    int32_t undoGroupDepth;  // open UndoGroupGuard scopes
-    int32_t undoGroupBump;   // a change completed inside the open group
-    char prevChange[TASK_TEXT_FIELD];
-    char prevFind[TASK_TEXT_FIELD];
-    char findStr1[TASK_TEXT_FIELD], findStr2[TASK_TEXT_FIELD];
-    char crFile[TASK_TEXT_FIELD];
-    char path[TASK_TEXT_FIELD];
-    char dir[TASK_TEXT_FIELD];
-    char name[TASK_TEXT_FIELD];
-    char ext[TASK_TEXT_FIELD];
-};
 
 // Session, profile, file state.
 SessionRec *TaskGetSession(const TaskRec *task);
@@ -272,6 +197,107 @@ PlatWnd *TaskGetMsgWnd(const TaskRec *task);
 PlatWnd *TaskGetStatusWnd(const TaskRec *task);
 // Copies the shared edit-view window handles (TW_COUNT of them) into the task.
 void TaskSetWindows(TaskRec *task, PlatWnd *const wnds[TW_COUNT]);
+
+// The line list (display order, top of data first) and the pending line
+// commands (PendingLineCmd, ascending record number), for code that links
+// lines or reorders pending commands itself.
+ListHead *TaskGetLineList(TaskRec *task);
+ListHead *TaskGetLineCmdList(TaskRec *task);
+// The arena that carves this task's lines and small texts.
+Arena *TaskGetLineArena(const TaskRec *task);
+// Sets one shared edit-view window handle (which: TaskWindow).
+void TaskSetWindow(TaskRec *task, int which, PlatWnd *wnd);
+// Sets row and column as they are, without the repaint TaskSetCursorRow asks
+// for (putting back a saved position, clamping to a smaller screen).
+void TaskPlaceCursor(TaskRec *task, int32_t row, int32_t col);
+int32_t TaskGetVScrollPos(const TaskRec *task);
+void TaskSetVScrollPos(TaskRec *task, int32_t pos);
+int32_t TaskGetHScrollPos(const TaskRec *task);
+void TaskSetHScrollPos(TaskRec *task, int32_t pos);
+int TaskIsShowEol(const TaskRec *task);
+void TaskSetShowEol(TaskRec *task, int on);
+
+// Block ends and destinations of the pending line commands (kind: TaskBlock).
+LineRec *TaskGetBlockFirst(const TaskRec *task, int kind);
+void TaskSetBlockFirst(TaskRec *task, int kind, LineRec *line);
+LineRec *TaskGetBlockLast(const TaskRec *task, int kind);
+void TaskSetBlockLast(TaskRec *task, int kind, LineRec *line);
+// Shift amount of the pairs BLK_SHIFT_COL_LEFT..BLK_SHIFT_DATA_RIGHT.
+int32_t TaskGetShiftCount(const TaskRec *task, int kind);
+void TaskSetShiftCount(TaskRec *task, int kind, int32_t n);
+int32_t TaskGetCountRR(const TaskRec *task);
+void TaskSetCountRR(TaskRec *task, int32_t n);
+LineRec *TaskGetDestA(const TaskRec *task);
+void TaskSetDestA(TaskRec *task, LineRec *line);
+LineRec *TaskGetDestB(const TaskRec *task);
+void TaskSetDestB(TaskRec *task, LineRec *line);
+int32_t TaskGetCountA(const TaskRec *task);
+void TaskSetCountA(TaskRec *task, int32_t n);
+int32_t TaskGetCountB(const TaskRec *task);
+void TaskSetCountB(TaskRec *task, int32_t n);
+// A CREATE or REPLACE waiting for its block: the file and the mode.
+int TaskIsCrWaiting(const TaskRec *task);
+void TaskSetCrWaiting(TaskRec *task, int on);
+const char *TaskGetCrFile(const TaskRec *task);
+int32_t TaskGetCrMode(const TaskRec *task);
+// The lines of the last I (or TE) line command, kept for auto-insert
+// (end 0 first, 1 last); null when none.
+LineRec *TaskGetAutoInsLine(const TaskRec *task, int end);
+void TaskSetAutoInsLine(TaskRec *task, int end, LineRec *line);
+// The redisplay an F, L or S line command asks for once the commands ran.
+int TaskIsExclRedispPending(const TaskRec *task);
+void TaskSetExclRedispPending(TaskRec *task, int on);
+LineRec *TaskGetExclRedispTop(const TaskRec *task);
+void TaskSetExclRedispTop(TaskRec *task, LineRec *line);
+LineRec *TaskGetExclRedispCursor(const TaskRec *task);
+void TaskSetExclRedispCursor(TaskRec *task, LineRec *line);
+// Replaces the selection (a null first line clears it).
+void TaskSetSelection(TaskRec *task, LineRec *first, LineRec *end, int32_t mode, int32_t startCol,
+                      int32_t endCol);
+
+// Search state: the last hit, the find highlights and the wrap flags.
+LineRec *TaskGetLastFoundLine(const TaskRec *task);
+void TaskSetLastFoundLine(TaskRec *task, LineRec *line);
+int32_t TaskGetLastHitCol(const TaskRec *task);
+void TaskSetLastHitCol(TaskRec *task, int32_t col);
+int32_t TaskGetFindHits(const TaskRec *task);
+void TaskSetFindHits(TaskRec *task, int32_t n);
+LineRec *TaskGetFindHitLine(const TaskRec *task);
+void TaskSetFindHitLine(TaskRec *task, LineRec *line);
+// Flag index 0..TASK_RWRAP_FLAGS-1.
+int32_t TaskGetRwrap(const TaskRec *task, int flag);
+void TaskSetRwrap(TaskRec *task, int flag, int32_t on);
+
+// Colourizer state carried from line to line: an open block comment, the
+// line that opened it and its colours (0 foreground, 1 background).
+int TaskIsClrInComment(const TaskRec *task);
+void TaskSetClrInComment(TaskRec *task, int on);
+LineRec *TaskGetClrCommentLine(const TaskRec *task);
+void TaskSetClrCommentLine(TaskRec *task, LineRec *line);
+uint32_t TaskGetClrCommentColor(const TaskRec *task, int which);
+void TaskSetClrCommentColor(TaskRec *task, int which, uint32_t color);
+
+// Edit-area mouse and HOME state.
+int32_t TaskGetMouseX(const TaskRec *task);
+void TaskSetMouseX(TaskRec *task, int32_t x);
+int32_t TaskGetMouseY(const TaskRec *task);
+void TaskSetMouseY(TaskRec *task, int32_t y);
+int TaskIsLeftButtonHeld(const TaskRec *task);
+void TaskSetLeftButtonHeld(TaskRec *task, int on);
+int32_t TaskGetHomeRecNum(const TaskRec *task);
+void TaskSetHomeRecNum(TaskRec *task, int32_t recNum);
+int32_t TaskGetHomeDataCol(const TaskRec *task);
+void TaskSetHomeDataCol(TaskRec *task, int32_t col);
+
+// Load statistics: bytes read, records padded, folded and truncated.
+int32_t TaskGetBytesLoaded(const TaskRec *task);
+void TaskSetBytesLoaded(TaskRec *task, int32_t n);
+int32_t TaskGetRecsPadded(const TaskRec *task);
+void TaskSetRecsPadded(TaskRec *task, int32_t n);
+int32_t TaskGetRecsFolded(const TaskRec *task);
+void TaskSetRecsFolded(TaskRec *task, int32_t n);
+int32_t TaskGetRecsTruncated(const TaskRec *task);
+void TaskSetRecsTruncated(TaskRec *task, int32_t n);
 
 // Profile settings; without a profile: bounds 1 and 255, record length 128, format 'V'.
 int32_t TaskGetBoundLeft(const TaskRec *task);

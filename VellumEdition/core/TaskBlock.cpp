@@ -7,6 +7,7 @@
 #include "core/LineEdit.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/TaskRec.h"
 #include "core/Undo.h"
 #include "core/FileProfRec.h"
 #include "core/TaskHooks.h"

@@ -10,6 +10,7 @@
 #include "core/SessHooks.h"
 #include "core/Task.h"
 #include "core/TaskHooks.h"
+#include "core/TaskRec.h"
 #include "core/VarStore.h"
 #include "platform/PlatWin.h"
 

@@ -11,6 +11,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/TaskRec.h"
 #include "core/Undo.h"
 #include "core/TaskHooks.h"
 

@@ -10,6 +10,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/TaskRec.h"
 #include "core/VarStore.h"
 #include "core/TaskHooks.h"
 

@@ -97,7 +97,7 @@ void Execute(TaskRec *task)
 void OnEnter(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t keyData)
 {
     if (WindowsStyle(sess)) {
-        if (FieldText(task).empty() && !TaskHasLineCmds(task) && !task->autoInsLine[0]) {
+        if (FieldText(task).empty() && !TaskHasLineCmds(task) && !TaskGetAutoInsLine(task, 0)) {
             ClearShortMsg(sess, task);
             Post(wnd, ID_NEWLINE);
         } else {
@@ -134,8 +134,8 @@ void OnHome(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
     }
     LineRec *line = TaskGetCursorLine(task);
     bool data = line && LineGetType(line) == LINE_TEXT;
-    task->homeRecNum = data ? LineGetRecNum(line) : 0;
-    task->homeDataCol = data && col > TaskGetLcmdCols(task) ? TaskGetCursorDataCol(task) : 0;
+    TaskSetHomeRecNum(task, data ? LineGetRecNum(line) : 0);
+    TaskSetHomeDataCol(task, data && col > TaskGetLcmdCols(task) ? TaskGetCursorDataCol(task) : 0);
     PlatSetFocus(TaskGetCmdWnd(task));
 }
 
@@ -288,8 +288,8 @@ intptr_t OnVScroll(PlatWnd *wnd, SessionRec *sess, TaskRec *task, uintptr_t wPar
 
 void Remember(TaskRec *task, intptr_t lParam)
 {
-    task->mouseX = PlatLoWord(lParam);
-    task->mouseY = PlatHiWord(lParam);
+    TaskSetMouseX(task, PlatLoWord(lParam));
+    TaskSetMouseY(task, PlatHiWord(lParam));
 }
 
 // ---- Drag selection and auto-scroll ----
@@ -371,9 +371,9 @@ bool DragHorizontal(TaskRec *task, int32_t *x, int32_t w, int32_t areaW, int mod
         return true;
     }
     int32_t target = (*x + w - 1) / w;
-    if (*x > task->mouseX || (*x < task->mouseX && DragDataCol(task) >= 2)) {
+    if (*x > TaskGetMouseX(task) || (*x < TaskGetMouseX(task) && DragDataCol(task) >= 2)) {
         StepColumnsTo(task, target, mode);
-        task->mouseX = target * w;
+        TaskSetMouseX(task, target * w);
     }
     return false;
 }
@@ -402,11 +402,11 @@ bool DragVertical(TaskRec *task, int32_t *y, int32_t h, int32_t areaH, int mode)
 
 void FollowRows(TaskRec *task, int32_t y, int32_t h, int mode)
 {
-    if (y == task->mouseY)
+    if (y == TaskGetMouseY(task))
         return;
     int32_t target = (y + h - 1) / h;
     StepRowsTo(task, target, mode);
-    task->mouseY = target * h;
+    TaskSetMouseY(task, target * h);
 }
 
 // Shows the step at once and runs the next one from the timer, so the mouse and
@@ -430,7 +430,7 @@ intptr_t OnTimer(PlatWnd *wnd, TaskRec *task, uintptr_t wParam)
     StopDragTimer(wnd, task);
     int32_t x, y;
     SessGetDragPoint(TaskGetSession(task), &x, &y);
-    if (wasOn && task->leftButtonHeld)
+    if (wasOn && TaskIsLeftButtonHeld(task))
         MouseDragScroll(wnd, task, x, y);
     return 0;
 }
@@ -438,7 +438,7 @@ intptr_t OnTimer(PlatWnd *wnd, TaskRec *task, uintptr_t wParam)
 intptr_t OnMouseMove(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t lParam)
 {
     StopDragTimer(wnd, task);
-    if (!task->leftButtonHeld || !EditRowInData(task, PlatHiWord(lParam)))
+    if (!TaskIsLeftButtonHeld(task) || !EditRowInData(task, PlatHiWord(lParam)))
         return 0;
     if (TaskIsHexView(task)) {
         if (SessFirstTime(sess, SESS_ONCE_SELECT_HEX))
@@ -467,7 +467,7 @@ intptr_t OnLButtonDown(PlatWnd *wnd, SessionRec *sess, TaskRec *task, intptr_t l
             TaskInvalidateRows(task, 1, SessGetScreenRows(sess), 0);
         }
     }
-    task->leftButtonHeld = 1;
+    TaskSetLeftButtonHeld(task, 1);
     Remember(task, lParam);
     CursorFromPoint(sess, task, PlatLoWord(lParam), PlatHiWord(lParam));
     CursorUpdateScrollCaret(task);
@@ -479,8 +479,8 @@ intptr_t OnLButtonUp(PlatWnd *wnd, TaskRec *task, intptr_t lParam)
 {
     PlatSetPointer(wnd, PLAT_POINTER_ARROW);
     StopDragTimer(wnd, task);
-    if (task->leftButtonHeld) {
-        task->leftButtonHeld = 0;
+    if (TaskIsLeftButtonHeld(task)) {
+        TaskSetLeftButtonHeld(task, 0);
         if (EditRowInData(task, PlatHiWord(lParam)))
             Remember(task, lParam);
     }
@@ -525,7 +525,7 @@ intptr_t OnSetFocus(PlatWnd *wnd, SessionRec *sess, TaskRec *task)
 
 intptr_t OnKillFocus(PlatWnd *wnd, TaskRec *task)
 {
-    task->leftButtonHeld = 0;
+    TaskSetLeftButtonHeld(task, 0);
     StopDragTimer(wnd, task);
     PlatHideCaret(wnd);
     PlatDestroyCaret();
@@ -623,14 +623,14 @@ void MouseDragScroll(PlatWnd *wnd, TaskRec *task, int32_t x, int32_t y)
     int32_t w = SessGetEditCharWidth(sess), h = SessGetRowHeight(sess);
     int32_t areaW = w * SessGetScreenCols(sess), areaH = h * SessGetScreenRows(sess);
     int32_t type = CursorLineType(task);
-    if ((y < task->mouseY && type == LINE_TOF) || (y > task->mouseY && type == LINE_BOF))
+    if ((y < TaskGetMouseY(task) && type == LINE_TOF) || (y > TaskGetMouseY(task) && type == LINE_BOF))
         return;
     if (x < 1 || y < 1 || x > areaW || y > areaH || DragDataCol(task) > TaskGetMaxRecLen(task) + 1)
         return;
     int mode = DragMode(task);
     bool stepped = DragHorizontal(task, &x, w, areaW, mode);
     stepped = DragVertical(task, &y, h, areaH, mode) || stepped;
-    if (stepped && task->leftButtonHeld) {
+    if (stepped && TaskIsLeftButtonHeld(task)) {
         ScheduleDragStep(wnd, task, x, y);
         return;
     }

@@ -215,7 +215,7 @@ struct Progress {
 
 Progress Snapshot(SessionRec *sess)
 {
-    return Progress{SessGetTopActivity(sess), (int32_t)sess->activities.count, SessGetTaskCount(sess)};
+    return Progress{SessGetTopActivity(sess), SessGetActivityCount(sess), SessGetTaskCount(sess)};
 }
 
 // Ends the top activity once; false when the close must stop and be refused.
@@ -249,7 +249,7 @@ void OnClose(PlatWnd *wnd, SessionRec *sess)
     bool refused = false, done = false;
     // Each round ends one activity, so the rounds grow with what is open; the spare rounds only
     // stop an activity that keeps replacing itself.
-    int rounds = MAIN_CLOSE_ROUNDS + (int)sess->activities.count + SessGetTaskCount(sess);
+    int rounds = MAIN_CLOSE_ROUNDS + (int)SessGetActivityCount(sess) + SessGetTaskCount(sess);
     for (int round = 0; round < rounds && !done && !refused; round++)
         refused = !EndTopActivity(sess, &done);
     // Open tasks are never discarded: a close that could not end them all is refused.
@@ -300,12 +300,11 @@ intptr_t OnMove(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lPara
 
 void ClampCursors(SessionRec *sess)
 {
-    for (ListNode *n = sess->tasks.first; n; n = n->next) {
-        TaskRec *t = reinterpret_cast<TaskRec *>(n);
+    for (TaskRec *t = SessGetFirstTask(sess); t; t = ListNextAs(t)) {
         if (TaskGetCursorCol(t) > SessGetScreenCols(sess))
             TaskSetCursorCol(t, SessGetScreenCols(sess));
         if (TaskGetCursorRow(t) > SessGetScreenRows(sess))
-            t->cursorRow = SessGetScreenRows(sess);
+            TaskPlaceCursor(t, SessGetScreenRows(sess), TaskGetCursorCol(t));
     }
 }
 

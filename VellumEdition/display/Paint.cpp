@@ -255,7 +255,7 @@ Colors AttrColors(const PaintCtx &c, unsigned char attr)
 // the end-of-line colours, then the margin.
 void FillCells(PaintCtx &c, LineRec *line, bool highlight, Colors base)
 {
-    Colors rest = c.task->showEol ? c.numbers : base;
+    Colors rest = TaskIsShowEol(c.task) ? c.numbers : base;
     std::fill(c.chars.begin(), c.chars.end(), ' ');
     std::fill(c.colors.begin(), c.colors.end(), rest);
     if (line) {

@@ -66,7 +66,7 @@ void ClearShortMsg(SessionRec *sess, TaskRec *task)
 void OnEnter(SessionRec *sess, TaskRec *task, PlatWnd *field, intptr_t keyData)
 {
     if (FirstLetter(SessGetEnterStyle(sess)) == 'W') {
-        if (!FieldText(field).empty() || TaskHasLineCmds(task) || task->autoInsLine[0]) {
+        if (!FieldText(field).empty() || TaskHasLineCmds(task) || TaskGetAutoInsLine(task, 0)) {
             RunField(task, field);
         } else {
             ClearShortMsg(sess, task);
@@ -225,7 +225,7 @@ intptr_t PcmdSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t
     case WM_COMMAND: return WmCmdDispatch(sess, (uint32_t)(wParam & 0xFFFF), lParam);
     case WM_MOUSEWHEEL: return OnWheel(wnd, wParam);
     case WM_LBUTTONUP:
-        task->leftButtonHeld = 0;
+        TaskSetLeftButtonHeld(task, 0);
         return CallOld(sess, wnd, msg, wParam, lParam);
     default: return CallOld(sess, wnd, msg, wParam, lParam);
     }

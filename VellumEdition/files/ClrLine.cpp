@@ -95,7 +95,7 @@ struct WordScan {
         const ClrSpecWordSet &set = spec->wordSets[s];
         return set.fg == set.bg ? def : Attr(set.fg, set.bg);
     }
-    char CommentAttr() const { return Attr((int32_t)task->clrCommentColors[0], (int32_t)task->clrCommentColors[1]); }
+    char CommentAttr() const { return Attr((int32_t)TaskGetClrCommentColor(task, 0), (int32_t)TaskGetClrCommentColor(task, 1)); }
 
     void InitDelims()
     {
@@ -112,21 +112,23 @@ struct WordScan {
     }
     int32_t BeginComment(int32_t p)
     {
-        task->clrInComment = 1;
-        task->clrCommentLine = line;
-        task->clrCommentColors[0] = (uint32_t)spec->begEndFg;
-        task->clrCommentColors[1] = (uint32_t)spec->begEndBg;
+        TaskSetClrInComment(task, 1);
+        TaskSetClrCommentLine(task, line);
+        TaskSetClrCommentColor(task, 0, (uint32_t)spec->begEndFg);
+        TaskSetClrCommentColor(task, 1, (uint32_t)spec->begEndBg);
         Fill(p, p + spec->beginLen, CommentAttr());
         return p + spec->beginLen;
     }
     int32_t InComment(int32_t p)
     {
-        char a = CommentAttr();
-        while (task->clrInComment && p < n) {
+        if (!TaskIsClrInComment(task))
+            return p;
+        char a = CommentAttr(); // the comment stays open until EndAt finds its end
+        while (p < n) {
             if (EndAt(p)) {
                 Fill(p, p + spec->endLen, a);
-                task->clrInComment = 0;
-                task->clrCommentLine = nullptr;
+                TaskSetClrInComment(task, 0);
+                TaskSetClrCommentLine(task, nullptr);
                 return p + spec->endLen;
             }
             attrs[p++] = a;
@@ -171,7 +173,7 @@ struct WordScan {
         int32_t p = 0;
         while (p < n) {
             int32_t start = p;
-            if (!task->clrInComment) {
+            if (!TaskIsClrInComment(task)) {
                 p = Delimiters(p);
                 if (ColToEndAt(p)) {
                     Fill(p, n, Attr(spec->colToEndFg, spec->colToEndBg));
@@ -239,8 +241,8 @@ void LineColorize(TaskRec *task, LineRec *line)
             LineFreeColorBuf(task, line);
         return;
     }
-    if (line == task->clrCommentLine)
-        task->clrInComment = 0;
+    if (line == TaskGetClrCommentLine(task))
+        TaskSetClrInComment(task, 0);
     char def = DefaultAttr(task);
     if (!LineGetColorBuf(line))
         LineAllocColorBuf(task, line);

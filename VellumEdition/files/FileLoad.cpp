@@ -145,7 +145,7 @@ bool AppendTextLine(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) 
     LineSetType(line, LINE_TEXT);
     if (IsEbcdic(prof)) LineSetEbcdic(line, 1);
     LineSetRecNum(line, TaskGetFileState(task)->recordsRead);
-    ListAppend(&task->lines, AsListNode(line));
+    ListAppend(TaskGetLineList(task), AsListNode(line));
     return true;
 }
 
@@ -154,12 +154,12 @@ void AppendBottomLine(TaskRec *task) {
     LineRec *line = LineNew(task, text, (int32_t)sizeof text - 1);
     if (!line) return;
     LineSetType(line, LINE_BOF);
-    ListAppend(&task->lines, AsListNode(line));
+    ListAppend(TaskGetLineList(task), AsListNode(line));
 }
 
 void CountBytes(TaskRec *task, int32_t n) {
-    int64_t total = (int64_t)task->bytesLoaded + n;
-    task->bytesLoaded = total > 2147483647 ? 2147483647 : (int32_t)total;
+    int64_t total = (int64_t)TaskGetBytesLoaded(task) + n;
+    TaskSetBytesLoaded(task, total > 2147483647 ? 2147483647 : (int32_t)total);
 }
 
 // Appends a record's line, or stops loading when memory ran out.
@@ -514,11 +514,11 @@ void CheckSequenceNumbers(TaskRec *task) {
 
 void ReportSpecialTreatment(TaskRec *task) {
     if (SessIsQuietLoad(TaskGetSession(task))) return;
-    if (task->recsFolded <= 0 && task->recsTruncated <= 0 && task->recsPadded <= 0) return;
+    if (TaskGetRecsFolded(task) <= 0 && TaskGetRecsTruncated(task) <= 0 && TaskGetRecsPadded(task) <= 0) return;
     SessMsgf(TaskGetSession(task), "FILE45",
              "Some records received special treatment during file load:\n\n%d records "
              "folded,\n\n%d records truncated,\n\n%d records padded.",
-             (int)task->recsFolded, (int)task->recsTruncated, (int)task->recsPadded);
+             (int)TaskGetRecsFolded(task), (int)TaskGetRecsTruncated(task), (int)TaskGetRecsPadded(task));
 }
 
 void FinishLoading(TaskRec *task, FileState *fs) {
@@ -751,10 +751,10 @@ int AddLongRecord(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad, in
         if (option == 'F' || option == 'T') {
             if (!AddLineOrStop(task, bytes, max, pad)) return -1;
             if (option == 'T') {
-                task->recsTruncated++;
+                TaskSetRecsTruncated(task, TaskGetRecsTruncated(task) + 1);
                 return 0;
             }
-            task->recsFolded++;
+            TaskSetRecsFolded(task, TaskGetRecsFolded(task) + 1);
             fs->recordsRead++;
             int32_t rest = len - max;
             int32_t lead = seqArea ? 6 : 0;

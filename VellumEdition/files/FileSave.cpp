@@ -193,7 +193,7 @@ bool ShapeLine(TaskRec *task, LineRec *line) {
     bool pad = recfm == 'F' || (recfm == 'V' && trail[0] == 'P');
     if (pad && LineGetLength(line) < max) {
         if (LinePadToLength(task, line, max) != 0) return false;
-        if (recfm == 'F') task->recsPadded = 1;
+        if (recfm == 'F') TaskSetRecsPadded(task, 1);
     } else if (recfm == 'V' && trail[0] == 'S') {
         LineStripTrailingPad(task, line);
     }
