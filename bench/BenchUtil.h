@@ -48,7 +48,7 @@ inline LineRec *BenchAppendLine(TaskRec *task, const char *text, int32_t len, in
 {
     LineRec *line = LineNew(task, text, len);
     line->type = static_cast<uint8_t>(type);
-    ListAppend(&task->lines, AsListNode(line));
+    ListAppend(TaskGetLineList(task), AsListNode(line));
     return line;
 }
 

@@ -90,7 +90,7 @@ void BM_LoadRest(benchmark::State &state) {
         state.PauseTiming();
         ratio = double(ResidentBytes() - before) / double(kFileBytes);
         state.counters["lines_bytes_per_file_byte"] =
-            double(ArenaBytesHeld(task->lineArena)) / double(kFileBytes);
+            double(ArenaBytesHeld(TaskGetLineArena(task))) / double(kFileBytes);
         TaskFree(task);
         state.ResumeTiming();
     }

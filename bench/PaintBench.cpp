@@ -91,15 +91,15 @@ Fixture &Setup(bool colorized)
     SessSetScreenRows(sess, kRows);
     SessSetShowLineNum(sess, 1);
     x.task = TaskCreate(sess, "/tmp/paintbench.c", 0);
-    x.task->profile = FileProfRead(sess, "DEFAULT");
+    TaskSetProfile(x.task, FileProfRead(sess, "DEFAULT"));
     if (colorized)
-        x.task->profile->ColorSpec = CLikeSpec(sess);
+        TaskGetProfile(x.task)->ColorSpec = CLikeSpec(sess);
     const std::string pattern = "static int count = 42; if (count > 7) return \"text\"; /* note */ ";
     auto add = [&](int type, const std::string &text, int recNum) {
         LineRec *l = LineNew(x.task, text.data(), (int32_t)text.size());
         l->type = (uint8_t)type;
         l->recNum = recNum;
-        ListAppend(&x.task->lines, AsListNode(l));
+        ListAppend(TaskGetLineList(x.task), AsListNode(l));
         LineColorize(x.task, l);
     };
     add(LINE_TOF, "", 0);
@@ -110,10 +110,12 @@ Fixture &Setup(bool colorized)
         add(LINE_TEXT, text.substr((size_t)(i % 13), 250), i);
     }
     add(LINE_BOF, "", 0);
-    x.task->lcmdCols = 7;
+    int repaint = TaskNeedsRepaint(x.task);
+    TaskSetLcmdCols(x.task, 7);
+    TaskSetRepaint(x.task, repaint);
     x.wnd = PlatCreateWindow("PaintBenchEdit", "", 0, 0, 0, kCols * tm.aveCharWidth + 2,
                              kRows * (tm.height + 1) + 2, nullptr, 0);
-    x.task->wnd[TW_EDIT] = x.wnd;
+    TaskSetWindow(x.task, TW_EDIT, x.wnd);
     TaskSetTopLine(x.task, TaskGetFirstLine(x.task));
     int w = 0, h = 0;
     PlatGetClientSize(x.wnd, &w, &h);
@@ -126,7 +128,7 @@ void PaintFullArea(benchmark::State &state, bool colorized)
     Fixture &x = Setup(colorized);
     SessionRec *sess = x.sess;
     // The current task is the one painted.
-    sess->curTask = x.task;
+    SessSetCurTask(sess, x.task);
     for (auto _ : state)
         PlatPaintWindowIntoImage(x.wnd, x.img);
     state.counters["cells"] = kCols * kRows;
@@ -136,7 +138,7 @@ void PaintFullArea(benchmark::State &state, bool colorized)
 void BM_PaintFullEditAreaOnWindow(benchmark::State &state)
 {
     Fixture &x = Setup(false);
-    x.sess->curTask = x.task;
+    SessSetCurTask(x.sess, x.task);
     PlatShowWindow(x.wnd, SW_SHOW);
     PlatProcessEvents();
     PlatUpdateWindow(x.wnd);

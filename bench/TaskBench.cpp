@@ -25,7 +25,7 @@ void BM_AppendMillionLines(benchmark::State &state)
         state.ResumeTiming();
         Fill(task);
         state.PauseTiming();
-        ratio = static_cast<double>(ArenaBytesHeld(task->lineArena)) / (double(kLines) * kLineLen);
+        ratio = static_cast<double>(ArenaBytesHeld(TaskGetLineArena(task))) / (double(kLines) * kLineLen);
         TaskFree(task);
         state.ResumeTiming();
     }
@@ -39,7 +39,7 @@ void BM_TouchFreshPages(benchmark::State &state)
 {
     TaskRec *task = NewTask(false);
     Fill(task);
-    const size_t bytes = static_cast<size_t>(ArenaBytesHeld(task->lineArena));
+    const size_t bytes = static_cast<size_t>(ArenaBytesHeld(TaskGetLineArena(task)));
     TaskFree(task);
     for (auto _ : state) {
         char *p = static_cast<char *>(std::malloc(bytes));

@@ -110,7 +110,7 @@ using CharEditMore = CharEdit;
 TEST_F(CharEditMore, CapsUpperCasesTheWholeLine)
 {
     Make("abc, def", 'V', 80, 0, 0);
-    task->profile->CapsInEffect = 1;
+    TaskGetProfile(task)->CapsInEffect = 1;
     EXPECT_EQ(CharOvertypeString(task, Line1(), "x", 1, 1), 0);
     EXPECT_EQ(TextOf(Line1()), "XBC, DEF");
 }
@@ -118,8 +118,8 @@ TEST_F(CharEditMore, CapsUpperCasesTheWholeLine)
 TEST_F(CharEditMore, CapsInEbcdicUsesTheEbcdicLetters)
 {
     Make("\x81\x6B\x82", 'V', 80, 0, 0); // a , b
-    task->profile->CapsInEffect = 1;
-    task->profile->CharsetFile = 2;
+    TaskGetProfile(task)->CapsInEffect = 1;
+    TaskGetProfile(task)->CharsetFile = 2;
     EXPECT_EQ(CharOvertypeString(task, Line1(), "\x83", 3, 1), 0);
     EXPECT_EQ(TextOf(Line1()), "\xC1\x6B\xC3");
 }

@@ -22,7 +22,7 @@ protected:
     LineRec *Special(TaskRec *task, int type, const std::string &text) {
         LineRec *line = LineNew(task, text.data(), (int32_t)text.size());
         LineSetType(line, type);
-        ListInsertBefore(&task->lines, AsListNode(TextLine(task, 1)), AsListNode(line));
+        ListInsertBefore(TaskGetLineList(task), AsListNode(TextLine(task, 1)), AsListNode(line));
         return line;
     }
     // The bounds that the BNDS line produced: from the BOUNDS command's placeholder
@@ -121,17 +121,17 @@ TEST_F(EnterProcTest, InsertedLinesLeftEmptyOrEqualToTheMaskAreDropped)
         LineRec *l = LineNew(task, text, (int32_t)strlen(text));
         LineSetType(l, LINE_TEXT);
         LineSetInsertPending(l, 1);
-        ListInsertBefore(&task->lines, AsListNode(ListNextAs(after)), AsListNode(l));
+        ListInsertBefore(TaskGetLineList(task), AsListNode(ListNextAs(after)), AsListNode(l));
         after = l;
         made.push_back(l);
     }
-    task->autoInsLine[0] = made.front();
-    task->autoInsLine[1] = made.back();
+    TaskSetAutoInsLine(task, 0, made.front());
+    TaskSetAutoInsLine(task, 1, made.back());
     TaskSetCursorRow(task, 0);
     EXPECT_EQ(EditEnterProcess(task), 0);
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"aaa", "kept", "bbb", "ccc"}));
-    EXPECT_EQ(task->autoInsLine[0], nullptr);
-    EXPECT_EQ(task->autoInsLine[1], nullptr);
+    EXPECT_EQ(TaskGetAutoInsLine(task, 0), nullptr);
+    EXPECT_EQ(TaskGetAutoInsLine(task, 1), nullptr);
     EXPECT_EQ(LineIsInsertPending(TextLine(task, 2)), 0);
 }
 
@@ -148,8 +148,8 @@ TEST_F(EnterProcTest, TypingIntoTheLastInsertedLineInsertsAnotherOne)
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"aaa", "typed", "", "bbb", "ccc"}));
     LineRec *next = TextLine(task, 3);
     EXPECT_EQ(TaskGetCursorLine(task), next);
-    EXPECT_EQ(task->autoInsLine[0], next);
-    EXPECT_EQ(task->autoInsLine[1], next);
+    EXPECT_EQ(TaskGetAutoInsLine(task, 0), next);
+    EXPECT_EQ(TaskGetAutoInsLine(task, 1), next);
     // Enter again without typing: the empty line goes and nothing more is inserted.
     EXPECT_EQ(EditEnterProcess(task), 0);
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"aaa", "typed", "bbb", "ccc"}));

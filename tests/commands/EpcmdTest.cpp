@@ -94,9 +94,9 @@ TEST_F(EpcmdTest, ToggleAndSwitchCommandsSetTheirFlags)
     Run("FINDHK;FINDHK;FINDHK");
     EXPECT_EQ(TaskIsFindHk(task), 0);
     Run("SHOWEOL");
-    EXPECT_EQ(task->showEol, 1);
+    EXPECT_EQ(TaskIsShowEol(task), 1);
     Run("SHOWEOL off");
-    EXPECT_EQ(task->showEol, 0);
+    EXPECT_EQ(TaskIsShowEol(task), 0);
     Run("HIDE ex");
     EXPECT_EQ(TaskHidesMarkers(task), 1);
     Run("CAPS on");

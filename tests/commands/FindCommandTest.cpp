@@ -159,19 +159,19 @@ TEST_F(FindCommandMore, FindNextStepsPastTheOccurrenceUnderTheCursor)
 {
     TaskRec *task = Open(kVProfile, "abc abc\nabc\n");
     Run(task, "FIND abc");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
-    EXPECT_EQ(task->lastHitCol, 1);
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 1));
+    EXPECT_EQ(TaskGetLastHitCol(task), 1);
     EXPECT_EQ(TaskGetCursorDataCol(task), 1);
     Run(task, "FIND abc");
-    EXPECT_EQ(task->lastHitCol, 5);
+    EXPECT_EQ(TaskGetLastHitCol(task), 5);
     Run(task, "FIND abc");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 2));
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 2));
     // Moved elsewhere: the search starts at the cursor column itself.
     TaskSetCursorRow(task, TaskRowOfLine(task, TextLine(task, 1)));
     TaskSetCursorCol(task, 6 + 5);
     Run(task, "FIND abc");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
-    EXPECT_EQ(task->lastHitCol, 5);
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 1));
+    EXPECT_EQ(TaskGetLastHitCol(task), 5);
 }
 
 TEST_F(FindCommandMore, FindPrevFromColumnOneContinuesOnThePreviousLine)
@@ -180,24 +180,24 @@ TEST_F(FindCommandMore, FindPrevFromColumnOneContinuesOnThePreviousLine)
     TaskSetCursorRow(task, TaskRowOfLine(task, TextLine(task, 2)));
     TaskSetCursorCol(task, 7);
     Run(task, "FIND abc PREV");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
-    EXPECT_EQ(task->lastHitCol, 7);
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 1));
+    EXPECT_EQ(TaskGetLastHitCol(task), 7);
 }
 
 TEST_F(FindCommandMore, RfindWrapsAfterBottom)
 {
     TaskRec *task = Open(kVProfile, "abc\nx\n");
     Run(task, "FIND abc");
-    EXPECT_EQ(task->lastHitCol, 1);
+    EXPECT_EQ(TaskGetLastHitCol(task), 1);
     ClearMessages();
     Run(task, "RFIND");
     EXPECT_EQ(MsgText("FIND40"), "RFIND at bottom, 'abc' not found.");
-    EXPECT_EQ(task->rwrap[FIND_WRAP_RFIND_ARMED], 1);
+    EXPECT_EQ(TaskGetRwrap(task, FIND_WRAP_RFIND_ARMED), 1);
     ClearMessages();
     Run(task, "RFIND");
     EXPECT_FALSE(Shown("FIND40"));
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 1));
-    EXPECT_EQ(task->rwrap[FIND_WRAP_RFIND_ARMED], 0);
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 1));
+    EXPECT_EQ(TaskGetRwrap(task, FIND_WRAP_RFIND_ARMED), 0);
 }
 
 TEST_F(FindCommandMore, RfindRepeatsTheSearchOfAChange)
@@ -207,7 +207,7 @@ TEST_F(FindCommandMore, RfindRepeatsTheSearchOfAChange)
     EXPECT_EQ(Lines(task)[1], "c");
     TaskSetCursorRow(task, 0);
     Run(task, "RFIND");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 3));
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 3));
     EXPECT_FALSE(Shown("FIND195"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(FindCommandMore, RfindWithoutPrevious)
 {
     TaskRec *task = Open(kVProfile, "a\n");
     VarStorePut(sess, "ZFIND.GLOBAL", "FALSE");
-    task->prevFind[0] = task->prevChange[0] = '\0';
+    TaskGetPrevFindText(task)[0] = TaskGetPrevChangeText(task)[0] = '\0';
     Run(task, "RFIND");
     EXPECT_TRUE(Shown("FIND30"));
     Run(task, "RFIND Q abc");
@@ -226,7 +226,7 @@ TEST_F(FindCommandMore, RfindWithOperandsGoesToTheHistory)
 {
     TaskRec *task = Open(kVProfile, "a\nabc\n");
     Run(task, "RFIND F abc");
-    EXPECT_EQ(task->lastFoundLine, TextLine(task, 2));
+    EXPECT_EQ(TaskGetLastFoundLine(task), TextLine(task, 2));
     ASSERT_NE(SessGetCmdHist(sess, 1), nullptr);
     EXPECT_STREQ(SessGetCmdHist(sess, 1), "F abc");
 }
@@ -302,7 +302,7 @@ TEST_F(FindCommandMore, PaddedSearchLeavesTheLineLength)
     VarStorePut(sess, "ZPADBLANKSINFIND", "TRUE");
     TaskRec *task = Open(kVProfile, "xx\n");
     Run(task, "FIND 'x ' 2 3");
-    EXPECT_EQ(task->lastHitCol, 2);
+    EXPECT_EQ(TaskGetLastHitCol(task), 2);
     EXPECT_EQ(LineGetLength(TextLine(task, 1)), 2);
 }
 

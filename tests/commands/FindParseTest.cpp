@@ -184,11 +184,7 @@ TEST_F(FindParseMore, CapsUpperCasesString2)
 TEST_F(FindParseMore, SelectionTakesTheSelectedText)
 {
     TaskRec *task = Open(kVProfile, "one two three\n");
-    task->selFirst = TextLine(task, 1);
-    task->selEnd = ListNextAs(task->selFirst);
-    task->selMode = 2;
-    task->selStartCol = 5;
-    task->selEndCol = 8;
+    TaskSetSelection(task, TextLine(task, 1), ListNextAs(TextLine(task, 1)), 2, 5, 8);
     VarStorePut(sess, "ZFIND.SAVE", "TRUE");
     FindParseParms(sess, "SELECTION ALL", 1, 1, 1);
     FindParms *fp = TaskGetFindBlock(task);

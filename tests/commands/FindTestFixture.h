@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TaskFixture.h"
+#include "TaskSetup.h"
 #include "commands/Find.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -41,7 +42,7 @@ protected:
         if (undo) UndoNew(task);
         TaskSetProfile(task, FileProfRead(sess, "T"));
         if (TaskLoad(task) != 0) return nullptr;
-        task->lcmdCols = 6;
+        SetPrefixWidth(task, 6);
         TaskSetCursorRow(task, 0);
         TaskSetCursorCol(task, 0);
         return task;

@@ -210,7 +210,7 @@ TEST_F(LineCmdBlockTest, ReplaceWaitsForABlock) {
     Type(1, "CC");
     Type(2, "CC");
     Enter();
-    EXPECT_FALSE(task->crWaiting);
+    EXPECT_FALSE(TaskIsCrWaiting(task));
     EXPECT_EQ(Field(1), "");
     EXPECT_EQ(Lines(), Numbered(4));
     // Writing the block goes through the selection's export (not built yet).

@@ -43,7 +43,7 @@ TEST_F(LineCmdDispatchTest, InsertOnBottomOfEmptyFileGoesBelowTop) {
     Enter();
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(ListNextAs(L(0)), L(1));
-    EXPECT_EQ(task->autoInsLine[0], L(1));
+    EXPECT_EQ(TaskGetAutoInsLine(task, 0), L(1));
 }
 
 TEST_F(LineCmdDispatchTest, InsertWithMaskLeavesCursorOnFirstNewLine) {
@@ -52,8 +52,8 @@ TEST_F(LineCmdDispatchTest, InsertWithMaskLeavesCursorOnFirstNewLine) {
     Enter();
     EXPECT_EQ(Lines(), (Strings{"l1", "l2", "l3", "  /* */", "  /* */", "  /* */"}));
     EXPECT_EQ(TaskGetCursorLine(task), L(4));
-    EXPECT_EQ(task->autoInsLine[0], L(4));
-    EXPECT_EQ(task->autoInsLine[1], L(6));
+    EXPECT_EQ(TaskGetAutoInsLine(task, 0), L(4));
+    EXPECT_EQ(TaskGetAutoInsLine(task, 1), L(6));
 }
 
 TEST_F(LineCmdDispatchTest, DestinationOnBottomOfData) {

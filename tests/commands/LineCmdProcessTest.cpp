@@ -134,7 +134,7 @@ TEST_F(LineCmdProcessTest, LoneBlockEndWaitsSilently) {
         VarStorePut(sess, "ZENTER.STYLE", style);
         Open(Numbered(5));
         TaskSetCursorRow(task, 3);
-        task->cursorCol = 4;
+        TaskSetCursorCol(task, 4);
         Type(2, "CC");
         EXPECT_EQ(Enter(), 1);
         EXPECT_TRUE(Messages().empty());

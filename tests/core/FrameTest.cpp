@@ -2,6 +2,7 @@
 #include "TaskTestUtil.h"
 #include "VeTest.h"
 #include "core/Frame.h"
+#include "core/TaskRec.h"
 
 namespace {
 

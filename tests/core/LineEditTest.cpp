@@ -6,6 +6,7 @@
 #include "VeTest.h"
 #include "core/Frame.h"
 #include "core/LineEdit.h"
+#include "core/TaskRec.h"
 #include "files/FileProf.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "TaskTestUtil.h"
 #include "VeTest.h"
 #include "core/Line.h"
+#include "core/TaskRec.h"
 
 class LineTest : public VeTest {
 protected:

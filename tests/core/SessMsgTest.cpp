@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
+#include "core/SessRec.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "platform/PlatMsgBox.h"

@@ -3,6 +3,7 @@
 #include "VeTest.h"
 #include "core/Frame.h"
 #include "core/TaskLine.h"
+#include "core/TaskRec.h"
 #include "files/FileProf.h"
 
 class TaskLineTest : public VeTest {

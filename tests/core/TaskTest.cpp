@@ -8,6 +8,7 @@
 #include "VeTest.h"
 #include "commands/TaskLife.h"
 #include "core/Frame.h"
+#include "core/TaskRec.h"
 #include "core/VarStore.h"
 #include "files/FileProf.h"
 #include "files/FileSave.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TaskSetup.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
@@ -21,18 +22,18 @@ inline TaskRec *MakeTask(SessionRec *sess, const std::vector<std::string> &texts
         UndoNew(task);
     LineRec *top = LineNew(task, "*** Top of File ***", 19);
     top->type = LINE_TOF;
-    ListAppend(&task->lines, AsListNode(top));
+    ListAppend(TaskGetLineList(task), AsListNode(top));
     int32_t n = 0;
     for (const std::string &t : texts) {
         LineRec *l = LineNew(task, t.data(), static_cast<int32_t>(t.size()));
         l->type = LINE_TEXT;
         l->recNum = ++n;
-        ListAppend(&task->lines, AsListNode(l));
+        ListAppend(TaskGetLineList(task), AsListNode(l));
     }
     LineRec *bot = LineNew(task, nullptr, 0);
     bot->type = LINE_BOF;
-    ListAppend(&task->lines, AsListNode(bot));
-    task->lcmdCols = 6;
+    ListAppend(TaskGetLineList(task), AsListNode(bot));
+    SetPrefixWidth(task, 6);
     TaskSetTopLine(task, top);
     return task;
 }

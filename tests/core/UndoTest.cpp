@@ -5,6 +5,7 @@
 #include "VeTest.h"
 #include "core/Frame.h"
 #include "core/TaskLine.h"
+#include "core/TaskRec.h"
 #include "core/VarStore.h"
 #include "files/ClrLine.h"
 #include "files/ClrSpec.h"

@@ -58,7 +58,7 @@ TEST_F(ClrLineTest, BlockCommentRunsAcrossLines)
     EXPECT_EQ(a[1], "22222222");
     EXPECT_EQ(a[2], "2222");
     EXPECT_EQ(a[3], "2222d99dd");
-    EXPECT_EQ(task->clrInComment, 0);
+    EXPECT_EQ(TaskIsClrInComment(task), 0);
 }
 
 TEST_F(ClrLineTest, QuoteInsideACommentStartsNoLiteral)

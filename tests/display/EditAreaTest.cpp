@@ -250,10 +250,10 @@ TEST_F(EditAreaTest, ClickMovesTheCursorToTheCell)
     PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(x, y));
     EXPECT_EQ(TaskGetCursorRow(task), 3);
     EXPECT_EQ(TaskGetCursorDataCol(task), 3);
-    EXPECT_EQ(task->leftButtonHeld, 1);
+    EXPECT_EQ(TaskIsLeftButtonHeld(task), 1);
     EXPECT_EQ(PlatGetPointer(edit), PLAT_POINTER_IBEAM);
     PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(x, y));
-    EXPECT_EQ(task->leftButtonHeld, 0);
+    EXPECT_EQ(TaskIsLeftButtonHeld(task), 0);
     EXPECT_EQ(PlatGetPointer(edit), PLAT_POINTER_ARROW);
 }
 
@@ -291,8 +291,8 @@ TEST_F(EditAreaTest, HomeRemembersTheCommandCursorAndGoesToTheField)
     PlatSetFocus(edit);
     CursorTo(task, 3, 4);
     Key(VK_HOME);
-    EXPECT_EQ(task->homeRecNum, 2);
-    EXPECT_EQ(task->homeDataCol, 4);
+    EXPECT_EQ(TaskGetHomeRecNum(task), 2);
+    EXPECT_EQ(TaskGetHomeDataCol(task), 4);
     EXPECT_EQ(PlatGetFocus(), field);
     EXPECT_EQ(TaskGetCursorRow(task), 0);
 }

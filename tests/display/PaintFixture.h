@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TaskSetup.h"
 #include "VeTest.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -61,13 +62,13 @@ protected:
     {
         SessSetScreenRows(sess, rows);
         TaskRec *task = TaskCreate(sess, (tmpDir + "/a.txt").c_str(), 0);
-        task->profile = FileProfRead(sess, "DEFAULT");
+        TaskSetProfile(task, FileProfRead(sess, "DEFAULT"));
         AddLine(task, LINE_TOF, "");
         int32_t n = 0;
         for (const std::string &t : texts)
             AddLine(task, LINE_TEXT, t)->recNum = ++n;
         AddLine(task, LINE_BOF, "");
-        task->lcmdCols = 6;
+        SetPrefixWidth(task, 6);
         TaskSetTopLine(task, TaskGetFirstLine(task));
         tasks.push_back(task);
         return task;
@@ -77,7 +78,7 @@ protected:
     {
         LineRec *l = LineNew(task, text.data(), (int32_t)text.size());
         l->type = (uint8_t)type;
-        ListAppend(&task->lines, AsListNode(l));
+        ListAppend(TaskGetLineList(task), AsListNode(l));
         return l;
     }
 
@@ -112,7 +113,7 @@ protected:
         SessSetScreenRows(sess, rows);
         wnd = PlatCreateWindow("PaintTestEdit", "", 0, 0, 0, cols * charW + 2, (rows + 1) * rowH + 2, nullptr, 0);
         ASSERT_NE(wnd, nullptr);
-        task->wnd[TW_EDIT] = wnd;
+        TaskSetWindow(task, TW_EDIT, wnd);
         TaskBuildFrame(task);
     }
 

@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 16; i++)
             SessSetPaletteColor(sess, i, kPalette[i]);
         for (const auto &[pair, c] : kPairs)
-            sess->colorPairs[pair] = ColorPair{c.first, c.second};
+            SessSetColorPair(sess, pair, c.first, c.second);
         SessSetShowLineNum(sess, 1);
         SessSetCursorLineHighlight(sess, 0);
         leading = 2;
@@ -58,7 +58,7 @@ protected:
     TaskRec *View(const std::vector<std::string> &texts, int cols = 40, int rows = 6, int prefix = 7)
     {
         TaskRec *task = MakeTask(texts, rows);
-        task->lcmdCols = prefix;
+        SetPrefixWidth(task, prefix);
         MakeEditWindow(task, cols, rows);
         return task;
     }
@@ -269,7 +269,7 @@ TEST_F(PaintTest, SelectionColorizationAndShowEol)
     LineColorize(task, Data(task, 1));
     LineSetSelStart(Data(task, 2), 3);
     LineSetSelEnd(Data(task, 2), 5); // columns 3 and 4
-    task->showEol = 1;
+    TaskSetShowEol(task, 1);
     Paint();
     SavePng("paint-colorized-view.png");
     EXPECT_TRUE(CellIs(2, 8, 'i', kPalette[10], kPalette[3]));
@@ -308,7 +308,7 @@ TEST_F(PaintTest, InsertPendingAndBrowseColours)
 {
     TaskRec *task = View({"new", "old"});
     LineSetInsertPending(Data(task, 1), 1);
-    task->browse = 1;
+    TaskSetBrowse(task, 1);
     Paint();
     EXPECT_EQ(Cells(2, 8, "new", INSERT), "");
     EXPECT_EQ(Cells(3, 8, "old", BROWSE), "");
@@ -358,7 +358,7 @@ TEST_F(PaintTest, HiddenMarkersUnderlineThePrefix)
     TaskRec *task = View({"one", "two"});
     LineRec *marker = LineNew(task, "- - -", 5);
     marker->type = LINE_EXCLUDED;
-    ListInsertBefore(&task->lines, AsListNode(Data(task, 2)), AsListNode(marker));
+    ListInsertBefore(TaskGetLineList(task), AsListNode(Data(task, 2)), AsListNode(marker));
     TaskSetHideMarkers(task, 1);
     TaskBuildFrame(task);
     Paint();

@@ -144,7 +144,7 @@ TEST_F(FileLoad, NewFileUsesTheProfilesTerminatorAndIsCreatedAtOnce) {
     EXPECT_EQ(TaskGetLineCount(task), 2);
     LineRec *line = LineNew(task, "hello", 5);
     LineSetType(line, LINE_TEXT);
-    ListInsertBefore(&task->lines, AsListNode(TaskGetLastLine(task)), AsListNode(line));
+    ListInsertBefore(TaskGetLineList(task), AsListNode(TaskGetLastLine(task)), AsListNode(line));
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(ReadFile(path), "hello\n");
     EXPECT_TRUE(TaskIsNewFileSaved(task));
@@ -403,7 +403,7 @@ TEST_F(FileLoad, TruncateCutsAndCounts) {
     Profile("T", "Recfm=VARIABLE\nMaxRecLen=10\nTabsIn=0\nLongRecordOption=Truncate\n");
     TaskRec *task = Open(WriteFile(Data("t.txt"), "0123456789abc\n"), "T");
     EXPECT_EQ(Lines(task), std::vector<std::string>{"0123456789"});
-    EXPECT_EQ(task->recsTruncated, 1);
+    EXPECT_EQ(TaskGetRecsTruncated(task), 1);
 }
 
 TEST_F(FileLoad, NotifyMakesABrowseThatCannotSave) {

@@ -271,7 +271,7 @@ TEST_F(FileSaveTest, FixedLinesArePaddedInTheTask) {
     TaskRec *task = OpenChanged(std::string(80, 'a'), "Recfm=FIXED\nMaxRecLen=80\n");
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(LineGetLength(TextLine(task, 1)), 80);
-    EXPECT_EQ(task->recsPadded, 1);
+    EXPECT_EQ(TaskGetRecsPadded(task), 1);
     EXPECT_EQ(ReadFile(path), "changed" + std::string(73, ' '));
 }
 

@@ -70,7 +70,7 @@ TEST_F(SeqNumTest, SaveRenumbersWhenNumberingIsFull) {
     TaskRec *task = Open(path, "P");
     LineRec *line = LineNew(task, "999999 C", 8);
     LineSetType(line, LINE_TEXT);
-    ListInsertBefore(&task->lines, AsListNode(TextLine(task, 1)), AsListNode(line));
+    ListInsertBefore(TaskGetLineList(task), AsListNode(TextLine(task, 1)), AsListNode(line));
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(ReadFile(path), "000100 C\n000200 A\n000300 B\n");
 }
@@ -89,7 +89,7 @@ TEST_F(SeqNumTest, UnnumberClearsColumnsAndTurnsNumberingOff) {
     TaskRec *task = OpenLines("MaxRecLen=80\nTabsIn=0\nNumberType=COBOL\n", 2, "000100 X");
     LineRec *shortLine = LineNew(task, "0001", 4);
     LineSetType(shortLine, LINE_TEXT);
-    ListInsertBefore(&task->lines, AsListNode(TaskGetLastLine(task)), AsListNode(shortLine));
+    ListInsertBefore(TaskGetLineList(task), AsListNode(TaskGetLastLine(task)), AsListNode(shortLine));
     EditUnnumber(task, "cobol");
     EXPECT_EQ(Lines(task)[0], "       X");
     EXPECT_EQ(Lines(task)[2], "0001");   // shorter than the field: left alone

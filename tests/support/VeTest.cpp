@@ -49,9 +49,9 @@ void FreeSession(SessionRec *sess)
     MemFree(SessGetMacroCtx(sess));
     SessSetMacroCtx(sess, nullptr);
     for (int i = 0; i < SESS_FILE_HIST; i++)
-        MemFree(sess->fileHist[i]);
+        MemFree(SessGetFileHist(sess, i));
     for (int i = 1; i <= SESS_CMD_HIST; i++)
-        MemFree(sess->cmdHist[i]);
+        MemFree(SessGetCmdHist(sess, i));
     MemFree(sess);
 }
 
