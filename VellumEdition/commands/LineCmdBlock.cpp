@@ -83,7 +83,10 @@ void SetAmount(TaskRec *task, int pair, LcmdAmountSlot slot, int32_t n)
         TaskSetShiftCount(task, pair, n);
 }
 
-bool PairComplete(const TaskRec *task, int pair) { return TaskGetBlockFirst(task, pair) && TaskGetBlockLast(task, pair); }
+bool PairComplete(const TaskRec *task, int pair)
+{
+    return TaskGetBlockFirst(task, pair) && TaskGetBlockLast(task, pair);
+}
 
 void ClearPair(TaskRec *task, int pair)
 {

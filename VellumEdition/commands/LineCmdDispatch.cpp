@@ -249,7 +249,8 @@ void RequestRedisplay(TaskRec *task, bool rangeAtTop, LineRec *cursorLine)
         return;
     TaskSetExclRedispPending(task, 1);
     TaskSetExclRedispTop(task, found);
-    TaskSetExclRedispCursor(task, cursorLine && cursorLine->type == LINE_EXCLUDED ? ListNextAs(cursorLine) : cursorLine);
+    TaskSetExclRedispCursor(task, cursorLine && cursorLine->type == LINE_EXCLUDED ? ListNextAs(cursorLine)
+                                                                                  : cursorLine);
 }
 
 int OnExclude(TaskRec *task, PendingLineCmd *node)
@@ -363,7 +364,8 @@ int OnLabel(TaskRec *task, PendingLineCmd *node)
     TaskSetCursorCol(task, 1);
     const char *verb = node->verb;
     if (!std::isalpha(static_cast<unsigned char>(verb[1])) || verb[1] == 'Z') {
-        SessMsg(TaskGetSession(task), "LCMDDISP10", "Label name must be a-z/A-Z chars, Z not allowed as first character.");
+        SessMsg(TaskGetSession(task), "LCMDDISP10",
+                "Label name must be a-z/A-Z chars, Z not allowed as first character.");
         return -1;
     }
     node->done = 1;
@@ -609,7 +611,8 @@ int32_t TextEntryWidth(TaskRec *task, int32_t requested)
         limit = std::min<int32_t>(TaskGetMaxRecLen(task) - 1, TE_MAX);
     if (width > limit) {
         if (limit == TE_MAX)
-            SessMsgf(TaskGetSession(task), "LCMDDISP50", "Requested width exceeds TE limit of %d, using %d.", TE_MAX, TE_MAX);
+            SessMsgf(TaskGetSession(task), "LCMDDISP50", "Requested width exceeds TE limit of %d, using %d.", TE_MAX,
+                     TE_MAX);
         width = limit;
     }
     return width;

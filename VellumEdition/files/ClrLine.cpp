@@ -95,7 +95,10 @@ struct WordScan {
         const ClrSpecWordSet &set = spec->wordSets[s];
         return set.fg == set.bg ? def : Attr(set.fg, set.bg);
     }
-    char CommentAttr() const { return Attr((int32_t)TaskGetClrCommentColor(task, 0), (int32_t)TaskGetClrCommentColor(task, 1)); }
+    char CommentAttr() const
+    {
+        return Attr((int32_t)TaskGetClrCommentColor(task, 0), (int32_t)TaskGetClrCommentColor(task, 1));
+    }
 
     void InitDelims()
     {
