@@ -211,6 +211,9 @@ bool ContinueExpr(CompBlk *blk, MacroToken **pos, bool inParen, bool &closed)
 
 MacroNode *CompileExpr(CompBlk *blk, MacroToken **pos, bool inParen)
 {
+    XmacNestGuard level(blk, *pos);
+    if (!level.Ok())
+        return nullptr;
     MacroNode *left = CompileElement(blk, pos, ROLE_FIRST);
     bool closed = false;
     while (left && ContinueExpr(blk, pos, inParen, closed))
@@ -317,6 +320,21 @@ bool InsertVarCopy(CompBlk *blk, const MacroToken *var, int span, MacroToken *be
 }
 
 } // namespace
+
+XmacNestGuard::XmacNestGuard(CompBlk *blk, const MacroToken *at) : blk_(blk), ok_(true)
+{
+    if (++blk->nesting <= XMAC_NEST_MAX)
+        return;
+    ok_ = false;
+    if (blk->errorCode == 0)
+        XmacErrorAtToken(blk, at ? at : ListLastAs<MacroToken>(&blk->tokens),
+                         "nesting too deep: more than %d levels of statements and parentheses", XMAC_NEST_MAX);
+}
+
+XmacNestGuard::~XmacNestGuard()
+{
+    blk_->nesting--;
+}
 
 MacroToken *TokenNext(CompBlk *blk, const MacroToken *tok)
 {

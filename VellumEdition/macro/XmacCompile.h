@@ -29,5 +29,23 @@ MacroNode *XmacCompileSwitch(CompBlk *blk, MacroToken **pos);
 MacroNode *XmacCompileCase(CompBlk *blk, MacroToken **pos);
 MacroNode *XmacCompileReturn(CompBlk *blk, MacroToken **pos);
 
+// One level of nesting (a statement inside a statement, an expression inside
+// parentheses, a subscript or an argument list) for the guard's lifetime. The
+// parser and the compiler recurse once per level, so the count bounds their
+// stack: past XMAC_NEST_MAX levels the guard reports the error at the token
+// and Ok() is false.
+class XmacNestGuard {
+public:
+    XmacNestGuard(CompBlk *blk, const MacroToken *at);
+    ~XmacNestGuard();
+    XmacNestGuard(const XmacNestGuard &) = delete;
+    XmacNestGuard &operator=(const XmacNestGuard &) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    CompBlk *blk_;
+    bool ok_;
+};
+
 // Appends a node to a list held as first and last.
 void XmacNodeAppend(MacroNode **first, MacroNode **last, MacroNode *node);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "macro/CompBlk.h"
@@ -199,10 +200,14 @@ bool PassesTypeRule(CompBlk *blk, MacroNode *node, MacroVar *target, MacroVar *r
     return true;
 }
 
-// Operand of arithmetic: into RESULT, refused when empty before RESULT ever held a text.
-bool ArithOperand(CompBlk *blk, MacroFunc *func, MacroNode *node, MacroNode *operand, int32_t &out)
+bool IsArith(const MacroNode *n)
 {
-    Val v = EvalValue(blk, func, operand);
+    return n && n->kind >= NK_ADD && n->kind <= NK_MOD;
+}
+
+// An evaluated operand of arithmetic: into RESULT, refused when empty before RESULT ever held a text.
+bool ArithOperand(CompBlk *blk, MacroNode *node, Val v, int32_t &out)
+{
     if (blk->errorCode)
         return false;
     SetResult(blk, v);
@@ -223,9 +228,8 @@ bool IsPlainOperand(const MacroNode *n)
 
 // Both operands when the right one is plain: RESULT is not copied in between,
 // but an empty operand before RESULT ever held a text is still refused.
-bool PlainOperands(CompBlk *blk, MacroFunc *func, MacroNode *node, MacroNode *left, int32_t &a, int32_t &b)
+bool PlainOperands(CompBlk *blk, MacroFunc *func, MacroNode *node, const Val &l, int32_t &a, int32_t &b)
 {
-    Val l = EvalValue(blk, func, left);
     if (blk->errorCode)
         return false;
     bool held = blk->result->value != nullptr || !ValIsEmpty(l);
@@ -257,6 +261,27 @@ bool Compute(int32_t kind, int32_t a, int32_t b, int32_t &out)
         out = kind == NK_DIV ? INT_MIN : 0;
     else
         out = kind == NK_DIV ? a / b : a % b;
+    return true;
+}
+
+// One operator of a chain, its left operand already evaluated: RESULT gets the result.
+bool ApplyArith(CompBlk *blk, MacroFunc *func, MacroNode *node, const Val &left)
+{
+    int32_t a = 0, b = 0, out = 0;
+    if (IsPlainOperand(node->second)) {
+        // Nothing can look at RESULT between the two operands and the result
+        // here, so it is set once, to the result; the empty-value rule is kept.
+        if (!PlainOperands(blk, func, node, left, a, b))
+            return false;
+    } else if (!ArithOperand(blk, node, left, a) ||
+               !ArithOperand(blk, node, EvalValue(blk, func, node->second), b)) {
+        return false;
+    }
+    if (!Compute(node->kind, a, b, out)) {
+        XmacErrorAtNode(blk, node, "RUNTIME: can not divide by zero");
+        return false;
+    }
+    VarSetInt(blk, blk->result, out);
     return true;
 }
 
@@ -621,21 +646,33 @@ void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 
 void XmacExecArith(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
-    int32_t a = 0, b = 0, out = 0;
-    auto *left = static_cast<MacroNode *>(node->first);
-    if (IsPlainOperand(node->second)) {
-        // Nothing can look at RESULT between the two operands and the result
-        // here, so it is set once, to the result; the empty-value rule is kept.
-        if (!PlainOperands(blk, func, node, left, a, b))
+    // a + b + c is a left-leaning tree as deep as the chain is long; its
+    // operators are applied from the innermost outwards in one loop, so a long
+    // chain takes no stack.
+    constexpr size_t kInline = 32;
+    MacroNode *inlineChain[kInline];
+    std::vector<MacroNode *> longChain;
+    MacroNode **chain = inlineChain;
+    size_t count = 0;
+    for (MacroNode *n = node; IsArith(n); n = static_cast<MacroNode *>(n->first)) {
+        if (count == kInline) {
+            longChain.assign(inlineChain, inlineChain + kInline);
+            chain = nullptr;
+        }
+        if (chain)
+            chain[count] = n;
+        else
+            longChain.push_back(n);
+        count++;
+    }
+    if (!chain)
+        chain = longChain.data();
+    Val left = EvalValue(blk, func, static_cast<MacroNode *>(chain[count - 1]->first));
+    for (size_t i = count; i-- > 0 && blk->errorCode == 0;) {
+        if (!ApplyArith(blk, func, chain[i], left))
             return;
-    } else if (!ArithOperand(blk, func, node, left, a) || !ArithOperand(blk, func, node, node->second, b)) {
-        return;
+        left = {nullptr, blk->result, nullptr};
     }
-    if (!Compute(node->kind, a, b, out)) {
-        XmacErrorAtNode(blk, node, "RUNTIME: can not divide by zero");
-        return;
-    }
-    VarSetInt(blk, blk->result, out);
 }
 
 int XmacEvalCondition(CompBlk *blk, MacroFunc *func, MacroNode *chain)

@@ -386,6 +386,9 @@ int ParseStatement(CompBlk *blk, MacroToken **pos, const NodeList &list)
     MacroToken *t = TokNeed(blk, pos);
     if (!t)
         return -1;
+    XmacNestGuard level(blk, t);
+    if (!level.Ok())
+        return -1;
     if (TokIsOp(t, OP_SEMI)) {
         TokAdvance(pos);
         return 0;

@@ -22,6 +22,7 @@ constexpr int XMAC_ARG_MAX = 32;
 constexpr int XMAC_CHUNK_SLOTS = 50;
 constexpr int XMAC_ARRAY_MAX = 65536;   // elements one array may hold
 constexpr int XMAC_INCLUDE_DEPTH = 16;  // nesting of #include files
+constexpr int XMAC_NEST_MAX = 256;      // nested statements and parentheses the parser accepts
 
 // Pools of a compiled block, by what they hold.
 enum XmacPool { XPOOL_LINES, XPOOL_TOKENS, XPOOL_NODES, XPOOL_VARS, XPOOL_CHUNKS, XPOOL_TEXTS, XPOOL_COUNT };
@@ -206,6 +207,7 @@ struct CompBlk {
     int32_t braceDepth;
     int32_t openCases;
     int32_t openSwitches;
+    int32_t nesting;        // statements and expressions being compiled inside each other
 };
 
 // The session's macro environment, created by the first run.
