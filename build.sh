@@ -4,6 +4,7 @@
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh asan            the test suite again, built with AddressSanitizer
 #   ./build.sh build           install what is missing and build
+#   ./build.sh fuzz            install clang and build the fuzz targets (fuzz/run.sh runs them)
 # VE_WERROR=ON ./build.sh ...  the same with compiler warnings as errors (as CI runs it)
 set -euo pipefail
 
@@ -72,8 +73,17 @@ case "$action" in
     build "$root/build-asan" -DVE_SANITIZE=ON -DVE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=0 run_tests "$root/build-asan"
     ;;
+  fuzz)
+    # clang with libFuzzer; a build folder of its own, only the fuzz targets.
+    packages+=(clang libclang-rt-dev)
+    ensure_packages
+    if [ ! -f "$root/build-fuzz/build.ninja" ]; then
+      CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DVE_FUZZ=ON -DVE_BENCH=OFF
+    fi
+    cmake --build "$root/build-fuzz" -j "$(nproc)" --target fuzz_all
+    ;;
   *)
-    echo "usage: ./build.sh run [FILE...] | test | asan | build" >&2
+    echo "usage: ./build.sh run [FILE...] | test | asan | build | fuzz" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,22 @@
+// Fuzz target: macro sources, preprocessed, compiled and run as a typed macro
+// command runs them. A source may loop for ever; that is the macro's own doing.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSession.h"
+#include "macro/Xmac.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzInit(argc, argv);
+    FuzzSession::Write("macros/INC.C", "int included;\n");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSession fs;
+    FuzzSession::Write("macros/FUZZ.C", data, size);
+    XmacRun(fs.Sess(), "fuzz a \"b c\" 7");
+    return 0;
+}
