@@ -20,6 +20,7 @@ run_one() {
   cp "$root/fuzz/corpus/$name/"* "$dir/corpus/"
   local opts=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536
               -print_final_stats=1 -artifact_prefix="$dir/found/")
+  [ -f "$root/fuzz/$name.dict" ] && opts+=(-dict="$root/fuzz/$name.dict")
   if [ "$name" = macro ]; then
     # A macro may loop for ever: such inputs are kept as timeout-* and the run goes on.
     opts+=(-fork=1 -ignore_timeouts=1 -timeout=5)
