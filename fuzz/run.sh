@@ -28,16 +28,19 @@ run_one() {
   (cd "$dir" && nice -n 10 "$bin" "${opts[@]}" "$dir/corpus" > "$dir/log" 2>&1) || true
 }
 
+# One line: executions, coverage (cov, ft) of the last status line, and what was found.
 summary() {
   local name=$1 dir="$root/build-fuzz/runs/$1"
-  local stats execs found
-  stats=$(grep -E '^#[0-9]+:?[[:space:]]+(DONE|pulse|NEW|REDUCE|cov:)' "$dir/log" | tail -1 || true)
-  execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$dir/log" | tail -1 | awk '{print $2}' || true)
-  [ -z "$execs" ] && execs=$(echo "$stats" | grep -oE '^#[0-9]+' | tr -d '#')
-  found=$(ls "$dir/found" 2>/dev/null | tr '\n' ' ')
-  printf '%-9s execs=%s cov=%s ft=%s found: %s\n' "$name" "${execs:-?}" \
-    "$(echo "$stats" | grep -oE 'cov: [0-9]+' | awk '{print $2}')" \
-    "$(echo "$stats" | grep -oE 'ft: [0-9]+' | awk '{print $2}')" "${found:-none}"
+  local stats execs
+  stats=$(grep -E '^#[0-9]+:?[[:space:]]+(DONE|pulse|NEW|REDUCE|cov:)' "$dir/log" | tail -1) || true
+  execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$dir/log" | tail -1 | grep -oE '[0-9]+$') ||
+    execs=$(grep -oE '^#[0-9]+' <<< "$stats" | tr -d '#') || true
+  local cov ft found
+  cov=$(grep -oE 'cov: [0-9]+' <<< "$stats" | grep -oE '[0-9]+') || true
+  ft=$(grep -oE 'ft: [0-9]+' <<< "$stats" | grep -oE '[0-9]+') || true
+  found=$(ls "$dir/found" 2>/dev/null | tr '\n' ' ') || true
+  grep -q '^ParseDictionaryFile: error' "$dir/log" && found="bad dictionary (see $dir/log)"
+  printf '%-9s execs=%s cov=%s ft=%s found: %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${found:-none}"
 }
 
 for t in "${targets[@]}"; do run_one "$t" & done
