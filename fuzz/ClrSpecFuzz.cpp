@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSession fs;
-    ClrSpecResetState();
     FuzzSession::Write("clr/FUZZ.clr", data, size);
     ClrSpecFree(ClrSpecLoad(fs.Sess(), "FUZZ"));
     return 0;

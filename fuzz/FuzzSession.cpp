@@ -34,7 +34,7 @@ void RemoveRoot()
         fs::remove_all(Root(), ec);
 }
 
-// Everything a session holds: tasks (a macro error opens one), activities, message settings, aliases, backup
+// Everything the current session holds: tasks (a macro error opens one), activities, message settings, aliases, backup
 // folders, variables, the macro environment and the histories, then the record.
 void FreeSession(SessionRec *sess)
 {
@@ -52,6 +52,7 @@ void FreeSession(SessionRec *sess)
         MemFree(SessGetFileHist(sess, i));
     for (int i = 1; i <= SESS_CMD_HIST; i++)
         MemFree(SessGetCmdHist(sess, i));
+    SessSetCurrent(nullptr);
     MemFree(sess);
 }
 
@@ -102,8 +103,7 @@ FuzzSession::~FuzzSession()
     PlatTestAnswersClear();
     PlatTestLogClear();
     PlatTestSoundsClear();
-    if (SessGetCurrent() == sess_)
-        SessSetCurrent(nullptr);
+    SessSetCurrent(sess_); // the backup-path list is the current session's
     FreeSession(sess_);
 }
 
