@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzSession.h"
-#include "display/ClrSpec.h"
+#include "files/ClrSpec.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

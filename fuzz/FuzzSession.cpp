@@ -11,6 +11,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "display/Startup.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
 
@@ -74,6 +75,7 @@ void FuzzInit(int *argc, char ***argv)
     // Nothing a target does may land in a log or wait for answers given outside.
     unsetenv("LYMTESTLOG");
     unsetenv("LYMTESTANSWERS");
+    StartupInstallHooks(); // the layers' hooks, as the program installs them
     PlatSetUnattended(true);
     if (PlatInit(*argc, *argv) != 0)
         abort();

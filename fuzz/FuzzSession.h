@@ -10,7 +10,8 @@ struct SessionRec;
 
 // Once per process (from LLVMFuzzerInitialize): makes the temporary folder
 // (removed at exit), points the installation, read/write and user folders at
-// it, and starts the platform layer offscreen and unattended.
+// it, installs the layers' hooks and starts the platform layer offscreen and
+// unattended.
 void FuzzInit(int *argc, char ***argv);
 
 // A session for one input: made with every ZPATH folder list inside the
