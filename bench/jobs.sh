@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Whole jobs on large files, each one run of the editor as a real process
+# (offscreen), beside a reference tool on the same file in the same run.
+#   bench/jobs.sh            the jobs on 1,000,000 records (80 MB)
+#   bench/jobs.sh --large    also on 10,000,000 records (800 MB, needs ~2 GB
+#                            of disk in the work folder and ~2 GB of memory)
+# VE_JOBS_DIR=FOLDER puts the generated files there (default: a fresh folder
+# under /tmp, removed at the end). VE_BUILD_DIR=FOLDER names the build to use
+# (default: build/ of this tree, built here when missing).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+have_package() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# The reference tools and the runner, from Debian packages.
+ensure_tools() {
+  local missing=() p
+  for p in vim regina-rexx sed python3; do have_package "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ensure_tools
+build=${VE_BUILD_DIR:-$root/build}
+if [ ! -x "$build/bin/VellumEdition60" ]; then
+  "$root/build.sh" build
+fi
+exec /usr/bin/python3 "$root/bench/jobs.py" --build "$build" "$@"
