@@ -37,6 +37,7 @@ int32_t FileProfGetNumberIncrement(const FileProf *p) { return p ? p->NumberIncr
 int32_t FileProfGetNumberStepdown(const FileProf *p) { return p ? p->NumberStepdownIncrement : 0; }
 int32_t FileProfGetTabsIn(const FileProf *p) { return p ? p->TabsIn : 0; }
 int32_t FileProfGetTabsOut(const FileProf *p) { return p ? p->TabsOut : 0; }
+int32_t FileProfGetRecordKeyRefused(const FileProf *p) { return p ? p->RecordKeyRefused : 0; }
 
 void FileProfSetBoundLeft(FileProf *p, int32_t v) { if (p) p->BoundLeft = v; }
 void FileProfSetBoundRight(FileProf *p, int32_t v) { if (p) p->BoundRight = v; }

@@ -39,8 +39,9 @@ struct FileProf {
     int32_t BOOLreadeorstrict;
     char Recfm;                  // 'F', 'R' or 'V'
     char RDPReclenByteOrder[8];  // "Intel": little-endian length prefix
-    char RDPStaticBefore[16];    // hex digit pairs; empty or "N...": none
-    char RDPStaticAfter[16];
+    // Hex digit pairs, up to the 8 bytes the readers take; empty or "N...": none.
+    char RDPStaticBefore[17];
+    char RDPStaticAfter[17];
     char LongRecordOption[16];   // first letter: A, F, N or T
     char TrailingBlanksOption[24]; // first letter: S strip, P pad
     char NewFileRecordTerminator[8]; // "CR", "CR+LF" or "LF"
@@ -51,6 +52,11 @@ struct FileProf {
     char Xmacro[16];
     char MaskLine[128];
     char BackupPath[259];
+    // 1 when a line of a key that decides how records are read or written
+    // (record format and length, the RDP keys, terminators, character set,
+    // trailing blanks, tabs, end-of-file byte) was refused: the settings are
+    // then a guess, and a file loaded with them must not be saved over.
+    int32_t RecordKeyRefused;
 };
 
 // Column 0 clears all stops (result 0); otherwise stores the column in the
@@ -77,6 +83,7 @@ int32_t FileProfGetNumberIncrement(const FileProf *prof); // 0
 int32_t FileProfGetNumberStepdown(const FileProf *prof); // 0
 int32_t FileProfGetTabsIn(const FileProf *prof);         // 0
 int32_t FileProfGetTabsOut(const FileProf *prof);        // 0
+int32_t FileProfGetRecordKeyRefused(const FileProf *prof); // 0
 
 // Setters for a non-null profile (a null one is ignored).
 void FileProfSetBoundLeft(FileProf *prof, int32_t value);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/IntText.h"
 #include "core/Line.h"
 #include "core/Mem.h"
 #include "core/Path.h"
@@ -640,6 +641,15 @@ int OpenAndRead(TaskRec *task, FileState *fs) {
         SessMsgf(sess, "FILE5", "'%s' access denied.", path);
         return -1;
     }
+    if (!st.isDir && !st.isRegular) {
+        // A FIFO, device or socket is no file of records: reading could block
+        // or never end, and saving would put a plain file in its place.
+        if (TaskIsBrowse(task))
+            SessMsgf(sess, "FILE10", "'%s' exists but unable to open for BROWSE.", path);
+        else
+            SessMsgf(sess, "FILE20", "'%s' exists but unable to open.", path);
+        return -1;
+    }
     if (!st.isDir && st.size == 0) return OpenNewFile(task, fs, true);
     return OpenExistingFile(task, fs);
 }
@@ -665,9 +675,9 @@ void PathMapNetworkDrive(SessionRec *, const char *path, char *out) {
 int FileOpenAndLoad(TaskRec *task) {
     SessionRec *sess = TaskGetSession(task);
     FileProf *prof = TaskGetProfile(task);
-    const char *forced = VarStoreGet(sess, "ZMAXRECLEN");
-    long forcedLen = std::atol(forced);
-    if (prof && *forced && forcedLen >= 1 && forcedLen <= MAX_REC_LEN) prof->MaxRecLen = (int32_t)forcedLen;
+    int32_t forcedLen = 0;
+    if (prof && IntTextRead(VarStoreGet(sess, "ZMAXRECLEN"), 1, MAX_REC_LEN, &forcedLen))
+        prof->MaxRecLen = forcedLen;
     TaskSetLeftCol(task, FileProfGetOffset(prof));
     FileState *fs = static_cast<FileState *>(MemAlloc((int32_t)sizeof(FileState)));
     if (!fs) return -1;
@@ -677,6 +687,10 @@ int FileOpenAndLoad(TaskRec *task) {
         FileClose(task);
         return -1;
     }
+    // A profile that had to guess how records are stored (a refused record
+    // format, length, terminator and the like) reads the file for viewing
+    // only: saving would rewrite it in the guessed layout.
+    if (FileProfGetRecordKeyRefused(prof)) TaskSetSaveable(task, 0);
     SetCaps(task);
     return 0;
 }

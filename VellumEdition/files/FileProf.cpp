@@ -8,6 +8,7 @@
 
 #include "core/Alias.h"
 #include "core/Line.h"
+#include "core/IntText.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -35,23 +36,13 @@ void UpperCase(char *text) {
     for (; *text; ++text) *text = (char)std::toupper((unsigned char)*text);
 }
 
-// A leading-digits conversion: optional blanks and sign, then digits up to
-// the first other character; no digits read as 0. *end gets the stop point.
-long ReadInt(const char *text, const char **end) {
-    const char *p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    bool neg = false;
-    if (*p == '+' || *p == '-') neg = (*p++ == '-');
-    long v = 0;
-    while (std::isdigit((unsigned char)*p)) {
-        if (v < 100000000000L) v = v * 10 + (*p - '0');
-        ++p;
-    }
-    if (end) *end = p;
-    return neg ? -v : v;
+// Stores a text value in a fixed field; false (the field unchanged) when the
+// value is longer than the field holds, for a cut value would be a guess.
+bool ApplyText(char *field, size_t size, const char *value) {
+    if (std::strlen(value) >= size) return false;
+    CopyField(field, size, value);
+    return true;
 }
-
-long ReadIntOnly(const char *text) { return ReadInt(text, nullptr); }
 
 // One row of a word table: the value's word and the number it stands for.
 struct WordValue {
@@ -92,13 +83,8 @@ const char *NameOf(const char *const *names, int32_t count, int32_t value) {
 // Applies one value to the profile; false for a bad value.
 using KeyApply = bool (*)(SessionRec *sess, FileProf *prof, const char *value);
 
-bool InRange(long v, long lo, long hi) { return v >= lo && v <= hi; }
-
-bool ApplyIntField(int32_t *field, const char *value, long lo, long hi) {
-    long v = ReadIntOnly(value);
-    if (!InRange(v, lo, hi)) return false;
-    *field = (int32_t)v;
-    return true;
+bool ApplyIntField(int32_t *field, const char *value, int32_t lo, int32_t hi) {
+    return IntTextRead(value, lo, hi, field);
 }
 
 bool ApplyWordField(int32_t *field, const WordValue *table, const char *value) {
@@ -108,21 +94,27 @@ bool ApplyWordField(int32_t *field, const WordValue *table, const char *value) {
     return true;
 }
 
-const long NO_LIMIT = 2147483647L;
+const int32_t NO_LIMIT = INT32_MAX;
+const int32_t REC_LEN_MIN = 8;
+// The length prefix of a RECFM R record has 16 bits: a larger amount added
+// to it has no meaning.
+const int32_t RDP_ADD_LIMIT = 65535;
+// The readers and writers take at most 8 static bytes before and after the
+// length prefix: 16 hex digits.
+const size_t RDP_STATIC_DIGITS = 16;
 
 bool ApplyBackupPath(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->BackupPath, sizeof p->BackupPath, v);
-    return true;
+    return ApplyText(p->BackupPath, sizeof p->BackupPath, v);
 }
 
 bool ApplyBounds(SessionRec *, FileProf *p, const char *v) {
     const char *rest = nullptr;
-    long left = ReadInt(v, &rest);
+    int32_t left = 0, right = 0;
+    if (!IntTextRead(v, 1, MAX_REC_LEN, &left, &rest)) return false;
     while (*rest == ',' || *rest == ' ') ++rest;
-    long right = ReadIntOnly(rest);
-    if (!InRange(left, 1, MAX_REC_LEN) || !InRange(right, left, MAX_REC_LEN)) return false;
-    p->BoundLeft = (int32_t)left;
-    p->BoundRight = (int32_t)right;
+    if (!IntTextRead(rest, left, MAX_REC_LEN, &right)) return false;
+    p->BoundLeft = left;
+    p->BoundRight = right;
     return true;
 }
 
@@ -143,40 +135,47 @@ bool ApplyCharsetDisplay(SessionRec *, FileProf *p, const char *v) {
 }
 
 bool ApplyColor(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->Color, sizeof p->Color, v);
-    return true;
+    return ApplyText(p->Color, sizeof p->Color, v);
 }
 
 bool ApplyImacro(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->Imacro, sizeof p->Imacro, v);
-    return true;
+    return ApplyText(p->Imacro, sizeof p->Imacro, v);
 }
 
 bool ApplyLongRecordOption(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->LongRecordOption, sizeof p->LongRecordOption, v);
-    return true;
+    return ApplyText(p->LongRecordOption, sizeof p->LongRecordOption, v);
 }
 
 // The opening quote is skipped; the mask ends before the next "'".
 bool ApplyMaskLine(SessionRec *, FileProf *p, const char *v) {
     const char *text = *v ? v + 1 : v;
     size_t n = std::strcspn(text, "'");
-    if (n >= sizeof p->MaskLine) n = sizeof p->MaskLine - 1;
+    if (n >= sizeof p->MaskLine) return false;
     std::memcpy(p->MaskLine, text, n);
     p->MaskLine[n] = 0;
     return true;
 }
 
-// ZMAXRECLEN, when set, is taken instead of the line's value.
+void ShowBadValue(SessionRec *sess, const char *key, const char *value) {
+    SessMsgf(sess, "FILEPROF5", "Invalid file profile keyword or value:   %s=%s", key, value);
+}
+
+// ZMAXRECLEN, when set, is taken instead of the line's value. A ZMAXRECLEN
+// out of range is named in its own message; the line's value then stands,
+// and the record length counts as refused.
 bool ApplyMaxRecLen(SessionRec *sess, FileProf *p, const char *v) {
     const char *forced = VarStoreGet(sess, "ZMAXRECLEN");
-    return ApplyIntField(&p->MaxRecLen, *forced ? forced : v, 8, MAX_REC_LEN);
+    if (*forced && ApplyIntField(&p->MaxRecLen, forced, REC_LEN_MIN, MAX_REC_LEN)) return true;
+    if (*forced) {
+        ShowBadValue(sess, "ZMAXRECLEN", forced);
+        p->RecordKeyRefused = 1;
+    }
+    return ApplyIntField(&p->MaxRecLen, v, REC_LEN_MIN, MAX_REC_LEN);
 }
 
 bool ApplyTerminator(SessionRec *, FileProf *p, const char *v) {
     if (WordLookup(TERMINATOR_WORDS, v) < 0) return false;
-    CopyField(p->NewFileRecordTerminator, sizeof p->NewFileRecordTerminator, v);
-    return true;
+    return ApplyText(p->NewFileRecordTerminator, sizeof p->NewFileRecordTerminator, v);
 }
 
 bool ApplyNumberAuto(SessionRec *, FileProf *p, const char *v) {
@@ -224,22 +223,30 @@ bool ApplyPromptLimit(SessionRec *, FileProf *p, const char *v) {
 }
 
 bool ApplyRdpAdd(SessionRec *, FileProf *p, const char *v) {
-    return ApplyIntField(&p->RDPAddToReclen, v, -NO_LIMIT, NO_LIMIT);
+    return ApplyIntField(&p->RDPAddToReclen, v, -RDP_ADD_LIMIT, RDP_ADD_LIMIT);
 }
 
 bool ApplyRdpOrder(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->RDPReclenByteOrder, sizeof p->RDPReclenByteOrder, v);
+    return ApplyText(p->RDPReclenByteOrder, sizeof p->RDPReclenByteOrder, v);
+}
+
+// Static bytes: empty or beginning with "N" (none), else pairs of hex digits,
+// at most as many bytes as the readers take.
+bool IsStaticText(const char *v) {
+    if (!v[0] || v[0] == 'N' || v[0] == 'n') return true;
+    size_t n = std::strlen(v);
+    if (n % 2 != 0 || n > RDP_STATIC_DIGITS) return false;
+    for (; *v; ++v)
+        if (!std::isxdigit((unsigned char)*v)) return false;
     return true;
 }
 
 bool ApplyRdpBefore(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->RDPStaticBefore, sizeof p->RDPStaticBefore, v);
-    return true;
+    return IsStaticText(v) && ApplyText(p->RDPStaticBefore, sizeof p->RDPStaticBefore, v);
 }
 
 bool ApplyRdpAfter(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->RDPStaticAfter, sizeof p->RDPStaticAfter, v);
-    return true;
+    return IsStaticText(v) && ApplyText(p->RDPStaticAfter, sizeof p->RDPStaticAfter, v);
 }
 
 bool ApplyRecfm(SessionRec *, FileProf *p, const char *v) {
@@ -257,11 +264,12 @@ bool ApplyTabs(SessionRec *, FileProf *p, const char *v) {
     while (*s) {
         while (*s == ' ' || *s == ',') ++s;
         if (!std::isdigit((unsigned char)*s)) return false;
-        long col = ReadInt(s, &s);
+        int32_t col = 0;
+        if (!IntTextRead(s, 0, 4000, &col, &s)) return false;
         if (col == 0) break;
-        long prev = count ? stops[count - 1] : 0;
-        if (col <= prev || col > 4000 || count == 31) return false;
-        stops[count++] = (int32_t)col;
+        int32_t prev = count ? stops[count - 1] : 0;
+        if (col <= prev || count == 31) return false;
+        stops[count++] = col;
     }
     std::memcpy(p->TabStops, stops, sizeof stops);
     return true;
@@ -276,18 +284,15 @@ bool ApplyTabsOut(SessionRec *, FileProf *p, const char *v) {
 }
 
 bool ApplyTemplate(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->Template, sizeof p->Template, v);
-    return true;
+    return ApplyText(p->Template, sizeof p->Template, v);
 }
 
 bool ApplyTrailing(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->TrailingBlanksOption, sizeof p->TrailingBlanksOption, v);
-    return true;
+    return ApplyText(p->TrailingBlanksOption, sizeof p->TrailingBlanksOption, v);
 }
 
 bool ApplyXmacro(SessionRec *, FileProf *p, const char *v) {
-    CopyField(p->Xmacro, sizeof p->Xmacro, v);
-    return true;
+    return ApplyText(p->Xmacro, sizeof p->Xmacro, v);
 }
 
 bool ApplyBackup(SessionRec *, FileProf *p, const char *v) {
@@ -313,47 +318,48 @@ bool ApplyEorStrict(SessionRec *, FileProf *p, const char *v) {
 struct KeyRow {
     const char *key;
     KeyApply apply;
+    bool decidesRecords;  // the key decides how the file's records are read or written
 };
 
 // The keys of a profile file, in lookup order; compared exactly.
 const KeyRow KEY_TABLE[] = {
-    {"BackupPath", ApplyBackupPath},
-    {"Bounds", ApplyBounds},
-    {"CapsMode", ApplyCapsMode},
-    {"Charset", ApplyCharsetFile},
-    {"CharsetFile", ApplyCharsetFile},
-    {"CharsetDisplay", ApplyCharsetDisplay},
-    {"Color", ApplyColor},
-    {"Imacro", ApplyImacro},
-    {"LongRecordOption", ApplyLongRecordOption},
-    {"MaskLine", ApplyMaskLine},
-    {"MaxRecLen", ApplyMaxRecLen},
-    {"NewFileRecordTerminator", ApplyTerminator},
-    {"NumberAuto", ApplyNumberAuto},
-    {"NumberColEnd", ApplyNumberColEnd},
-    {"NumberColStart", ApplyNumberColStart},
-    {"NumberIncrement", ApplyNumberIncrement},
-    {"NumberStepdownIncrement", ApplyNumberStepdown},
-    {"NumberStart", ApplyNumberStart},
-    {"NumberType", ApplyNumberType},
-    {"Offset", ApplyOffset},
-    {"PromptKeystrokeLimit", ApplyPromptLimit},
-    {"RDPAddToReclen", ApplyRdpAdd},
-    {"RDPReclenByteOrder", ApplyRdpOrder},
-    {"RDPStaticBefore", ApplyRdpBefore},
-    {"RDPStaticAfter", ApplyRdpAfter},
-    {"Recfm", ApplyRecfm},
-    {"Tabs", ApplyTabs},
-    {"TabsIn", ApplyTabsIn},
-    {"TabsOut", ApplyTabsOut},
-    {"Template", ApplyTemplate},
-    {"TrailingBlanksOption", ApplyTrailing},
-    {"Xmacro", ApplyXmacro},
-    {"BOOLbackup", ApplyBackup},
-    {"BOOLeofread", ApplyEofRead},
-    {"BOOLeofwrite", ApplyEofWrite},
-    {"BOOLlock", ApplyLock},
-    {"BOOLreadeorstrict", ApplyEorStrict},
+    {"BackupPath", ApplyBackupPath, false},
+    {"Bounds", ApplyBounds, false},
+    {"CapsMode", ApplyCapsMode, false},
+    {"Charset", ApplyCharsetFile, true},
+    {"CharsetFile", ApplyCharsetFile, true},
+    {"CharsetDisplay", ApplyCharsetDisplay, false},
+    {"Color", ApplyColor, false},
+    {"Imacro", ApplyImacro, false},
+    {"LongRecordOption", ApplyLongRecordOption, true},
+    {"MaskLine", ApplyMaskLine, false},
+    {"MaxRecLen", ApplyMaxRecLen, true},
+    {"NewFileRecordTerminator", ApplyTerminator, true},
+    {"NumberAuto", ApplyNumberAuto, false},
+    {"NumberColEnd", ApplyNumberColEnd, false},
+    {"NumberColStart", ApplyNumberColStart, false},
+    {"NumberIncrement", ApplyNumberIncrement, false},
+    {"NumberStepdownIncrement", ApplyNumberStepdown, false},
+    {"NumberStart", ApplyNumberStart, false},
+    {"NumberType", ApplyNumberType, false},
+    {"Offset", ApplyOffset, false},
+    {"PromptKeystrokeLimit", ApplyPromptLimit, false},
+    {"RDPAddToReclen", ApplyRdpAdd, true},
+    {"RDPReclenByteOrder", ApplyRdpOrder, true},
+    {"RDPStaticBefore", ApplyRdpBefore, true},
+    {"RDPStaticAfter", ApplyRdpAfter, true},
+    {"Recfm", ApplyRecfm, true},
+    {"Tabs", ApplyTabs, false},
+    {"TabsIn", ApplyTabsIn, true},
+    {"TabsOut", ApplyTabsOut, true},
+    {"Template", ApplyTemplate, false},
+    {"TrailingBlanksOption", ApplyTrailing, true},
+    {"Xmacro", ApplyXmacro, false},
+    {"BOOLbackup", ApplyBackup, false},
+    {"BOOLeofread", ApplyEofRead, true},
+    {"BOOLeofwrite", ApplyEofWrite, true},
+    {"BOOLlock", ApplyLock, false},
+    {"BOOLreadeorstrict", ApplyEorStrict, true},
 };
 
 const KeyRow *KeyFind(const char *key) {
@@ -387,46 +393,61 @@ void SetEssentialDefaults(FileProf *p) {
     p->BoundRight = 255;
 }
 
-// Reads one line of at most LINE_MAX characters (a longer line is cut) without
-// its line end (LF or CR LF). False at the end of the file.
-bool ReadLine(std::FILE *f, char *buf) {
+// Reads one line of at most LINE_MAX characters without its line end (LF or
+// CR LF); *cut is set when the line was longer (the rest is skipped). False at
+// the end of the file.
+bool ReadLine(std::FILE *f, char *buf, bool *cut) {
     int c, n = 0;
     bool any = false;
+    *cut = false;
     while ((c = std::fgetc(f)) != EOF) {
         any = true;
         if (c == '\n') break;
-        if (n < LINE_MAX) buf[n++] = (char)c;
+        if (n < LINE_MAX)
+            buf[n++] = (char)c;
+        else if (c != '\r')
+            *cut = true;
     }
     if (n > 0 && buf[n - 1] == '\r' && c == '\n') --n;
     buf[n] = 0;
     return any;
 }
 
-// Splits a profile line into key and value; false for an empty or comment line.
-bool SplitLine(const char *line, char *key, char *value) {
+// Splits a profile line into key and value; false for an empty or comment
+// line. *cut is set when the key or the value had to be cut to ITEM_MAX.
+bool SplitLine(const char *line, char *key, char *value, bool *cut) {
     while (*line == ' ' || *line == '\t') ++line;
     if (!*line || std::strncmp(line, "//", 2) == 0) return false;
     size_t n = std::strcspn(line, " =");
-    if (n > ITEM_MAX) n = ITEM_MAX;
-    std::memcpy(key, line, n);
-    key[n] = 0;
-    line += std::strcspn(line, " =");
+    if (n > ITEM_MAX) *cut = true;
+    CopyField(key, ITEM_MAX + 1, std::string(line, n).c_str());
+    line += n;
     while (*line == ' ' || *line == '=') ++line;
+    if (std::strlen(line) > ITEM_MAX) *cut = true;
     CopyField(value, ITEM_MAX + 1, line);
     return true;
 }
 
-// Applies every line; false after a bad value (FILEPROF5 shown).
+// Applies every line. A line whose value fails its check (or had to be cut)
+// shows FILEPROF5 and changes nothing, so its key keeps its default, and the
+// lines after it are read as usual; when the key decides how records are read
+// or written, RecordKeyRefused is set. False when any line was refused.
 bool ReadProfileLines(SessionRec *sess, FileProf *p, std::FILE *f) {
     char line[LINE_MAX + 1], key[ITEM_MAX + 1], value[ITEM_MAX + 1];
-    while (ReadLine(f, line)) {
-        if (!SplitLine(line, key, value)) continue;
+    bool good = true, cut = false;
+    while (ReadLine(f, line, &cut)) {
+        if (!SplitLine(line, key, value, &cut)) continue;
         const KeyRow *row = KeyFind(key);
-        if (!row || row->apply(sess, p, value)) continue;
-        SessMsgf(sess, "FILEPROF5", "Invalid file profile keyword or value:   %s=%s", key, value);
-        return false;
+        if (!row) continue;
+        int32_t refusedBefore = p->RecordKeyRefused;
+        bool applied = !cut && row->apply(sess, p, value);
+        if (p->RecordKeyRefused != refusedBefore) good = false;  // the value of ZMAXRECLEN
+        if (applied) continue;
+        ShowBadValue(sess, key, value);
+        good = false;
+        if (row->decidesRecords) p->RecordKeyRefused = 1;
     }
-    return true;
+    return good;
 }
 
 void NormaliseNumbering(FileProf *p) {
@@ -462,6 +483,10 @@ void NormaliseBounds(FileProf *p) {
     ClampToRecLen(&p->TabsIn, limit);
     ClampToRecLen(&p->TabsOut, limit);
     for (int i = 0; i < 31; ++i) ClampToRecLen(&p->TabStops[i], limit);
+    // The sequence-number field lies within a record: its columns are 1-based,
+    // so the last one may be MaxRecLen itself.
+    ClampToRecLen(&p->NumberColStart, p->MaxRecLen);
+    ClampToRecLen(&p->NumberColEnd, p->MaxRecLen);
 }
 
 void Normalise(FileProf *p) {
@@ -650,7 +675,9 @@ FileProf *FileProfRead(SessionRec *sess, const char *type) {
     } else {
         SetEssentialDefaults(p);
         good = ReadProfileLines(sess, p, f);
-        if (good) Normalise(p);
+        // Every line was read and each refused key kept its default, so the
+        // record is normalised like any other.
+        Normalise(p);
         std::fclose(f);
     }
     if (!p->LongRecordOption[0]) CopyField(p->LongRecordOption, 16, "Notify");

@@ -8,8 +8,9 @@ struct SessionRec;
 struct ClrSpec;
 
 // Reads the profile of a type along ZPATH.FILEPROFILES, else the "DEFAULT"
-// profile, else built-in defaults. Never null except when memory runs out;
-// a bad value shows "FILEPROF5" and gives a partly filled record.
+// profile, else built-in defaults. Never null except when memory runs out.
+// Each line whose value fails its check shows "FILEPROF5" and leaves its key
+// at its default; the other lines are read as usual (see RecordKeyRefused).
 FileProf *FileProfRead(SessionRec *sess, const char *type);
 // Writes "<Name>.fp" into the first folder of ZPATH.FILEPROFILES. With
 // respectLock 1 a locked profile is left unwritten. No message on failure.

@@ -217,6 +217,7 @@ int64_t CreationTime(const char *path, const struct stat &st)
 void FillStat(const char *path, const struct stat &st, OsFileStat *out)
 {
     out->isDir = S_ISDIR(st.st_mode) ? 1 : 0;
+    out->isRegular = S_ISREG(st.st_mode) ? 1 : 0;
     out->size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
     out->mtime = st.st_mtime;
     out->mtimeNs = static_cast<int32_t>(st.st_mtim.tv_nsec);
@@ -353,9 +354,11 @@ OsReplace *ReplaceBegin(const char *path, bool noReplace)
     rep->target = RealTarget(path);
     rep->noReplace = noReplace;
     rep->hadTarget = ::stat(rep->target.c_str(), &rep->targetStat) == 0;
-    // A folder is never replaced by a file, nor a read-only file by anything.
-    if (rep->hadTarget && (S_ISDIR(rep->targetStat.st_mode) || !OwnerMayWrite(rep->targetStat))) {
-        errno = S_ISDIR(rep->targetStat.st_mode) ? EISDIR : EACCES;
+    // Only a plain file is ever replaced: not a folder, nor a FIFO, device or
+    // socket (renaming over one would put a plain file in its place), nor a
+    // read-only file.
+    if (rep->hadTarget && (!S_ISREG(rep->targetStat.st_mode) || !OwnerMayWrite(rep->targetStat))) {
+        errno = S_ISDIR(rep->targetStat.st_mode) ? EISDIR : !S_ISREG(rep->targetStat.st_mode) ? EINVAL : EACCES;
         delete rep;
         Fail();
         return nullptr;

@@ -51,6 +51,7 @@ enum : uint32_t {
 // Everything one stat of a path tells.
 struct OsFileStat {
     int32_t isDir;
+    int32_t isRegular; // 1 for a plain file; 0 for a folder, FIFO, device or socket
     int64_t size;
     int64_t mtime;     // seconds since 1970, UTC
     int32_t mtimeNs;   // nanoseconds within that second (0 where not kept)

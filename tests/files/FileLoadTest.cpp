@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FileLoadTestUtil.h"
@@ -98,6 +99,10 @@ std::vector<ByteCase> ByteCases() {
          Bytes({0xC1, 0xC2, 0x00, 0x02, 0xF0, 'h', 'i'})},
         {"rdp_static_none", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=NONE\nRDPStaticAfter=\n",
          Bytes({0x00, 0x01, 'q'}), {"q"}, Bytes({0x00, 0x01, 'q'})},
+        {"rdp_static_eight_bytes",
+         "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=0102030405060708\nRDPReclenByteOrder=Intel\n",
+         Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0x03, 0x00, 'a', 'b', 'c'}), {"abc"},
+         Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0x03, 0x00, 'a', 'b', 'c'})},
     };
 }
 
@@ -156,6 +161,52 @@ TEST_F(FileLoad, BrowseOfMissingOrEmptyFileFails) {
     EXPECT_EQ(loadRc, -1);
     EXPECT_TRUE(Shown("FILE25"));
     EXPECT_FALSE(std::filesystem::exists(Data("none.txt")));
+}
+
+// A profile that refused a key deciding how records are stored reads the
+// file, but SAVE never rewrites it with the guessed layout.
+TEST_F(FileLoad, RefusedRecordKeyOpensTheFileWithSaveDisabled) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=1OO\nRDPReclenByteOrder=Intel\n");
+    const std::string bytes = Bytes({0x03, 0x00, 'a', 'b', 'c', 0x01, 0x00, 'z'});
+    std::string path = WriteFile(Data("r.dat"), bytes);
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    EXPECT_EQ(MsgText("FILEPROF5"), "Invalid file profile keyword or value:   MaxRecLen=1OO");
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"abc", "z"}));   // the later keys were read
+    EXPECT_FALSE(TaskIsSaveable(task));
+    TaskSetModified(task, 1);
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE65"));
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST_F(FileLoad, RefusedLayoutFreeKeyLeavesSaveEnabled) {
+    Profile("T", std::string(V_BASE) + "Bounds=9,1\n");
+    TaskRec *task = Open(WriteFile(Data("b.txt"), "x\n"), "T");
+    ASSERT_EQ(loadRc, 0);
+    EXPECT_TRUE(Shown("FILEPROF5"));
+    EXPECT_TRUE(TaskIsSaveable(task));
+}
+
+// Only plain files are edited or browsed: a FIFO or a device would block the
+// read or, once saved, be replaced by a plain file.
+TEST_F(FileLoad, FifoAndDeviceAreNotOpened) {
+    Profile("T", V_BASE);
+    std::string fifo = Data("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int browse : {0, 1}) {
+        for (const std::string &path : {fifo, std::string("/dev/null")}) {
+            SCOPED_TRACE(path + (browse ? " browse" : " edit"));
+            ClearMessages();
+            Open(path, "T", browse);
+            EXPECT_EQ(loadRc, -1);
+            EXPECT_EQ(MsgText(browse ? "FILE10" : "FILE20"),
+                      "'" + path + (browse ? "' exists but unable to open for BROWSE."
+                                           : "' exists but unable to open."));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST_F(FileLoad, PathThroughAFileIsAccessDenied) {

@@ -111,16 +111,118 @@ TEST_F(FileProfTest, ValuesTable) {
     }
 }
 
+// A refused line changes nothing: its key keeps its default, and the lines
+// after it are read as usual, so the file is not misread by a half-read profile.
 TEST_F(FileProfTest, BadValueMessageAndFallback) {
     FileProf *p = ReadText("MaxRecLen=80\nTabsIn=4\nBounds=9,1\nTabsOut=3\n");
     EXPECT_EQ(MsgText("FILEPROF5"), "Invalid file profile keyword or value:   Bounds=9,1");
     EXPECT_EQ(p->MaxRecLen, 80);
     EXPECT_EQ(p->TabsIn, 4);
-    EXPECT_EQ(p->TabsOut, 0);                        // after the bad line: not read
-    EXPECT_STREQ(p->NewFileRecordTerminator, "");    // normalisation skipped
+    EXPECT_EQ(p->TabsOut, 3);                        // after the bad line: read
+    EXPECT_EQ(p->BoundLeft, 1);                      // the refused key's default
+    EXPECT_EQ(p->BoundRight, 80);                    // normalised like any profile
+    EXPECT_STREQ(p->NewFileRecordTerminator, "CR+LF");
     EXPECT_STREQ(p->LongRecordOption, "Notify");
     EXPECT_STREQ(p->TrailingBlanksOption, "StripBlanksOnWrite");
     EXPECT_STREQ(p->Name, "T");
+    EXPECT_EQ(p->RecordKeyRefused, 0);               // bounds do not decide the records
+}
+
+TEST_F(FileProfTest, EveryRefusedLineIsNamedAndTheRestIsRead) {
+    FileProf *p = ReadText("Recfm=RDP\nMaxRecLen=1OO\nRDPReclenByteOrder=Intel\nTabsIn=12\n"
+                           "RDPAddToReclen=2\n");
+    std::vector<std::string> refused;
+    for (const ShownMsg &m : Messages())
+        if (m.id == "FILEPROF5") refused.push_back(m.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "Invalid file profile keyword or value:   MaxRecLen=1OO",
+                           "Invalid file profile keyword or value:   TabsIn=12"}));
+    EXPECT_EQ(p->Recfm, 'R');
+    EXPECT_EQ(p->MaxRecLen, 64000);
+    EXPECT_STREQ(p->RDPReclenByteOrder, "Intel");
+    EXPECT_EQ(p->RDPAddToReclen, 2);
+    EXPECT_EQ(FileProfGetRecordKeyRefused(p), 1);
+}
+
+// Which refused keys make the settings a guess about the file's records.
+TEST_F(FileProfTest, RefusedRecordKeysAreMarked) {
+    struct Case {
+        const char *line;
+        int32_t refused;
+    };
+    const Case cases[] = {
+        {"Recfm=F", 1},
+        {"MaxRecLen=7", 1},
+        {"RDPAddToReclen=2147483647", 1},
+        {"RDPStaticBefore=C1C", 1},
+        {"RDPStaticAfter=XY", 1},
+        {"RDPReclenByteOrder=LittleEndian", 1},
+        {"NewFileRecordTerminator=CRLF", 1},
+        {"TrailingBlanksOption=StripBlanksOnWriteAndRead", 1},
+        {"TabsOut=10", 1},
+        {"BOOLeofread=yes", 1},
+        {"BOOLeofwrite=yes", 1},
+        {"BOOLreadeorstrict=yes", 1},
+        {"Bounds=0,10", 0},
+        {"NumberAuto=full", 0},
+        {"Color=TOOLONGNAME", 0},
+        {"MaxRecLen=80", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        FileProf *p = ReadText(std::string(c.line) + "\n");
+        EXPECT_EQ(p->RecordKeyRefused, c.refused);
+    }
+}
+
+// A value is stored whole or refused: a cut value would be a guess.
+TEST_F(FileProfTest, NoValueIsCutToItsField) {
+    FileProf *p = ReadText("Recfm=RDP\nRDPStaticBefore=0102030405060708\nRDPStaticAfter=F1F2F3F4F5F6F7F8\n");
+    EXPECT_STREQ(p->RDPStaticBefore, "0102030405060708");
+    EXPECT_STREQ(p->RDPStaticAfter, "F1F2F3F4F5F6F7F8");
+    EXPECT_FALSE(Shown("FILEPROF5"));
+    const char *refused[] = {
+        "RDPStaticBefore=010203040506070809", "Color=ABCDEFGH", "Imacro=ABCDEFGHIJKLMNOP",
+        "Template=ABCDEFGH", "LongRecordOption=NotifyAndStopLoad",
+    };
+    for (const char *line : refused) {
+        SCOPED_TRACE(line);
+        ClearMessages();
+        FileProf *q = ReadText(std::string(line) + "\nMaxRecLen=90\n");
+        EXPECT_EQ(MsgText("FILEPROF5"), std::string("Invalid file profile keyword or value:   ") + line);
+        EXPECT_STREQ(q->Color, "");
+        EXPECT_STREQ(q->Imacro, "");
+        EXPECT_STREQ(q->Template, "");
+        EXPECT_STREQ(q->RDPStaticBefore, "");
+        EXPECT_STREQ(q->LongRecordOption, "Notify");
+        EXPECT_EQ(q->MaxRecLen, 90);
+    }
+    ClearMessages();
+    FileProf *mask = ReadText("MaskLine='" + std::string(130, 'm') + "'\n");
+    EXPECT_TRUE(Shown("FILEPROF5"));
+    EXPECT_STREQ(mask->MaskLine, "");
+    ClearMessages();
+    FileProf *longLine = ReadText("BackupPath=/" + std::string(600, 'b') + "\nMaxRecLen=90\n");
+    EXPECT_TRUE(Shown("FILEPROF5"));
+    EXPECT_STREQ(longLine->BackupPath, "");
+    EXPECT_EQ(longLine->MaxRecLen, 90);
+}
+
+// An out-of-range ZMAXRECLEN (the /M option) is named itself, not the
+// profile's valid line.
+TEST_F(FileProfTest, BadMaxRecLenOverrideIsNamed) {
+    VarStorePut(sess, "ZMAXRECLEN", "0");
+    FileProf *p = ReadText("MaxRecLen=100\n");
+    EXPECT_EQ(MsgText("FILEPROF5"), "Invalid file profile keyword or value:   ZMAXRECLEN=0");
+    EXPECT_EQ(p->MaxRecLen, 100);
+    EXPECT_EQ(p->RecordKeyRefused, 1);
+}
+
+TEST_F(FileProfTest, NumberColumnsClampToRecordLength) {
+    FileProf *p = ReadText("MaxRecLen=80\nNumberType=OTHER\nNumberColStart=70000\nNumberColEnd=99999\n");
+    EXPECT_EQ(p->NumberColStart, 80);
+    EXPECT_EQ(p->NumberColEnd, 80);
+    EXPECT_FALSE(Shown("FILEPROF5"));
 }
 
 TEST_F(FileProfTest, MissingKeysGetUsableDefaults) {

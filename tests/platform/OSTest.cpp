@@ -370,6 +370,28 @@ int FailedClose(int fd)
 
 } // namespace
 
+// A FIFO or a device is never replaced by a plain file (a save of /dev/null
+// as root would otherwise remove the device node).
+TEST_F(OSTest, ReplaceRefusesWhatIsNotAPlainFile)
+{
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(OS_replace_begin(sess, fifo.c_str()), nullptr);
+    EXPECT_EQ(OS_file_replace(sess, fifo.c_str(), "x", 1), -1);
+    EXPECT_EQ(OS_replace_begin(sess, "/dev/null"), nullptr);
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"pipe"}));
+    OsFileStat fs;
+    ASSERT_EQ(OS_file_stat(sess, fifo.c_str(), &fs), 0);
+    EXPECT_EQ(fs.isRegular, 0);
+    ASSERT_EQ(OS_file_stat(sess, WriteFile(dir + "/plain", "p").c_str(), &fs), 0);
+    EXPECT_EQ(fs.isRegular, 1);
+}
+
 TEST_F(OSTest, InjectedWriteFaultsLeaveTheOldFileWhole)
 {
     struct Fault {
