@@ -9,6 +9,7 @@
 
 #include "core/Arena.h"
 #include "core/Charset.h"
+#include "core/IntText.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/SessRec.h"
@@ -66,6 +67,12 @@ void TaskSetLcmdCols(TaskRec *task, int32_t width)
 {
     task->lcmdCols = width;
     task->repaint = 1;
+}
+int32_t TaskLcmdColsSetting(SessionRec *sess, int browse)
+{
+    if (browse)
+        return IntTextOr(VarStoreGet(sess, "ZLCMDCOLS.BROWSE"), 0, 9, 0);
+    return IntTextOr(VarStoreGet(sess, "ZLCMDCOLS.EDIT"), 0, 9, 7);
 }
 int32_t TaskGetTeBound(const TaskRec *task) { return task->teBound; }
 void TaskSetTeBound(TaskRec *task, int32_t col) { task->teBound = col; }
@@ -443,7 +450,7 @@ TaskRec *TaskCreate(SessionRec *sess, const char *path, int browse)
     }
     SessAddTask(sess, task);
     task->browse = browse ? 1 : 0;
-    task->lcmdCols = std::atoi(VarStoreGet(sess, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+    task->lcmdCols = TaskLcmdColsSetting(sess, browse);
     if (!SessIsNoWindowMode(sess) && SessIsUndoOn(sess))
         UndoNew(task);
     // The task shows in the shared edit-view windows of the main window.

@@ -91,6 +91,9 @@ void TaskSetLeftCol(TaskRec *task, int32_t col);
 int32_t TaskGetLcmdCols(const TaskRec *task);
 // Prefix width; also requests a repaint.
 void TaskSetLcmdCols(TaskRec *task, int32_t width);
+// The prefix width that ZLCMDCOLS.BROWSE or ZLCMDCOLS.EDIT asks for, 0..9 like
+// the options dialog allows; outside that, the setting's default (0 and 7).
+int32_t TaskLcmdColsSetting(SessionRec *sess, int browse);
 int32_t TaskGetTeBound(const TaskRec *task);
 void TaskSetTeBound(TaskRec *task, int32_t col);
 

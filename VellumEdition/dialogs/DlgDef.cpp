@@ -469,7 +469,8 @@ int AddLabelObject(Parser &p)
     st->width = static_cast<int32_t>(label.size());
     st->depth = 1;
     ListAppend(&p.def->objects, AsListNode(st));
-    obj->col += static_cast<int32_t>(label.size()) + 1;
+    if (obj->col > 0 && obj->col <= DLG_GRID_MAX_COLS)  // else the final check refuses it
+        obj->col += static_cast<int32_t>(label.size()) + 1;
     return 0;
 }
 
@@ -479,7 +480,8 @@ int EndObject(Parser &p)
     DlgObj *obj = p.obj;
     if (obj->width == 0 && obj->text)
         obj->width = static_cast<int32_t>(strlen(obj->text)) + (obj->type == DLGOBJ_CHECKBOX ? 3 : 0);
-    if (obj->depth == 0)
+    // A depth the grid cannot hold gets the default like a missing one.
+    if (obj->depth < 1 || obj->depth > DLG_GRID_MAX_ROWS)
         obj->depth = 1;
     if (obj->label && AddLabelObject(p))
         return -1;
@@ -564,11 +566,12 @@ int CheckObject(Parser &p, DlgObj *obj, int n)
     check(obj->type == DLGOBJ_NONE, "DLG295", "Dialog %s: OBJECT %d has no TYPE");
     check(noVarType && hasVar, "DLG300", "Dialog %s: OBJECT %d must not have VAR");
     check(!noVarType && !hasVar, "DLG305", "Dialog %s: OBJECT %d must have VAR");
-    if (obj->col == 0)
+    auto offGrid = [](int32_t v, int32_t max) { return v < 1 || v > max; };
+    if (offGrid(obj->col, DLG_GRID_MAX_COLS))
         bad = -1, SessMsgf(p.sess, "DLG310", "Dialog %s: OBJECT %d column invalid, %d", nm, n, obj->col);
-    if (obj->row == 0)
+    if (offGrid(obj->row, DLG_GRID_MAX_ROWS))
         bad = -1, SessMsgf(p.sess, "DLG315", "Dialog %s: OBJECT %d row invalid, %d", nm, n, obj->row);
-    if (obj->width == 0)
+    if (offGrid(obj->width, DLG_GRID_MAX_COLS))
         bad = -1, SessMsgf(p.sess, "DLG320", "Dialog %s: OBJECT %d width invalid, %d", nm, n, obj->width);
     check((obj->type == DLGOBJ_STATIC || obj->type == DLGOBJ_CHECKBOX) && !obj->text, "DLG330",
           "Dialog %s: OBJECT %d must have TEXT");

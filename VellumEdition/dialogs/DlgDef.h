@@ -10,6 +10,12 @@
 struct SessionRec;
 struct PlatMenu;
 
+// The largest COL and WIDTH, and ROW and DEPTH, of the dialog grid: with them
+// every position and size, and the dialog's own, fits the signed 16-bit
+// dialog units of the template. Larger or negative numbers are refused.
+constexpr int32_t DLG_GRID_MAX_COLS = 4000;
+constexpr int32_t DLG_GRID_MAX_ROWS = 1000;
+
 // Object types; 0 while no TYPE was given.
 enum : int32_t {
     DLGOBJ_NONE = 0,

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include "core/IntText.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -189,16 +190,20 @@ int ResolveObject(SessionRec *sess, const DlgDef *def, DlgObj *o)
     struct NumRef {
         int slot;
         int32_t DlgObj::*field;
+        int32_t max;
     };
-    static const NumRef NUMS[] = {{DLGVAR_COL, &DlgObj::col},
-                                  {DLGVAR_ROW, &DlgObj::row},
-                                  {DLGVAR_DEPTH, &DlgObj::depth},
-                                  {DLGVAR_WIDTH, &DlgObj::width}};
+    static const NumRef NUMS[] = {{DLGVAR_COL, &DlgObj::col, DLG_GRID_MAX_COLS},
+                                  {DLGVAR_ROW, &DlgObj::row, DLG_GRID_MAX_ROWS},
+                                  {DLGVAR_DEPTH, &DlgObj::depth, DLG_GRID_MAX_ROWS},
+                                  {DLGVAR_WIDTH, &DlgObj::width, DLG_GRID_MAX_COLS}};
     if (o->var[DLGVAR_CHOICES][0] && CopyVarText(sess, def, o->var[DLGVAR_CHOICES], &o->choices))
         return -1;
+    // A runtime value off the grid (negative, or too large for the 16-bit
+    // template) counts as 1, as the property did before it was read; the
+    // layout below then never overflows nor makes a negative size.
     for (const NumRef &n : NUMS)
         if (o->var[n.slot][0])
-            o->*n.field = DlgTextToInt(VarStoreGet(sess, o->var[n.slot]));
+            o->*n.field = IntTextOr(VarStoreGet(sess, o->var[n.slot]), 0, n.max, 1);
     if (o->var[DLGVAR_COLOR][0])
         ResolveColor(sess, def, o);
     if (o->var[DLGVAR_NAME][0])

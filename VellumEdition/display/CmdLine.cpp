@@ -12,6 +12,7 @@
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
 #include "core/Frame.h"
+#include "core/IntText.h"
 #include "core/Path.h"
 #include "core/Sess.h"
 #include "commands/TaskLife.h"
@@ -70,24 +71,28 @@ std::string Unquote(const std::string &text)
     return text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
-const char *ReadNumber(const char *p, int32_t *out)
+// The longest record, so the last data column a position may name.
+constexpr int32_t MAX_DATA_COL = 64000;
+
+// Reads the number at p into *out when it lies in lo..hi, else 0 (not given);
+// the position after its digits.
+const char *ReadNumber(const char *p, int32_t lo, int32_t hi, int32_t *out)
 {
-    int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; p++)
-        value = value < 100000000 ? value * 10 + (*p - '0') : value;
-    *out = int32_t(value);
-    return p;
+    const char *end = p;
+    if (!IntTextRead(p, lo, hi, out, &end))
+        *out = 0;
+    return end;
 }
 
-// "12", "12,5" or "(12,5)".
+// "12", "12,5" or "(12,5)". A line or column out of range counts as not given.
 void ParseLineOption(const char *p, CmdLineParse *parse)
 {
     if (*p == '(')
         p++;
-    p = ReadNumber(p, &parse->line);
+    p = ReadNumber(p, 1, INT32_MAX, &parse->line);
     parse->col = 0;
     if (*p == ',')
-        ReadNumber(p + 1, &parse->col);
+        ReadNumber(p + 1, 1, MAX_DATA_COL, &parse->col);
 }
 
 void PutUpper(SessionRec *sess, const char *var, const char *value)
@@ -216,8 +221,7 @@ void PositionFirstFile(SessionRec *sess, CmdLineItems *parse)
         EpcmdDispatch(sess, ("LOCATE " + std::to_string(parse->line)).c_str());
         parse->line = 0;
         if (parse->col > 0) {
-            const char *width = VarStoreGet(sess, TaskIsBrowse(task) ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT");
-            TaskSetCursorCol(task, std::atoi(width) + parse->col);
+            TaskSetCursorCol(task, TaskLcmdColsSetting(sess, TaskIsBrowse(task)) + parse->col);
             TaskSetCursorRow(task, 1);
             TaskSetFocusMode(task, 3);
             PlatSetFocus(TaskGetEditWnd(task));

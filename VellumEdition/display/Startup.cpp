@@ -9,6 +9,7 @@
 
 #include "commands/Gpcmd.h"
 #include "core/FileHist.h"
+#include "core/IntText.h"
 #include "core/Mem.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
@@ -73,13 +74,22 @@ int CharsetOf(const char *word)
     return DEFAULT_CHARSET;
 }
 
+// Point sizes a font setting may ask for; any other cannot be created.
+constexpr int32_t MIN_POINTS = 1;
+constexpr int32_t MAX_POINTS = 999;
+// Extra pixels between rows, as the options dialog allows them.
+constexpr int32_t MAX_LINE_LEADING = 3;
+
 // The font a setting names: "Fixedsys" is the stock fixed-pitch font; null
-// when the font cannot be created.
+// when the font cannot be created (its size out of range included).
 PlatFont *CreateSettingFont(const FontSpec &spec, int weight)
 {
     if (std::strcmp(spec.face, "Fixedsys") == 0)
         return PlatGetStockFixedFont();
-    return PlatCreateFont(spec.face, PointsToPixels(std::atoi(spec.size)), weight, CharsetOf(spec.charset));
+    int32_t points = 0;
+    if (!IntTextRead(spec.size, MIN_POINTS, MAX_POINTS, &points))
+        return nullptr;
+    return PlatCreateFont(spec.face, PointsToPixels(points), weight, CharsetOf(spec.charset));
 }
 
 PlatTextMetrics MetricsOf(PlatFont *font)
@@ -125,10 +135,11 @@ void MainSetEditFont(SessionRec *sess)
     SessSetEditFont(sess, font);
     PlatTextMetrics tm = MetricsOf(font);
     int32_t charHeight = tm.height + tm.externalLeading;
-    int32_t leading = std::atoi(VarStoreGet(sess, "ZLINELEADING"));
+    // A leading outside 0..3 is ignored, like a negative one.
+    int32_t leading = IntTextOr(VarStoreGet(sess, "ZLINELEADING"), 0, MAX_LINE_LEADING, 0);
     SessSetEditCharWidth(sess, tm.aveCharWidth);
     SessSetEditCharHeight(sess, charHeight);
-    SessSetRowHeight(sess, charHeight + (leading > 0 ? leading : 0));
+    SessSetRowHeight(sess, charHeight + leading);
     SessSetMsgLineHeight(sess, charHeight + 6);
 }
 

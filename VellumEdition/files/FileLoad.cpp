@@ -460,7 +460,7 @@ void NotifyLongRecord(TaskRec *task, int32_t length) {
              "see field  'LongRecordOption'.",
              prof->Name, (int)length);
     TaskSetBrowse(task, 1);
-    TaskSetLcmdCols(task, std::atoi(VarStoreGet(sess, "ZLCMDCOLS.BROWSE")));
+    TaskSetLcmdCols(task, TaskLcmdColsSetting(sess, 1));
 }
 
 void AutoIncrease(TaskRec *task, int32_t length) {

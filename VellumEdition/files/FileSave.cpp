@@ -320,7 +320,9 @@ int FileWriteRecord(TaskRec *task, FileWriter *out, const uint8_t *bytes, int32_
     if (recfm == 'R') {
         uint8_t head[20];
         int32_t n = FileHexToBytes(prof->RDPStaticBefore, head, 8);
-        uint32_t stored = (uint32_t)(length + prof->RDPAddToReclen) & 0xFFFF;
+        // The prefix holds 16 bits: the sum is taken modulo 65536, in unsigned
+        // arithmetic so that no amount can overflow it.
+        uint32_t stored = ((uint32_t)length + (uint32_t)prof->RDPAddToReclen) & 0xFFFF;
         bool intel = std::strcmp(prof->RDPReclenByteOrder, "Intel") == 0;
         head[n++] = (uint8_t)(intel ? stored & 0xFF : stored >> 8);
         head[n++] = (uint8_t)(intel ? stored >> 8 : stored & 0xFF);

@@ -76,6 +76,30 @@ TEST_F(TaskTest, CreateReadsTheSessionSettings)
     TaskFree(browse);
 }
 
+// The prefix width is used in column arithmetic everywhere: a setting out of
+// 0..9 gives the default instead of an overflow.
+TEST_F(TaskTest, PrefixWidthSettingOutOfRangeGivesTheDefault)
+{
+    struct Case {
+        const char *value;
+        int32_t edit, browse;
+    };
+    const Case cases[] = {
+        {"9", 9, 9},          {"0", 0, 0},       {"2147483647", 7, 0}, {"-2147483648", 7, 0},
+        {"99999999999", 7, 0}, {"10", 7, 0},     {"", 0, 0},           {"-1", 7, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        VarStorePut(sess, "ZLCMDCOLS.EDIT", c.value);
+        VarStorePut(sess, "ZLCMDCOLS.BROWSE", c.value);
+        EXPECT_EQ(TaskLcmdColsSetting(sess, 0), c.edit);
+        EXPECT_EQ(TaskLcmdColsSetting(sess, 1), c.browse);
+        TaskRec *edit = TaskCreate(sess, "/a/b.txt", 0);
+        EXPECT_EQ(TaskGetLcmdCols(edit), c.edit);
+        TaskFree(edit);
+    }
+}
+
 TEST_F(TaskTest, SavedSearchTextsGoToTheSessionWhenGlobal)
 {
     TaskRec *task = TaskCreate(sess, "/a/b.txt", 0);

@@ -141,6 +141,32 @@ TEST_F(DlgLayoutTest, ControlIdsAndRuntimeProperties)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Runtime sizes come from variables: off the grid they count as 1, so the
+// layout neither overflows nor gives a control a negative size.
+TEST_F(DlgLayoutTest, RuntimeSizesOffTheGridCountAsOne)
+{
+    const char *values[] = {"-5", "-2147483648", "2147483647", "99999999999", "4001"};
+    for (const char *v : values) {
+        SCOPED_TRACE(v);
+        for (const char *var : {"LAY.R", "LAY.C", "LAY.W", "LAY.D"})
+            VarStorePut(sess, var, v);
+        ASSERT_NE(Parse("obj { TYPE=LIST ROW=&R COL=&C WIDTH=&W DEPTH=&D VAR=&L }\n"), nullptr);
+        ASSERT_EQ(DlgResolveRuntime(sess, def), 0);
+        DlgObj *o = Obj(1);
+        EXPECT_EQ(o->row, 1);
+        EXPECT_EQ(o->col, 1);
+        EXPECT_EQ(o->width, 1);
+        EXPECT_EQ(o->depth, 1);
+        DlgLayoutObjects(def, 8, 16);
+        EXPECT_GE(o->cx, 0);
+        EXPECT_GE(o->cy, 0);
+        EXPECT_GT(def->cx, 0);
+        EXPECT_GT(def->cy, 0);
+        DlgFree(sess, def);
+        def = nullptr;
+    }
+}
+
 TEST_F(DlgLayoutTest, BadRuntimeColourFallsBackToBlackOnWhite)
 {
     struct Case {

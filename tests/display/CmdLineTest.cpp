@@ -58,7 +58,15 @@ TEST_F(CmdLineTest, LineOptionForms)
     struct Case {
         const char *arg;
         int line, col;
-    } cases[] = {{"-L12", 12, 0}, {"-L12,5", 12, 5}, {"-L(7)", 7, 0}, {"-L", 0, 0}};
+    } cases[] = {{"-L12", 12, 0},
+                 {"-L12,5", 12, 5},
+                 {"-L(7)", 7, 0},
+                 {"-L", 0, 0},
+                 // Out of range counts as not given: no overflow in the cursor arithmetic.
+                 {"-L(99999999999,99999999999)", 0, 0},
+                 {"-L(2147483647,64000)", 2147483647, 64000},
+                 {"-L(3,64001)", 3, 0},
+                 {"-L(0,-5)", 0, 0}};
     for (const Case &c : cases) {
         CmdLineItems items;
         ASSERT_EQ(Parse({c.arg}, &items), 0) << c.arg;
@@ -163,6 +171,20 @@ TEST_F(CmdLineTest, FilesOpenInOrderAndTheLineOptionPlacesTheCursorInTheFirst)
     EXPECT_EQ(TaskGetFocusMode(first), 3);
     EXPECT_EQ(TaskGetCursorCol(cur) == 12 && TaskGetFocusMode(cur) == 3, false);
     EXPECT_EQ(Get("ZEDITVIACMDLINE"), "TRUE");
+    while (TaskRec *t = SessGetCurTask(sess))
+        TaskFree(t);
+}
+
+// A prefix width out of its range 0..9 gives the setting's default.
+TEST_F(CmdLineTest, PrefixWidthOutOfRangeGivesTheDefault)
+{
+    VarStorePut(sess, "ZLCMDCOLS.EDIT", "2147483647");
+    std::string a = WriteFile(tmpDir + "/a.txt", "one\ntwo\n");
+    EXPECT_EQ(Run({"-L(2,5)", a}), 0);
+    TaskRec *task = SessGetCurTask(sess);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(TaskGetLcmdCols(task), 7);
+    EXPECT_EQ(TaskGetCursorCol(task), 12);
     while (TaskRec *t = SessGetCurTask(sess))
         TaskFree(t);
 }

@@ -267,6 +267,11 @@ TEST_F(StartupFontTest, EditFontFollowsItsSettingAndTheLineLeading)
         {"Courier,10,bold,OEM", "", 400, 0, nullptr},
         {"Fixedsys,10,Bold,DEFAULT", "0", 0, 0, nullptr},
         {"Courier,0,Normal,DEFAULT", "0", 0, 0, "Unable to set edit font, 'Courier,0,Normal', using default font."},
+        // Out of range: the leading is ignored, a size is a font that cannot be made.
+        {"Courier,10,Normal,DEFAULT", "2147483647", 400, 0, nullptr},
+        {"Courier,10,Normal,DEFAULT", "4", 400, 0, nullptr},
+        {"Courier,99999999999,Normal,DEFAULT", "0", 0, 0,
+         "Unable to set edit font, 'Courier,99999999999,Normal', using default font."},
     };
     for (const Case &c : cases) {
         ClearMessages();

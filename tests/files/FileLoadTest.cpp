@@ -209,6 +209,18 @@ TEST_F(FileLoad, FifoAndDeviceAreNotOpened) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
+// The length prefix is 16 bits: any amount set in the profile wraps without
+// overflowing the sum.
+TEST_F(FileLoad, RdpLengthSumWrapsForAnyAmount) {
+    Profile("T", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=Intel\n");
+    std::string path = WriteFile(Data("w.dat"), Bytes({0x03, 0x00, 'a', 'b', 'c'}));
+    TaskRec *task = Open(path, "T");
+    ASSERT_EQ(loadRc, 0);
+    TaskGetProfile(task)->RDPAddToReclen = INT32_MAX;
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), Bytes({0x02, 0x00, 'a', 'b', 'c'}));
+}
+
 TEST_F(FileLoad, PathThroughAFileIsAccessDenied) {
     Profile("T", V_BASE);
     std::string file = WriteFile(Data("plain"), "x");
