@@ -10,6 +10,7 @@
 
 #include "commands/FindPriv.h"
 #include "core/Line.h"
+#include "core/IntText.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -429,7 +430,7 @@ void FindPositionAfterHit(TaskRec *task, LineRec *line, int32_t column, int32_t 
         TaskSetCursorRow(task, row);
     } else {
         const char *how = VarStoreGet(TaskGetSession(task), "ZLINEPOSAFTERFIND");
-        int mode = how[0] ? std::atoi(how) : 2;
+        int mode = how[0] ? IntTextOr(how, INT32_MIN, INT32_MAX, 2) : 2;
         LineRec *top = line;
         row = 1;
         if (mode != 1)

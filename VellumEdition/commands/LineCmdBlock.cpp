@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/Find.h"
+#include "core/IntText.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskBlock.h"
@@ -115,8 +116,7 @@ int32_t ShiftAmount(TaskRec *task, int pair)
 {
     if (TaskGetShiftCount(task, pair) > 0)
         return TaskGetShiftCount(task, pair);
-    int32_t z = std::atoi(VarStoreGet(TaskGetSession(task), "ZSHIFT"));
-    return z >= 1 ? z : DEFAULT_SHIFT;
+    return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, 64000, DEFAULT_SHIFT);
 }
 
 using RangeOp = void (*)(TaskRec *, LineRec *, LineRec *);

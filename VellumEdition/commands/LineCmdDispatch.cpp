@@ -11,6 +11,7 @@
 #include "commands/Find.h"
 #include "commands/LineCmd.h"
 #include "commands/LineCmdBlock.h"
+#include "core/IntText.h"
 #include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -49,7 +50,8 @@ bool IsCobolNumbered(const TaskRec *task)
     return NumberType(task) == NUMBER_COBOL || NumberType(task) == NUMBER_COBSTD;
 }
 
-int32_t DefaultShift(TaskRec *task) { return std::atoi(VarStoreGet(TaskGetSession(task), "ZSHIFT")); }
+// ZSHIFT, when it is a shift a record can take (1..64000), else 0 (none).
+int32_t DefaultShift(TaskRec *task) { return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, 64000, 0); }
 
 // The first visible line after the line.
 LineRec *NextVisible(LineRec *line)

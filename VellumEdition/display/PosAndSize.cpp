@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/IntText.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
 #include "platform/OS.h"
@@ -36,12 +37,15 @@ void TakeLine(WinPlacement *p, const char *line)
         if (std::strncmp(line, row.key, n) != 0)
             continue;
         const char *value = line + n;
-        int number = (int)std::strtol(value, nullptr, 10);
+        // Screen coordinates: anything beyond 16 bits is no window a screen
+        // shows, and would overflow the arrangement arithmetic; it reads as 0.
+        int position = IntTextOr(value, -32768, 32767, 0);
+        int size = IntTextOr(value, 0, 32767, 0);
         switch (row.what) {
-        case PosKey::X: p->x = number; break;
-        case PosKey::Y: p->y = number; break;
-        case PosKey::WIDTH: p->width = number; break;
-        case PosKey::HEIGHT: p->height = number; break;
+        case PosKey::X: p->x = position; break;
+        case PosKey::Y: p->y = position; break;
+        case PosKey::WIDTH: p->width = size; break;
+        case PosKey::HEIGHT: p->height = size; break;
         case PosKey::MAXIMIZED: p->maximized = std::strncmp(value, "TRUE", 4) == 0; break;
         }
         return;

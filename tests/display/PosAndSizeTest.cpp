@@ -96,6 +96,15 @@ TEST_F(PosAndSizeTest, ReadTakesKeysInAnyOrderAndDefaultsTheRest)
     EXPECT_EQ(Messages().back().text, "No LYM window saved under name:  never");
 }
 
+// Numbers beyond what a screen holds read as 0, so the arrangement
+// arithmetic (position plus extent) cannot overflow.
+TEST_F(PosAndSizeTest, NumbersOffTheScreenReadAsZero)
+{
+    WriteFile(PosFile("huge"), "X_POS=2147483647\r\nY_POS=-99999999999\r\nX_EXTENT=2147483647\r\n"
+                               "Y_EXTENT=-5\r\nMAXIMIZED=FALSE\r\n");
+    ExpectPlacement(Read("huge"), 0, 0, 0, 0);
+}
+
 TEST_F(PosAndSizeTest, WindowSaveAndWindowApplyASavedLayout)
 {
     PlatMoveWindow(main, 30, 40, 300, 200 + PlatMenuBarHeight(main));
