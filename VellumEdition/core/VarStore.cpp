@@ -5,10 +5,23 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <set>
 #include <string>
 
 #include "core/Mem.h"
 #include "core/Sess.h"
+
+// Every node of the table ordered by name, in the byte order of the buckets.
+struct VarIndex {
+    struct ByName {
+        using is_transparent = void;
+        bool operator()(const VarNode *a, const VarNode *b) const { return std::strcmp(a->name, b->name) < 0; }
+        bool operator()(const VarNode *a, const char *b) const { return std::strcmp(a->name, b) < 0; }
+        bool operator()(const char *a, const VarNode *b) const { return std::strcmp(a, b->name) < 0; }
+    };
+    std::set<VarNode *, ByName> nodes;
+};
 
 namespace {
 
@@ -64,28 +77,27 @@ VarTable *TableOf(SessionRec *sess)
     VarTable *table = SessGetVarTable(sess);
     if (!table) {
         table = static_cast<VarTable *>(MemAlloc(sizeof(VarTable)));
-        if (table)
-            SessSetVarTable(sess, table);
+        if (!table)
+            return nullptr;
+        table->index = new (std::nothrow) VarIndex();
+        if (!table->index) {
+            MemFree(table);
+            return nullptr;
+        }
+        SessSetVarTable(sess, table);
     }
     return table;
 }
 
-// Names of the same length only are compared; the walk stops at the first
-// one of that length that sorts after the sought name.
-VarNode *LookUp(ListHead *bucket, const char *upper, int32_t len)
+VarNode *LookUp(const VarTable *table, const char *upper)
 {
-    for (auto *node = ListFirstAs<VarNode>(bucket); node; node = ListNextAs(node)) {
-        if (node->nameLen != len)
-            continue;
-        int cmp = std::memcmp(node->name, upper, size_t(len));
-        if (cmp == 0)
-            return node;
-        if (cmp > 0)
-            break;
-    }
-    return nullptr;
+    auto it = table->index->nodes.find(upper);
+    return it == table->index->nodes.end() ? nullptr : *it;
 }
 
+// Links a new node into its bucket in name order: before the next name of the
+// index when that one begins with the same letter (and so is in the same
+// bucket), else at the bucket's end.
 VarNode *Create(VarTable *table, ListHead *bucket, const char *upper, int32_t len)
 {
     auto *node = static_cast<VarNode *>(MemAlloc(sizeof(VarNode)));
@@ -93,11 +105,16 @@ VarNode *Create(VarTable *table, ListHead *bucket, const char *upper, int32_t le
         return nullptr;
     std::memcpy(node->name, upper, size_t(len) + 1);
     node->nameLen = len;
-    auto *at = ListFirstAs<VarNode>(bucket);
-    while (at && std::strcmp(at->name, upper) < 0)
-        at = ListNextAs(at);
-    if (at)
-        ListInsertBefore(bucket, AsListNode(at), AsListNode(node));
+    std::set<VarNode *, VarIndex::ByName>::iterator at;
+    try {
+        at = table->index->nodes.insert(node).first;
+    } catch (const std::bad_alloc &) {
+        MemFree(node);
+        return nullptr;
+    }
+    auto next = std::next(at);
+    if (next != table->index->nodes.end() && (*next)->name[0] == upper[0])
+        ListInsertBefore(bucket, AsListNode(*next), AsListNode(node));
     else
         ListAppend(bucket, AsListNode(node));
     if (len > table->longestName)
@@ -148,9 +165,8 @@ VarNode *VarStoreFind(SessionRec *sess, const char *name)
     int32_t len = NormaliseName(sess, name, upper);
     if (len < 0)
         return nullptr;
-    ListHead *bucket = &table->buckets[upper[0] - 'A'];
-    VarNode *node = LookUp(bucket, upper, len);
-    return node ? node : Create(table, bucket, upper, len);
+    VarNode *node = LookUp(table, upper);
+    return node ? node : Create(table, &table->buckets[upper[0] - 'A'], upper, len);
 }
 
 const char *VarStoreGet(SessionRec *sess, const char *name)
@@ -255,6 +271,7 @@ void VarStoreFree(SessionRec *sess)
             MemFree(node);
         }
     }
+    delete table->index;
     MemFree(table);
     SessSetVarTable(sess, nullptr);
 }

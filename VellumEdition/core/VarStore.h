@@ -16,10 +16,15 @@ struct VarNode {
     char name[64];      // upper case
 };
 
-// Invariant: each bucket is sorted by name in ascending byte order.
+struct VarIndex;
+
+// Invariant: each bucket is sorted by name in ascending byte order, and the
+// index holds exactly the nodes of the buckets, so that finding a variable
+// and the place of a new one costs O(log n) however many there are.
 struct VarTable {
     ListHead buckets[26];
     int32_t longestName; // never decreases
+    VarIndex *index;     // owned by the store
 };
 
 // Finds (creating it empty when missing) a variable; null after "VAR15" for a bad name.

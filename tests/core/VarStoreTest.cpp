@@ -331,4 +331,27 @@ TEST_F(VarStoreTest, FreeDropsTheTable)
     EXPECT_NE(SessGetVarTable(sess), nullptr);
 }
 
+// Many variables put in shuffled order keep every bucket sorted and each
+// findable, as a large system profile fills the store.
+TEST_F(VarStoreTest, ManyVariablesKeepTheBucketsSortedAndFindable)
+{
+    std::vector<std::string> names;
+    const char letters[] = {'B', 'J', 'Q'};
+    for (int i = 0; i < 3000; i++)
+        names.push_back(std::string(1, letters[i % 3]) + "V" + std::to_string((i * 7919) % 3000));
+    for (const std::string &n : names)
+        ASSERT_EQ(VarStorePut(sess, n.c_str(), n.c_str()), 0);
+    for (char letter : letters) {
+        std::vector<std::string> want;
+        for (const std::string &n : names)
+            if (n[0] == letter)
+                want.push_back(n);
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(Bucket(letter), want) << letter;
+    }
+    for (const std::string &n : names)
+        EXPECT_STREQ(VarStoreGet(sess, n.c_str()), n.c_str());
+    EXPECT_EQ(Bucket('K').size(), 0u);
+}
+
 } // namespace
