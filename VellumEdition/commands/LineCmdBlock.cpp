@@ -6,6 +6,7 @@
 
 #include "commands/Find.h"
 #include "core/IntText.h"
+#include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskBlock.h"
@@ -116,7 +117,7 @@ int32_t ShiftAmount(TaskRec *task, int pair)
 {
     if (TaskGetShiftCount(task, pair) > 0)
         return TaskGetShiftCount(task, pair);
-    return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, 64000, DEFAULT_SHIFT);
+    return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, MAX_REC_LEN, DEFAULT_SHIFT);
 }
 
 using RangeOp = void (*)(TaskRec *, LineRec *, LineRec *);

@@ -12,6 +12,7 @@
 #include "commands/LineCmd.h"
 #include "commands/LineCmdBlock.h"
 #include "core/IntText.h"
+#include "core/Line.h"
 #include "core/RouteTable.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -51,7 +52,7 @@ bool IsCobolNumbered(const TaskRec *task)
 }
 
 // ZSHIFT, when it is a shift a record can take (1..64000), else 0 (none).
-int32_t DefaultShift(TaskRec *task) { return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, 64000, 0); }
+int32_t DefaultShift(TaskRec *task) { return IntTextOr(VarStoreGet(TaskGetSession(task), "ZSHIFT"), 1, MAX_REC_LEN, 0); }
 
 // The first visible line after the line.
 LineRec *NextVisible(LineRec *line)

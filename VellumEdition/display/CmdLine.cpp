@@ -13,6 +13,7 @@
 #include "commands/Gpcmd.h"
 #include "core/Frame.h"
 #include "core/IntText.h"
+#include "core/Line.h"
 #include "core/Path.h"
 #include "core/Sess.h"
 #include "commands/TaskLife.h"
@@ -72,7 +73,7 @@ std::string Unquote(const std::string &text)
 }
 
 // The longest record, so the last data column a position may name.
-constexpr int32_t MAX_DATA_COL = 64000;
+constexpr int32_t MAX_DATA_COL = MAX_REC_LEN;
 
 // Reads the number at p into *out when it lies in lo..hi, else 0 (not given);
 // the position after its digits.
