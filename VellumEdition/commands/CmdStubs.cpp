@@ -51,36 +51,22 @@ void LabelsRestore(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSRESTO
 void LabelsSave(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSSAVE"); }
 void SaveAs(SessionRec *sess, const char *) { NotAvailable(sess, "SAVEAS999", "SAVEAS"); }
 
-// Selection, clipboard and column commands.
-void SelectClear(TaskRec *task) { NotAvailable(task, "SELECT999", "Clearing the selection"); }
-void SelectCopy(TaskRec *task) { NotAvailable(task, "SELECT999", "COPY"); }
-void SelectCut(TaskRec *task) { NotAvailable(task, "SELECT999", "CUT"); }
-void SelectDelete(TaskRec *task) { NotAvailable(task, "SELECT999", "DELETE of the selection"); }
-void SelectPaste(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PASTE"); }
+// EXPORT, PRINT and the column commands.
 void SelectPrint(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PRINT"); }
 int SelectExport(TaskRec *task, const char *, int) { NotAvailable(task, "SELECT999", "EXPORT"); return -1; }
-void SelectCommand(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "SELECT"); }
-void SelectToLower(TaskRec *task) { NotAvailable(task, "SELECT999", "STOLOWER"); }
-void SelectToUpper(TaskRec *task) { NotAvailable(task, "SELECT999", "STOUPPER"); }
-void SelectExclude(TaskRec *task) { NotAvailable(task, "SELECT999", "SXCLUDE"); }
 void ColsCopy(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCOPY"); }
 void ColsCut(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCUT"); }
 void ColsDelete(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSDELETE"); }
 void ColsInsert(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSINSERT"); }
 void ColsPaste(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSPASTE"); }
 
-// Character editing, cursor and scrolling.
+// Character editing and cursor commands.
 void CharDataCmd(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "DATA"); }
 void CharDeleteToEol(TaskRec *task) { NotAvailable(task, "CHAR999", "DELEOL"); }
 void CharDeleteWord(TaskRec *task) { NotAvailable(task, "CHAR999", "DELWORD"); }
 void CharHexIn(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "HEXIN"); }
 void CursorToCommandLine(TaskRec *task) { NotAvailable(task, "CURSOR999", "CURSOR"); }
 void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999", "CURSORMOVE"); }
-void PageDown(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "DOWN"); }
-void PageUp(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "UP"); }
-void PageLeft(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "LEFT"); }
-void PageRight(TaskRec *task, const char *) { NotAvailable(task, "PAGE999", "RIGHT"); }
-void ScrollDownOneLine(TaskRec *task, int) { NotAvailable(task, "SCROLL999", "Scrolling"); }
 
 
 // SORT, MERGEMSG, TAGFIND, TEMPLATE.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include "files/ClrLine.h"
 #include "files/ClrSpec.h"
+#include "commands/Scroll.h"
+#include "commands/Select.h"
 
 struct SessionRec;
 struct TaskRec;
@@ -32,20 +34,11 @@ void LabelsRestore(TaskRec *task);
 void LabelsSave(TaskRec *task);
 void SaveAs(SessionRec *sess, const char *operand);
 
-// Selection, clipboard, column commands, EXPORT and PRINT.
-void SelectClear(TaskRec *task);
-void SelectCopy(TaskRec *task);
-void SelectCut(TaskRec *task);
-void SelectDelete(TaskRec *task);
-void SelectPaste(TaskRec *task, const char *operand);
+// Selection and clipboard (commands/Select.h); EXPORT, PRINT and column commands.
 void SelectPrint(TaskRec *task, const char *operand);
 // Writes the selection to the file (mode 1 refuses an existing file, 2
 // replaces it); 0 when written, -1 after a message.
 int SelectExport(TaskRec *task, const char *file, int mode);
-void SelectCommand(TaskRec *task, const char *operand);
-void SelectToLower(TaskRec *task);
-void SelectToUpper(TaskRec *task);
-void SelectExclude(TaskRec *task);
 void ColsCopy(TaskRec *task, const char *operand);
 void ColsCut(TaskRec *task, const char *operand);
 void ColsDelete(TaskRec *task, const char *operand);
@@ -60,12 +53,6 @@ void CharDeleteWord(TaskRec *task);
 void CharHexIn(TaskRec *task, const char *operand);
 void CursorToCommandLine(TaskRec *task);
 void CursorMoveCmd(TaskRec *task, const char *operand);
-// Defined with the cursor moves (commands/Cursor.h).
-void PageDown(TaskRec *task, const char *operand);
-void PageUp(TaskRec *task, const char *operand);
-void PageLeft(TaskRec *task, const char *operand);
-void PageRight(TaskRec *task, const char *operand);
-void ScrollDownOneLine(TaskRec *task, int keepCursorOnLastRow);
 
 // SORT, MERGEMSG, TAGFIND, TEMPLATE.
 int TaskSort(TaskRec *task, const char *operands);

@@ -492,7 +492,8 @@ intptr_t OnDoubleClick(SessionRec *sess, TaskRec *task)
     if (std::strcmp(VarStoreGet(sess, "ZDBLCLICKMACRO"), "TRUE") == 0)
         WmCmdDispatch(sess, ID_DBLCLICK, 0);
     else if (!TaskIsHexView(task))
-        SessMsg(sess, "PROCEDIT999", "Selecting a word by double click is not available yet");
+        SelectWord(task);
+    CursorApplyScreenFlags(task);
     return 0;
 }
 

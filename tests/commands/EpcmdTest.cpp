@@ -286,12 +286,12 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "BOUNDS 1 10", "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE", "COPY",
-        "COPYL x", "CURSOR", "CURSORMOVE 1", "CUT", "DATA x", "DELEOL", "DELETE", "DELETE ALL X",
-        "DELWORD", "DOWN", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE", "LEFT",
-        "LOCATE 1", "MATCH", "MERGEMSG x", "PASTE", "PRINT", "RECOLOR", "RESET", "RIGHT", "SAVEAS x",
-        "SELECT ALL", "SETEOR x", "SORT", "STOLOWER", "STOUPPER", "SXCLUDE", "TAGFIND x", "TEMPLATE",
-        "UP", "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
+        "BOUNDS 1 10", "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
+        "COPYL x", "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL", "DELETE ALL X",
+        "DELWORD", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE",
+        "LOCATE 1", "MATCH", "MERGEMSG x", "PRINT", "RECOLOR", "RESET", "SAVEAS x",
+        "SETEOR x", "SORT", "TAGFIND x", "TEMPLATE",
+        "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
         "RETURN", "SPLITF", "SPLITH", "SPLITV", "CONVERT x",
         "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
