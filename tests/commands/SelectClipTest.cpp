@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "CmdTestFixture.h"
+#include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
+#include "core/TaskLine.h"
 #include "commands/Select.h"
 #include "core/Frame.h"
 #include "platform/PlatClip.h"
@@ -292,10 +294,26 @@ TEST_F(SelectClipTest, PasteAfterAnALineAndIntoAnEmptyFile)
     TaskRec *task = OpenLines({"one", "two", "three"});
     ASSERT_NE(task, nullptr);
     LineSetCommand(task, TextLine(task, 1), "A");
-    EpcmdDispatch(sess, "RESET"); // harmless when not built: the A is processed by Enter
+    TaskAddLineCmd(task, TextLine(task, 1));
+    EditEnterProcess(task);
+    ASSERT_EQ(TaskGetDestA(task), TextLine(task, 1));
+    // A stream cannot go after an A line: refused, nothing changes.
+    SetClipboard("s");
+    EXPECT_EQ(SelectPaste(task, "STREAM"), -1);
+    EXPECT_TRUE(Shown("SELECT125"));
+    EXPECT_EQ(TaskGetDestA(task), TextLine(task, 1));
     SetClipboard("new\r\n");
     TaskSetCursorRow(task, 0);
-    // Pending A destinations are made by Enter processing; set it through the line commands.
+    EXPECT_EQ(SelectPaste(task, nullptr), 0);
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"one", "new", "two", "three"}));
+    EXPECT_EQ(TaskGetDestA(task), nullptr);
+    TaskFree(task);
+    SessDropAllActivities(sess);
+    // Without a cursor line or destination: refused, unless the file holds no lines at all.
+    task = OpenLines({"one"});
+    TaskSetCursorRow(task, 0);
+    EXPECT_EQ(SelectPaste(task, nullptr), -1);
+    EXPECT_TRUE(Shown("SELECT135"));
     TaskFree(task);
     SessDropAllActivities(sess);
     Profile("T", kProfV80);
