@@ -1,0 +1,138 @@
+// Real keys, wheel, scroll-bar and mouse messages through the edit area: the frame's top line, the caret, the selection and the clipboard.
+#include "EditViewTestUtil.h"
+
+#include "commands/Epcmd.h"
+#include "commands/Select.h"
+#include "core/Frame.h"
+#include "files/FileProf.h"
+#include "platform/PlatClip.h"
+
+namespace {
+
+class EditAreaScrollSelectTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::string text;
+        for (int i = 1; i <= 200; i++)
+            text += "line " + std::to_string(i) + " of the file\n";
+        task = Open("long.txt", text);
+        ASSERT_NE(task, nullptr);
+        edit = TaskGetEditWnd(task);
+        rows = TaskFrameRows(task);
+        ASSERT_GT(rows, 5);
+        PlatSetFocus(edit);
+        PlatProcessEvents();
+        CursorTo(task, 3, 1);
+    }
+    int Top() { return LineGetRecNum(TaskGetTopLine(task)); }
+    void Key(uint32_t vk) { PlatSendMessage(edit, WM_KEYDOWN, vk, PlatMakeKeyData(PlatScanCodeOfVk(vk), false)); }
+    void Wheel(int delta) { PlatSendMessage(edit, WM_MOUSEWHEEL, (uintptr_t)(uint16_t)(int16_t)delta << 16, 0); }
+    int X(int dataCol) { return (TaskGetLcmdCols(task) + dataCol - 1) * 8 + 4; }
+    int Y(int row) { return (row - 1) * 16 + 8; }
+    std::string Clip()
+    {
+        std::string s;
+        return PlatClipboardGetBytes(&s) ? s : "<none>";
+    }
+    TaskRec *task = nullptr;
+    HWND edit = nullptr;
+    int rows = 0;
+};
+
+TEST_F(EditAreaScrollSelectTest, PageDownAndUpKeysScrollAPageAndSendTheCursorToTheField)
+{
+    Key(VK_NEXT);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), rows); // a page of rows below the Top of Data
+    EXPECT_EQ(TaskGetCursorRow(task), 0);
+    EXPECT_EQ(PlatGetFocus(), TaskGetCmdWnd(task));
+    int v = PlatGetScrollPos(TaskGetVScrollWnd(task));
+    EXPECT_GT(v, 0);
+    EXPECT_LT(v, 100);
+    PlatSetFocus(edit);
+    Key(VK_PRIOR);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 0);
+    EXPECT_EQ(PlatGetScrollPos(TaskGetVScrollWnd(task)), 0);
+}
+
+TEST_F(EditAreaScrollSelectTest, TheWheelScrollsOneLinePerNotchAndKeepsTheCaretOnItsLine)
+{
+    CursorTo(task, 6, 2);
+    LineRec *cursorLine = TaskGetCursorLine(task);
+    Wheel(-360);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 3);
+    EXPECT_EQ(TaskGetCursorRow(task), 3);
+    EXPECT_EQ(TaskGetCursorLine(task), cursorLine);
+    EXPECT_EQ(PlatGetCaretInfo().y, (3 - 1) * 16 + 1);
+    Wheel(240);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 1);
+    EXPECT_EQ(TaskGetCursorRow(task), 5);
+    EXPECT_EQ(TaskGetCursorLine(task), cursorLine);
+    EXPECT_EQ(PlatGetCaretInfo().y, (5 - 1) * 16 + 1);
+}
+
+TEST_F(EditAreaScrollSelectTest, ScrollBarLinesPagesAndThumb)
+{
+    PlatSendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 1);
+    PlatSendMessage(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 1 + rows);
+    PlatScrollAction(TaskGetVScrollWnd(task), SB_THUMBTRACK, 100);
+    PlatProcessEvents();
+    EXPECT_EQ(PlatGetScrollPos(TaskGetVScrollWnd(task)), 100);
+    PlatScrollAction(TaskGetVScrollWnd(task), SB_THUMBTRACK, 0);
+    PlatProcessEvents();
+    EXPECT_EQ(Top(), 0);
+    TaskGetProfile(task)->MaxRecLen = 200;
+    PlatSendMessage(edit, WM_HSCROLL, SB_LINERIGHT, 0);
+    PlatProcessEvents();
+    EXPECT_EQ(TaskGetLeftCol(task), 1);
+    PlatSendMessage(edit, WM_HSCROLL, SB_LINELEFT, 0);
+    PlatProcessEvents();
+    EXPECT_EQ(TaskGetLeftCol(task), 0);
+}
+
+TEST_F(EditAreaScrollSelectTest, DoubleClickSelectsTheWordAndCopyPutsItOnTheClipboard)
+{
+    PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(2), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, PlatMakeLParam(X(2), Y(3)));
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(TaskGetSelMode(task), SELECT_STREAM);
+    EXPECT_EQ(LineGetSelStart(TaskGetRowLine(task, 3)), 1);
+    EXPECT_EQ(LineGetSelEnd(TaskGetRowLine(task, 3)), 6);
+    EXPECT_EQ(TaskGetCursorDataCol(task), 6);
+    EXPECT_EQ(PlatGetCaretInfo().x, (TaskGetCursorCol(task) - 1) * 8 + 1);
+    EpcmdDispatch(sess, "COPY");
+    EXPECT_EQ(Clip(), "line ");
+    EXPECT_FALSE(TaskHasSelection(task)); // COPY clears the selection afterwards
+    // A plain click clears a selection.
+    PlatSendMessage(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, PlatMakeLParam(X(2), Y(3)));
+    ASSERT_TRUE(TaskHasSelection(task));
+    PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(4)));
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(2), Y(4)));
+    EXPECT_FALSE(TaskHasSelection(task));
+}
+
+TEST_F(EditAreaScrollSelectTest, CopiedTextPastesBackThroughTheClipboard)
+{
+    EpcmdDispatch(sess, "SELECT WHOLELINE 1 1 2 1");
+    EpcmdDispatch(sess, "COPY");
+    EXPECT_EQ(Clip(), "line 1 of the file\r\nline 2 of the file\r\n");
+    CursorTo(task, 5, 1);
+    EpcmdDispatch(sess, "PASTE");
+    EXPECT_EQ(LineText(task, 5), "line 1 of the file");
+    EXPECT_EQ(LineText(task, 6), "line 2 of the file");
+    EXPECT_EQ(LineText(task, 7), "line 4 of the file");
+    // The cursor ends on the line after the pasted ones.
+    EXPECT_EQ(TaskGetCursorRow(task), 7);
+}
+
+} // namespace
