@@ -356,11 +356,17 @@ LineRec *InsertPlaceholder(TaskRec *task)
     return ph;
 }
 
-LineRec *NewDataLine(TaskRec *task, const Clip &c, const char *text, int32_t len)
+bool NeedsConversion(TaskRec *task, const Clip &c) { return IsEbcdicFile(task) != c.ebcdic; }
+
+// A new data line of the bytes, converted in the scratch buffer when the character sets differ.
+LineRec *NewDataLine(TaskRec *task, const Clip &c, const char *text, int32_t len, std::string *scratch)
 {
-    std::string buf(text, (size_t)len);
-    SelectConvertCharset(task, buf.data(), len, c.ebcdic);
-    LineRec *l = LineNew(task, buf.data(), len);
+    if (NeedsConversion(task, c)) {
+        scratch->assign(text, (size_t)len);
+        SelectConvertCharset(task, scratch->data(), len, c.ebcdic);
+        text = scratch->data();
+    }
+    LineRec *l = LineNew(task, text, len);
     if (!l)
         return nullptr;
     LineSetType(l, LINE_TEXT);
@@ -417,6 +423,7 @@ int PasteLines(TaskRec *task, const Clip &c, const Dest &d)
     bool numberNow = p && p->NumberAuto == 2 && p->NumberType != 0;
     bool folded = false;
     const std::string &t = c.text;
+    std::string scratch;
     size_t pos = 0;
     while (pos < t.size()) {
         size_t stop = pos;
@@ -430,7 +437,7 @@ int PasteLines(TaskRec *task, const Clip &c, const Dest &d)
                         "Clipboard contains lines longer than max rec length for receiving file, they will be folded.");
                 folded = true;
             }
-            LineRec *l = NewDataLine(task, c, t.data() + pos, piece);
+            LineRec *l = NewDataLine(task, c, t.data() + pos, piece, &scratch);
             if (!l)
                 return -1;
             TaskInsertLine(task, target, l);

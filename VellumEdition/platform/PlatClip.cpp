@@ -4,7 +4,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+#include <QVariant>
 
+#include <utility>
+
+#include "platform/PlatText.h"
 #include "platform/PlatWinImpl.h"
 
 namespace {
@@ -16,6 +21,40 @@ QClipboard *Clipboard()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
+
+// The bytes as Windows-1252 text, through a table: a copy of a whole large file stays a single pass.
+QString TextOfBytes(const char *bytes, size_t length)
+{
+    char16_t table[256];
+    for (int b = 0; b < 256; b++)
+        table[b] = (char16_t)PlatAnsiToUnicode((unsigned char)b);
+    QString text((qsizetype)length, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (size_t i = 0; i < length; i++)
+        out[i] = QChar(table[(unsigned char)bytes[i]]);
+    return text;
+}
+
+// The editor's bytes on the clipboard; the text form for other programs is
+// made only when one asks, so a copy costs one pass over the bytes.
+class BytesMimeData : public QMimeData {
+public:
+    explicit BytesMimeData(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {QString::fromLatin1(kBytesFormat), QStringLiteral("text/plain")}; }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (mimeType == QLatin1String(kBytesFormat))
+            return bytes_;
+        if (mimeType == QLatin1String("text/plain"))
+            return TextOfBytes(bytes_.constData(), (size_t)bytes_.size());
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    QByteArray bytes_;
+};
 
 // Text from another program: lines end with carriage return and line feed.
 std::string BytesOfForeignText(const QString &text)
@@ -39,11 +78,7 @@ bool PlatClipboardSetBytes(const char *bytes, size_t length)
     QClipboard *cb = Clipboard();
     if (!cb)
         return false;
-    auto *mime = new QMimeData;
-    QByteArray raw(bytes, (qsizetype)length);
-    mime->setData(kBytesFormat, raw);
-    mime->setText(PlatQStringFromAnsi(bytes, (int)length));
-    cb->setMimeData(mime);
+    cb->setMimeData(new BytesMimeData(QByteArray(bytes, (qsizetype)length)));
     return true;
 }
 
