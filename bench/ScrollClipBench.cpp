@@ -98,7 +98,7 @@ TaskRec *OpenLoaded(Bench &b, const std::string &path)
 {
     TaskRec *task = BenchOpenFile(b.sess, path);
     FileLoadRest(task);
-    task->wnd[TW_EDIT] = b.wnd;
+    TaskSetWindow(task, TW_EDIT, b.wnd);
     TaskSetLcmdCols(task, 6);
     TaskSetTopLine(task, TaskGetFirstLine(task));
     return task;
@@ -109,7 +109,7 @@ TaskRec *Loaded()
     Bench &b = Setup();
     if (!b.task)
         b.task = OpenLoaded(b, BigFile(b.dir));
-    b.sess->curTask = b.task;
+    SessSetCurTask(b.sess, b.task);
     return b.task;
 }
 
@@ -193,7 +193,7 @@ void BM_PasteAll(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         TaskRec *empty = OpenLoaded(b, b.dir + "/empty.txt");
-        b.sess->curTask = empty;
+        SessSetCurTask(b.sess, empty);
         TaskSetCursorRow(empty, 0);
         state.ResumeTiming();
         if (SelectPaste(empty, nullptr) != 0)

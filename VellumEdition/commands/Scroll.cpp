@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "commands/Find.h"
 #include "core/Frame.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -79,6 +80,13 @@ bool IsHexRow(const LineRec *line)
 {
     int32_t t = line ? LineGetType(line) : 0;
     return t == LINE_HEX1 || t == LINE_HEX2 || t == LINE_HEXSEP;
+}
+
+// A scroll moves the view away from the last hit: RFIND and RCHANGE no longer wrap.
+void ClearWrapArmed(TaskRec *task)
+{
+    TaskSetRwrap(task, FIND_WRAP_RFIND_ARMED, 0);
+    TaskSetRwrap(task, FIND_WRAP_RCHANGE_ARMED, 0);
 }
 
 int32_t Rows(TaskRec *task) { return TaskFrameRows(task); }
@@ -274,7 +282,7 @@ void RightColumns(TaskRec *task, int32_t n)
 
 void PageUp(TaskRec *task, const char *amount)
 {
-    TaskClearWrapArmed(task);
+    ClearWrapArmed(task);
     if (OnLineOfType(task, LINE_TOF))
         return;
     Amount a = ParseAmount(task, amount, "ZSCROLL.VERT");
@@ -301,7 +309,7 @@ void PageUp(TaskRec *task, const char *amount)
 
 void PageDown(TaskRec *task, const char *amount)
 {
-    TaskClearWrapArmed(task);
+    ClearWrapArmed(task);
     if (OnLineOfType(task, LINE_BOF))
         return;
     FileLoadBatch(task);
@@ -374,7 +382,7 @@ void PageRight(TaskRec *task, const char *amount)
 
 void ScrollUpOneLine(TaskRec *task, int keepCursorOnRow1)
 {
-    TaskClearWrapArmed(task);
+    ClearWrapArmed(task);
     LineRec *prev = PrevShown(TaskGetTopLine(task));
     if (!prev)
         return;
@@ -398,7 +406,7 @@ void ScrollUpOneLine(TaskRec *task, int keepCursorOnRow1)
 void ScrollDownOneLine(TaskRec *task, int keepCursorOnLastRow)
 {
     FileLoadBatch(task);
-    TaskClearWrapArmed(task);
+    ClearWrapArmed(task);
     LineRec *top = TaskGetTopLine(task);
     if (!top)
         return;

@@ -31,6 +31,13 @@ bool IsHexRow(const LineRec *l)
 
 SessionRec *Sess(TaskRec *task) { return TaskGetSession(task); }
 
+// The selection's lines as the ZZ block pair, so line commands inside it meet a pending ZZ range.
+void SetZzPair(TaskRec *task, LineRec *first, LineRec *last)
+{
+    TaskSetBlockFirst(task, BLK_ZZ, first);
+    TaskSetBlockLast(task, BLK_ZZ, last);
+}
+
 void MarkLine(LineRec *line, int32_t start, int32_t end)
 {
     LineSetSelStart(line, start);
@@ -485,7 +492,7 @@ void SelectClear(TaskRec *task)
     }
     if (first || zf)
         TaskSetRepaint(task, 1);
-    TaskSetBlockPair(task, BLK_ZZ, nullptr, nullptr);
+    SetZzPair(task, nullptr, nullptr);
     TaskSetSelection(task, nullptr, nullptr, 0, 0, 0);
 }
 
@@ -497,7 +504,7 @@ void SelectCursorLine(TaskRec *task)
     LineRec *next = ListNextAs(line);
     TaskSetSelection(task, line, next ? next : TaskGetLastLine(task), SELECT_WHOLELINE, 1, LINE_SEL_TO_END);
     MarkLine(line, 1, LINE_SEL_TO_END);
-    TaskSetBlockPair(task, BLK_ZZ, line, line);
+    SetZzPair(task, line, line);
 }
 
 LineRec *SelectMarkerRun(TaskRec *task, LineRec *line)
@@ -548,7 +555,7 @@ void SelectAll(TaskRec *task)
         SessMsg(Sess(task), "SELECT77", "No text lines to select, SELECT ALL ignored.");
         return;
     }
-    TaskSetBlockPair(task, BLK_ZZ, first, last);
+    SetZzPair(task, first, last);
     LcmdCompleteZBlock(task);
     TaskSetRepaint(task, 1);
 }
@@ -571,7 +578,7 @@ void SelectToEol(TaskRec *task)
     if (l < c)
         return;
     SelectOneLine(task, line, c, l + 1);
-    TaskSetBlockPair(task, BLK_ZZ, line, line);
+    SetZzPair(task, line, line);
     CursorToDataCol(task, l + 1);
 }
 
@@ -598,7 +605,7 @@ void SelectWord(TaskRec *task)
         e++;
     int32_t endExcl = e <= len ? e + 1 : len + 1;
     SelectOneLine(task, line, start, endExcl);
-    TaskSetBlockPair(task, BLK_ZZ, line, line);
+    SetZzPair(task, line, line);
     if (start < TaskGetLeftCol(task) + 1)
         TaskSetLeftCol(task, start - 1);
     CursorToDataCol(task, endExcl);

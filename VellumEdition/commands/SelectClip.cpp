@@ -538,10 +538,12 @@ int SelectPaste(TaskRec *task, const char *mode)
     }
     if (LineRec *a = TaskGetDestA(task)) {
         LineSetCommand(task, a, "");
-        TaskClearDestA(task);
+        TaskSetDestA(task, nullptr);
+        TaskSetCountA(task, 0);
     } else if (LineRec *b = TaskGetDestB(task)) {
         LineSetCommand(task, b, "");
-        TaskClearDestB(task);
+        TaskSetDestB(task, nullptr);
+        TaskSetCountB(task, 0);
     }
     int rc = lines ? PasteLines(task, c, d) : PasteStream(task, &c);
     if (placeholder) {

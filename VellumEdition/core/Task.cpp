@@ -169,31 +169,6 @@ LineRec *TaskGetSelEndLine(const TaskRec *task) { return task->selEnd; }
 int32_t TaskGetSelMode(const TaskRec *task) { return task->selMode; }
 int32_t TaskGetSelStartCol(const TaskRec *task) { return task->selStartCol; }
 int32_t TaskGetSelEndCol(const TaskRec *task) { return task->selEndCol; }
-void TaskSetSelection(TaskRec *task, LineRec *first, LineRec *end, int32_t mode, int32_t startCol,
-                      int32_t endCol)
-{
-    task->selFirst = first;
-    task->selEnd = first ? end : nullptr;
-    task->selMode = first ? mode : 0;
-    task->selStartCol = first ? startCol : 0;
-    task->selEndCol = first ? endCol : 0;
-}
-LineRec *TaskGetBlockFirst(const TaskRec *task, TaskBlock kind) { return task->blockFirst[kind]; }
-LineRec *TaskGetBlockLast(const TaskRec *task, TaskBlock kind) { return task->blockLast[kind]; }
-void TaskSetBlockPair(TaskRec *task, TaskBlock kind, LineRec *first, LineRec *last)
-{
-    task->blockFirst[kind] = first;
-    task->blockLast[kind] = last;
-}
-LineRec *TaskGetDestA(const TaskRec *task) { return task->destA; }
-LineRec *TaskGetDestB(const TaskRec *task) { return task->destB; }
-void TaskClearDestA(TaskRec *task) { task->destA = nullptr; task->countA = 0; }
-void TaskClearDestB(TaskRec *task) { task->destB = nullptr; task->countB = 0; }
-void TaskClearWrapArmed(TaskRec *task)
-{
-    task->rwrap[1] = 0; // RFIND armed
-    task->rwrap[3] = 0; // RCHANGE armed
-}
 
 namespace {
 PlatWnd *WndOf(const TaskRec *task, TaskWindow which) { return task ? task->wnd[which] : nullptr; }

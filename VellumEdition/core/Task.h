@@ -181,20 +181,6 @@ LineRec *TaskGetSelEndLine(const TaskRec *task);
 int32_t TaskGetSelMode(const TaskRec *task);
 int32_t TaskGetSelStartCol(const TaskRec *task);
 int32_t TaskGetSelEndCol(const TaskRec *task);
-// Replaces the selection (a null first line clears it).
-void TaskSetSelection(TaskRec *task, LineRec *first, LineRec *end, int32_t mode, int32_t startCol,
-                      int32_t endCol);
-// Block end-point pair of a kind (ZZ, CC, ...); null ends when none is pending.
-LineRec *TaskGetBlockFirst(const TaskRec *task, TaskBlock kind);
-LineRec *TaskGetBlockLast(const TaskRec *task, TaskBlock kind);
-void TaskSetBlockPair(TaskRec *task, TaskBlock kind, LineRec *first, LineRec *last);
-// A and B destinations of the line commands; null when none is pending.
-LineRec *TaskGetDestA(const TaskRec *task);
-LineRec *TaskGetDestB(const TaskRec *task);
-void TaskClearDestA(TaskRec *task);
-void TaskClearDestB(TaskRec *task);
-// Disarms the repeat-wrap of RFIND and RCHANGE (a scroll moves the view away from the last hit).
-void TaskClearWrapArmed(TaskRec *task);
 
 // Window handles; each gives null for a null task.
 PlatWnd *TaskGetClientWnd(const TaskRec *task);
