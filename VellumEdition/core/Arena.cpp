@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Mem.h"
+#include "platform/OS.h"
 
 #if defined(VE_SANITIZE)
 #include <sanitizer/asan_interface.h>
@@ -21,6 +22,12 @@ constexpr int32_t kSmallMax = 1024;     // larger pieces are pool blocks of thei
 constexpr int32_t kClasses = kSmallMax / kGrain;
 constexpr int32_t kBlockSize = 64960;   // a multiple of 16 and of the common line sizes
 constexpr int32_t kBlockOverhead = MEM_BLOCK_OVERHEAD;  // the block allocator's header and trailer
+// Once an arena holds this much, it carves from slabs of system memory
+// instead: a large file's lines then fill huge pages, one fault per 2 MiB
+// rather than one per 4 KiB, and the slabs go back to the system whole.
+constexpr int64_t kSlabThreshold = int64_t(4) << 20;
+constexpr int32_t kSlabSize = int32_t(4) << 20;
+static_assert(kSlabSize % OS_PAGES_ALIGN == 0);
 
 struct FreePiece {
     FreePiece *next;
@@ -40,7 +47,8 @@ int32_t ClassOf(int32_t rounded) { return rounded / kGrain - 1; }
 // is the uncarved rest of the current block.
 struct Arena {
     MemPool *pool;
-    ArenaBlock *blocks;
+    ArenaBlock *blocks;  // carving blocks from the pool
+    ArenaBlock *slabs;   // carving slabs of kSlabSize bytes from the system
     char *cur;
     int32_t left;
     int64_t held;
@@ -68,23 +76,43 @@ void *PopFree(Arena *arena, int32_t rounded)
     return piece;
 }
 
+// A carving block: a pool block while the arena is small, a slab once it
+// holds kSlabThreshold bytes (a pool block when no slab can be had).
+char *TakeBlock(Arena *arena, int32_t *size)
+{
+    if (arena->held >= kSlabThreshold) {
+        if (char *slab = static_cast<char *>(OS_pages_map(size_t(kSlabSize)))) {
+            reinterpret_cast<ArenaBlock *>(slab)->next = arena->slabs;
+            arena->slabs = reinterpret_cast<ArenaBlock *>(slab);
+            arena->held += kSlabSize;
+            *size = kSlabSize;
+            return slab;
+        }
+    }
+    char *mem = static_cast<char *>(MemPoolAlloc(arena->pool, kBlockSize));
+    if (!mem)
+        return nullptr;
+    reinterpret_cast<ArenaBlock *>(mem)->next = arena->blocks;
+    arena->blocks = reinterpret_cast<ArenaBlock *>(mem);
+    arena->held += kBlockSize + kBlockOverhead;
+    *size = kBlockSize;
+    return mem;
+}
+
 // Starts a new carving block; the unused tail of the old one is kept for
 // reuse as a free piece of its size.
 bool NewBlock(Arena *arena)
 {
-    char *mem = static_cast<char *>(MemPoolAlloc(arena->pool, kBlockSize));
+    int32_t size = 0;
+    char *mem = TakeBlock(arena, &size);
     if (!mem)
         return false;
     if (arena->left >= kGrain) {
         ARENA_UNPOISON(arena->cur, arena->left);
         PushFree(arena, arena->cur, arena->left / kGrain * kGrain);
     }
-    ArenaBlock *block = reinterpret_cast<ArenaBlock *>(mem);
-    block->next = arena->blocks;
-    arena->blocks = block;
     arena->cur = mem + kGrain;
-    arena->left = kBlockSize - kGrain;
-    arena->held += kBlockSize + kBlockOverhead;
+    arena->left = size - kGrain;
     ARENA_POISON(arena->cur, arena->left);
     return true;
 }
@@ -97,7 +125,7 @@ void *Carve(Arena *arena, int32_t rounded)
     arena->cur += rounded;
     arena->left -= rounded;
     ARENA_UNPOISON(p, rounded);
-    return p; // fresh pool memory is zero-filled
+    return p; // fresh pool and system memory is zero-filled
 }
 
 } // namespace
@@ -143,6 +171,13 @@ void ArenaRelease(Arena *arena)
         return;
     for (ArenaBlock *b = arena->blocks; b; b = b->next)
         ARENA_UNPOISON(reinterpret_cast<char *>(b) + kGrain, kBlockSize - kGrain);
+    while (ArenaBlock *slab = arena->slabs) {
+        arena->slabs = slab->next;
+        // The addresses may be mapped again later: they must not stay poisoned.
+        ARENA_UNPOISON(slab, kSlabSize);
+        OS_pages_unmap(slab, size_t(kSlabSize));
+        arena->held -= kSlabSize;
+    }
     arena->blocks = nullptr;
     arena->left = 0;
     std::memset(arena->freeList, 0, sizeof(arena->freeList));

@@ -6,7 +6,8 @@
 struct MemPool;
 struct Arena;
 
-// An arena whose blocks come from the pool (the arena record too). Null on failure.
+// An arena whose blocks come from the pool (the arena record too) and, once it
+// holds a few MiB, from large slabs of system memory. Null on failure.
 Arena *ArenaNew(MemPool *pool);
 // A zero-filled piece of size bytes (1..65000). Pieces up to 1024 bytes are
 // carved from shared blocks and recycled by size; larger ones are pool blocks
@@ -14,8 +15,10 @@ Arena *ArenaNew(MemPool *pool);
 void *ArenaAlloc(Arena *arena, int32_t size);
 // Returns a piece; size must be the size it was allocated with. Null is ignored.
 void ArenaFree(Arena *arena, void *p, int32_t size);
-// Makes the arena's memory ordinary pool memory again before the pool is
-// deleted (the arena record itself dies with the pool).
+// Gives the slabs back to the system and makes the arena's pool memory
+// ordinary pool memory again; call it before the pool is deleted (the arena
+// record itself dies with the pool).
 void ArenaRelease(Arena *arena);
-// Bytes the arena holds from its pool (blocks and their allocator overhead).
+// Bytes the arena holds from its pool (blocks and their allocator overhead)
+// and from the system (slabs).
 int64_t ArenaBytesHeld(const Arena *arena);

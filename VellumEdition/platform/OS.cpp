@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <mntent.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -492,6 +493,36 @@ int OS_read_open(const char *path)
     }
     int fd = RobustOpenRead(path, 0);
     return fd >= 0 ? fd : Fail();
+}
+
+void *OS_pages_map(size_t size)
+{
+    if (size == 0 || size % OS_PAGES_ALIGN != 0)
+        return nullptr;
+    // Map one alignment unit more than asked and trim both ends, so that the
+    // memory starts on a huge-page boundary.
+    size_t span = size + OS_PAGES_ALIGN;
+    void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t aligned = (start + OS_PAGES_ALIGN - 1) & ~uintptr_t(OS_PAGES_ALIGN - 1);
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    size_t tail = start + span - (aligned + size);
+    if (tail > 0)
+        ::munmap(reinterpret_cast<void *>(aligned + size), tail);
+    void *p = reinterpret_cast<void *>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, size, MADV_HUGEPAGE); // a hint: without huge pages the memory works the same
+#endif
+    return p;
+}
+
+void OS_pages_unmap(void *p, size_t size)
+{
+    if (p)
+        ::munmap(p, size);
 }
 
 long OS_read_full(int fd, void *buf, size_t count)

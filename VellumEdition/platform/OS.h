@@ -169,6 +169,17 @@ long OS_read_full(int fd, void *buf, size_t count);
 int OS_read_close(int fd);
 
 // ---------------------------------------------------------------------------
+// Large memory straight from the system.
+
+// size bytes (a multiple of OS_PAGES_ALIGN) of zero-filled memory aligned to
+// OS_PAGES_ALIGN, backed by huge pages where the system offers them: filling
+// it costs one page fault per 2 MiB instead of one per 4 KiB. Null on failure.
+constexpr size_t OS_PAGES_ALIGN = size_t(2) << 20;
+void *OS_pages_map(size_t size);
+// Gives memory from OS_pages_map back to the system; null is ignored.
+void OS_pages_unmap(void *p, size_t size);
+
+// ---------------------------------------------------------------------------
 // Process environment.
 
 // The process's current folder into out; 0, or -1 with out "".
