@@ -452,8 +452,34 @@ void OS_replace_abort(OsReplace *rep)
     delete rep;
 }
 
+namespace {
+
+// True when path is a regular file that holds exactly these bytes.
+bool HoldsExactly(const char *path, const void *data, size_t count)
+{
+    struct stat st;
+    if (!StatPath(path, &st) || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != count)
+        return false;
+    int fd = RobustOpenRead(path, 0);
+    if (fd < 0)
+        return false;
+    std::string bytes(count, '\0');
+    long got = OS_read_full(fd, bytes.data(), count);
+    ::close(fd);
+    return got == static_cast<long>(count) && std::memcmp(bytes.data(), data, count) == 0;
+}
+
+} // namespace
+
 int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t count)
 {
+    // A file that already holds these bytes is left alone: rewriting it would
+    // change nothing but cost two flushes to disk, which on a busy disk keep
+    // the program waiting, at exit above all.
+    if (HoldsExactly(path, data, count)) {
+        g_lastErrno = 0;
+        return 0;
+    }
     OsReplace *rep = OS_replace_begin(sess, path);
     if (rep == nullptr)
         return -1;

@@ -158,7 +158,8 @@ OsReplace *OS_replace_begin(SessionRec *sess, const char *path);
 int OS_replace_write(OsReplace *rep, const void *data, size_t count);
 int OS_replace_commit(OsReplace *rep);
 void OS_replace_abort(OsReplace *rep);
-// The whole job in one call: path gets exactly the given bytes. 0 or -1.
+// The whole job in one call: path gets exactly the given bytes. A file that
+// already holds them is not written again. 0 or -1.
 int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t count);
 
 // Robust reading: opens read-only, close-on-exec (-1 on failure); reads until

@@ -420,6 +420,30 @@ TEST_F(OSTest, InjectedWriteFaultsLeaveTheOldFileWhole)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Replacing a file with the bytes it already holds touches nothing: no new
+// file, no flush to disk, no rename (the exit's settings files are most often
+// unchanged, and each flush can keep a busy disk's user waiting). Other bytes,
+// even of the same length, are written.
+TEST_F(OSTest, ReplaceWithTheSameBytesWritesNothing)
+{
+    std::string file = WriteFile(dir + "/same.txt", "settings\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    OsWriteCalls *calls = OS_write_calls();
+    calls->openFn = DeniedOpen;
+    calls->fsyncFn = FailedFsync;
+    calls->renameFn = FailedRename;
+    EXPECT_EQ(OS_file_replace(sess, file.c_str(), "settings\n", 9), 0);
+    EXPECT_EQ(OS_file_replace(sess, file.c_str(), "settinGs\n", 9), -1) << "other bytes are written";
+    EXPECT_EQ(OS_file_replace(sess, (dir + "/new.txt").c_str(), "", 0), -1) << "a missing file is made";
+    OS_write_calls_reset();
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile(file), "settings\n");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"same.txt"});
+}
+
 TEST_F(OSTest, InterruptedWritesAreRetriedAndPartialWritesContinued)
 {
     g_writes = 0;
