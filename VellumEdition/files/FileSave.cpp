@@ -85,15 +85,19 @@ void FindListedBackupFolder(SessionRec *sess, const char *fileDir, char *out) {
     }
 }
 
-// ".bak" beside the file: a copy of the original, which stays in place until
-// the new version replaces it.
+// ".bak" beside the file: the original, which stays in place until the new
+// version replaces it. The save writes the new version to a new file renamed
+// over the old name, never into the original, so the original itself can be
+// the backup under a second name: no copy of a large file, and replacing the
+// old name frees nothing. A file with other names, or one that cannot get a
+// second name, is copied.
 int BackupBesideFile(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
     char bak[PATH_BUF + 8];
     std::snprintf(bak, sizeof bak, "%s.bak", path);
     if (OS_file_exists(sess, bak) && OS_file_delete(sess, bak) != 0)
         return BackupFailed(task, "Unable to delete old backup file '%s.bak', use SAVEAS to save.", path);
-    if (OS_file_copy(sess, path, bak, 0) != 0)
+    if (OS_file_link(path, bak) != 0 && OS_file_copy(sess, path, bak, 0) != 0)
         return BackupFailed(task, "Unable to rename original file to '%s.bak' for backup, use SAVEAS to save.",
                             path);
     return 0;

@@ -744,6 +744,15 @@ int OS_file_copy(SessionRec *sess, const char *source, const char *target, int o
     return -1;
 }
 
+int OS_file_link(const char *source, const char *target)
+{
+    struct stat st;
+    if (source == nullptr || target == nullptr || !StatPath(source, &st) || !S_ISREG(st.st_mode) ||
+        st.st_nlink != 1)
+        return -1;
+    return ::linkat(AT_FDCWD, source, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0 ? 0 : -1;
+}
+
 int OS_file_delete(SessionRec *sess, const char *path)
 {
     struct stat st;

@@ -87,6 +87,11 @@ void OS_file_info(SessionRec *sess, const char *path, char *out, size_t outSize)
 // and renamed into place, so a failed copy leaves no half target.
 // 0, or "OS10" "OS_file_copy: unable to copy '%s'" (source) and -1.
 int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite);
+// Gives source's file (symbolic links followed) the second name target, when
+// it is a plain file with no other name and target does not exist. The file
+// is then reachable under both names until one is removed or renamed over.
+// 0, or -1 without a message (the caller copies instead).
+int OS_file_link(const char *source, const char *target);
 // Removes a file. A directory is refused with "OS15" and -1; a file the user
 // may not write is not deleted; other failures give -1 without a message.
 int OS_file_delete(SessionRec *sess, const char *path);

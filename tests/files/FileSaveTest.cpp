@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FileLoadTestUtil.h"
@@ -71,6 +72,61 @@ TEST_F(FileSaveTest, SecondSaveReplacesTheOldBackup) {
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(ReadFile(path + ".bak"), "changed\n");
     EXPECT_EQ(ReadFile(path), "v3\n");
+}
+
+// The backup beside the file holds the original bytes however the file is
+// reached: a file with one name keeps its own inode as the backup, a file
+// with a second name is copied (the other name keeps the old bytes too), and
+// a file opened through a symbolic link is backed up as a plain file.
+struct BakCase {
+    const char *name;
+    bool secondName;
+    bool viaSymlink;
+    bool sameInode;
+};
+
+TEST_F(FileSaveTest, BackupBesideHoldsTheOriginal) {
+    const BakCase cases[] = {
+        {"one name", false, false, true},
+        {"second name", true, false, false},
+        {"symbolic link", false, true, true},
+    };
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    Profile("T", V_PROF);
+    for (const BakCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string real = WriteFile(Data(std::string("r-") + (c.viaSymlink ? "l" : c.secondName ? "s" : "o")), "old\n");
+        std::string opened = real;
+        if (c.viaSymlink) {
+            opened = real + ".lnk";
+            fs::create_symlink(real, opened);
+        }
+        if (c.secondName) fs::create_hard_link(real, real + ".other");
+        struct stat before;
+        ASSERT_EQ(::stat(real.c_str(), &before), 0);
+        TaskRec *task = Open(opened, "T");
+        SetText(task, TextLine(task, 1), "changed");
+        TaskSetModified(task, 1);
+        ASSERT_EQ(FileSave(task, 0), 0);
+        std::string bak = opened + ".bak";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(bak)));
+        EXPECT_EQ(ReadFile(bak), "old\n");
+        EXPECT_EQ(ReadFile(opened), "changed\n");
+        struct stat after;
+        ASSERT_EQ(::stat(bak.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
+        if (c.secondName) {
+            EXPECT_EQ(ReadFile(real + ".other"), "old\n");
+        }
+        if (c.viaSymlink) {
+            EXPECT_TRUE(fs::is_symlink(opened));
+        }
+        // A second save replaces the backup with the first save's version.
+        SetText(task, TextLine(task, 1), "again");
+        ASSERT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(ReadFile(bak), "changed\n");
+        EXPECT_EQ(ReadFile(opened), "again\n");
+    }
 }
 
 TEST_F(FileSaveTest, NewEmptyFileGetsNoBackup) {
