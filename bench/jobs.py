@@ -6,6 +6,7 @@ process, the median of three runs; the reference tool runs on the same file in
 the same run. Peak memory is the process's resident set (ru_maxrss).
 """
 import argparse
+import hashlib
 import os
 import shutil
 import statistics
@@ -106,6 +107,19 @@ def vim(path, *cmds):
     return argv + [path]
 
 
+def remove(path):
+    if os.path.exists(path):
+        os.remove(path)
+
+
+def digest(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        while block := f.read(1 << 20):
+            h.update(block)
+    return h.hexdigest()
+
+
 def warm(path):
     with open(path, "rb") as f:
         while f.read(1 << 20):
@@ -140,12 +154,18 @@ def file_jobs(editor, work, total):
     m["find"], _ = editor.job("FIND %s;END" % UNIQUE_WORD, path)
     m["vim_find"], _ = median_run(vim(path, "/%s/" % UNIQUE_WORD, "q!"))
 
+    # Each run edits a fresh copy; the backup the save makes is removed before
+    # the next run, so no more than three files of this size are on disk.
     def fresh_copy():
+        remove(edited + ".bak")
         shutil.copyfile(path, edited)
 
-    m["change"], _ = editor.job("CHANGE C'abc' 'xyz' ALL QUIET;SAVE;END", edited, before=fresh_copy)
     m["sed"], _ = median_run(["sed", "s/abc/xyz/g", path], out_path=sed_out)
-    m["same"] = subprocess.run(["cmp", "-s", edited, sed_out]).returncode == 0
+    sed_digest = digest(sed_out)
+    remove(sed_out)
+    m["change"], _ = editor.job("CHANGE C'abc' 'xyz' ALL QUIET;SAVE;END", edited, before=fresh_copy)
+    m["same"] = digest(edited) == sed_digest
+    remove(edited + ".bak")
     m["first"], _ = editor.job("END", path)
     m["size_kb"] = size / 1024.0
 
@@ -153,13 +173,12 @@ def file_jobs(editor, work, total):
     row("full load (BOTTOM;END)", m["load"], m["vim_load"], 0.5)
     row("find on the last record", m["find"], m["vim_find"], 0.3)
     row("change 100,000 hits and save", m["change"], m["sed"], 1.0)
-    print("  saved file vs sed's output: %s" % ("byte-identical" if m["same"] else "DIFFERENT"))
+    print("  saved file vs sed's output: %s" % ("byte-identical (same SHA-256)" if m["same"] else "DIFFERENT"))
     row("peak memory of the full load", m["load_kb"] / mib, m["size_kb"] / mib, 1.5, unit="MiB")
     print("  (vim's full open: %.1f MiB)" % (m["vim_kb"] / mib))
     row("first screen (END)", m["first"], m["vim_load"], 0.15)
-    for p in (path, edited, sed_out):
-        if os.path.exists(p):
-            os.remove(p)
+    for p in (path, edited):
+        remove(p)
     return m
 
 

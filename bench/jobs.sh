@@ -2,8 +2,8 @@
 # Whole jobs on large files, each one run of the editor as a real process
 # (offscreen), beside a reference tool on the same file in the same run.
 #   bench/jobs.sh            the jobs on 1,000,000 records (80 MB)
-#   bench/jobs.sh --large    also on 10,000,000 records (800 MB, needs ~2 GB
-#                            of disk in the work folder and ~2 GB of memory)
+#   bench/jobs.sh --large    also on 10,000,000 records (800 MB: needs about
+#                            2.5 GB of disk in the work folder and 2 GB of memory)
 # VE_JOBS_DIR=FOLDER puts the generated files there (default: a fresh folder
 # under /tmp, removed at the end). VE_BUILD_DIR=FOLDER names the build to use
 # (default: build/ of this tree, built here when missing).
