@@ -154,11 +154,15 @@ def file_jobs(editor, work, total):
     m["find"], _ = editor.job("FIND %s;END" % UNIQUE_WORD, path)
     m["vim_find"], _ = median_run(vim(path, "/%s/" % UNIQUE_WORD, "q!"))
 
-    # Each run edits a fresh copy; the backup the save makes is removed before
-    # the next run, so no more than three files of this size are on disk.
+    # Each run edits a fresh copy, written to disk before the run starts (as a
+    # file a user opens is): the editor's save flushes its own output, not the
+    # copy. The backup the save makes is removed before the next run, so no
+    # more than three files of this size are on disk.
     def fresh_copy():
         remove(edited + ".bak")
         shutil.copyfile(path, edited)
+        with open(edited, "rb+") as f:
+            os.fsync(f.fileno())
 
     m["sed"], _ = median_run(["sed", "s/abc/xyz/g", path], out_path=sed_out)
     sed_digest = digest(sed_out)
