@@ -1,6 +1,4 @@
 // Task record: path fields, character constants, work records, saved search texts and the load/END lifecycle.
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -315,27 +313,24 @@ TEST_F(TaskTest, EndPromptNoEndsWithoutSavingCancelStays)
 // does not decide.
 TEST_F(TaskTest, FreeingATaskDoesNotWalkItsLines)
 {
-    constexpr int kLines = 300000;
-    using Clock = std::chrono::steady_clock;
-    double bestFill = 1e9, bestFree = 1e9;
-    for (int round = 0; round < 5; round++) {
-        SessSetUndoOn(sess, 1);
-        TaskRec *task = TaskCreate(sess, "/work/big.txt", 0);
-        UndoNew(task);
-        auto t0 = Clock::now();
-        for (int i = 0; i < kLines; i++) {
-            LineRec *l = LineNew(task, nullptr, 0);
-            l->type = LINE_TEXT;
-            ListAppend(&task->lines, AsListNode(l));
-            if (i % 1000 == 0)
-                UndoSaveLine(task, l); // the journal's lines go with the task too
-        }
-        auto t1 = Clock::now();
-        TaskFree(task);
-        auto t2 = Clock::now();
-        bestFill = std::min(bestFill, std::chrono::duration<double>(t1 - t0).count());
-        bestFree = std::min(bestFree, std::chrono::duration<double>(t2 - t1).count());
+    // The lines die with their pool: TaskFree must never follow a line's links.
+    // Every link is pointed at unmapped memory, so a walk would crash here.
+    SessSetUndoOn(sess, 1);
+    TaskRec *task = TaskCreate(sess, "/work/big.txt", 0);
+    UndoNew(task);
+    for (int i = 0; i < 1000; i++) {
+        LineRec *l = LineNew(task, nullptr, 0);
+        l->type = LINE_TEXT;
+        ListAppend(&task->lines, AsListNode(l));
+        if (i % 100 == 0)
+            UndoSaveLine(task, l); // the journal's lines go with the task too
     }
-    EXPECT_LT(bestFree * 4, bestFill) << "fill " << bestFill * 1000 << " ms, free " << bestFree * 1000 << " ms";
+    ListNode *const unmapped = reinterpret_cast<ListNode *>(uintptr_t{8});
+    for (ListNode *n = task->lines.first; n;) {
+        ListNode *next = n->next;
+        n->prev = n->next = unmapped;
+        n = next;
+    }
+    TaskFree(task);
     EXPECT_EQ(SessGetCurTask(sess), nullptr);
 }
