@@ -17,6 +17,9 @@ namespace {
 // The editor's own format carries the bytes unchanged (EBCDIC data, NUL-free ANSI text).
 constexpr const char *kBytesFormat = "application/x-vellum-bytes";
 
+// The test seam's state (one per process, like the clipboard itself).
+bool g_refused = false;
+
 QClipboard *Clipboard()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
@@ -76,7 +79,7 @@ std::string BytesOfForeignText(const QString &text)
 bool PlatClipboardSetBytes(const char *bytes, size_t length)
 {
     QClipboard *cb = Clipboard();
-    if (!cb)
+    if (!cb || g_refused)
         return false;
     cb->setMimeData(new BytesMimeData(QByteArray(bytes, (qsizetype)length)));
     return true;
@@ -98,3 +101,5 @@ bool PlatClipboardGetBytes(std::string *out)
     *out = BytesOfForeignText(mime->text());
     return true;
 }
+
+void PlatTestSetClipboardRefused(bool refused) { g_refused = refused; }

@@ -12,3 +12,6 @@ bool PlatClipboardSetBytes(const char *bytes, size_t length);
 // another program's text in Windows-1252 ('?' for a character it lacks) with
 // every line ended by carriage return and line feed. False when it holds no text.
 bool PlatClipboardGetBytes(std::string *out);
+// Test seam: while set, the clipboard cannot be had (PlatClipboardSetBytes
+// fails and leaves the content as it was), as when another program holds it.
+void PlatTestSetClipboardRefused(bool refused);

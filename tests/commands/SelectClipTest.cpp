@@ -388,6 +388,21 @@ TEST_F(SelectClipTest, CutWithOnlyVisibleCopyKeepsTheHiddenLines)
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"alpha beta", "third", "fifth"}));
 }
 
+// CUT deletes only what its copy put on the clipboard: a copy that failed deletes nothing and says so.
+TEST_F(SelectClipTest, CutWhoseCopyFailedDeletesNothing)
+{
+    TaskRec *task = OpenLines(kFive);
+    ASSERT_NE(task, nullptr);
+    SetClipboard("before");
+    Run("SELECT WHOLELINE 2 1 3 1");
+    PlatTestSetClipboardRefused(true);
+    Run("CUT");
+    PlatTestSetClipboardRefused(false);
+    EXPECT_TRUE(Shown("SELECT245"));
+    EXPECT_EQ(Lines(task), kFive);
+    EXPECT_EQ(Clipboard(), "before");
+}
+
 TEST_F(SelectClipTest, NulInTheCopyIsWarnedAndTheTextEndsThereOnPaste)
 {
     TaskRec *task = OpenLines({std::string("a\0b", 3), "c"});
