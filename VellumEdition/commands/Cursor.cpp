@@ -79,16 +79,7 @@ char ByteAt(TaskRec *task, LineRec *line, int32_t dataCol)
 
 int32_t VisibleLineNumber(TaskRec *task, LineRec *target, int32_t *total)
 {
-    int32_t n = 0, at = 0;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
-        if (!LineIsVisible(l))
-            continue;
-        n++;
-        if (l == target)
-            at = n;
-    }
-    *total = n;
-    return at;
+    return TaskShownLineNumber(task, target, total);
 }
 
 } // namespace

@@ -311,3 +311,89 @@ int32_t TaskPercentOfLrecl(const TaskRec *task, int32_t p)
         return 1;
     return std::max<int32_t>(1, static_cast<int32_t>(int64_t{lrecl} * p / 100));
 }
+
+namespace {
+
+// Walks at most `limit` lines from `from` (a shown line) to `target`. The
+// change of the shown-line number on the way: forward, the shown lines after
+// `from` up to and including `target`; backward, minus those after `target`
+// up to and including `from`. False when `target` is not within reach.
+bool WalkTo(LineRec *from, LineRec *target, bool forward, int32_t limit, int32_t *delta)
+{
+    int32_t n = 0;
+    LineRec *l = from;
+    for (int32_t i = 0; l && i <= limit; i++) {
+        if (l == target) {
+            *delta = forward ? n : -n;
+            return true;
+        }
+        if (forward) {
+            l = ListNextAs(l);
+            if (l && LineIsVisible(l))
+                n++;
+        } else {
+            if (LineIsVisible(l))
+                n++;
+            l = ListPrevAs(l);
+        }
+    }
+    return false;
+}
+
+bool CacheCurrent(const TaskRec *task)
+{
+    const ShownLineCache &c = task->shown;
+    TaskRec *cur = SessGetCurTask(SessGetCurrent());
+    return c.valid && c.listGen == task->lines.gen && c.visibleGen == SessGetVisibleGen(SessGetCurrent()) &&
+           c.curTask == cur && c.hidesMarkers == (cur ? TaskHidesMarkers(cur) : 0);
+}
+
+void CacheRefill(TaskRec *task)
+{
+    ShownLineCache &c = task->shown;
+    TaskRec *cur = SessGetCurTask(SessGetCurrent());
+    c.total = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (LineIsVisible(l))
+            c.total++;
+    c.listGen = task->lines.gen;
+    c.visibleGen = SessGetVisibleGen(SessGetCurrent());
+    c.curTask = cur;
+    c.hidesMarkers = cur ? TaskHidesMarkers(cur) : 0;
+    c.anchor = nullptr;
+    c.anchorNumber = 0;
+    c.valid = 1;
+}
+
+} // namespace
+
+int32_t TaskShownLineNumber(TaskRec *task, LineRec *line, int32_t *total)
+{
+    if (!CacheCurrent(task))
+        CacheRefill(task);
+    ShownLineCache &c = task->shown;
+    *total = c.total;
+    if (!line || !LineIsVisible(line))
+        return 0;
+    // Scrolling moves a page at a time: walk from the last answer, or back from
+    // the end, before counting from the top.
+    constexpr int32_t kNear = 4096;
+    int32_t delta = 0, number = 0;
+    LineRec *last = TaskGetLastLine(task);
+    if (c.anchor && WalkTo(c.anchor, line, true, kNear, &delta))
+        number = c.anchorNumber + delta;
+    else if (c.anchor && WalkTo(c.anchor, line, false, kNear, &delta))
+        number = c.anchorNumber + delta;
+    else if (last && LineIsVisible(last) && WalkTo(last, line, false, kNear, &delta))
+        number = c.total + delta;
+    else
+        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+            if (LineIsVisible(l))
+                number++;
+            if (l == line)
+                break;
+        }
+    c.anchor = line;
+    c.anchorNumber = number;
+    return number;
+}

@@ -62,6 +62,10 @@ void TaskFreeOffscreenHexText(TaskRec *task);
 void HexByteText(unsigned char byte, char *out);
 int32_t TaskMaxLineLen(const TaskRec *task);
 int32_t TaskMaxDataLineLen(const TaskRec *task);
+// The line's number among the task's shown lines (from 1; 0 when it is hidden)
+// and, in total, how many lines are shown. Remembered between calls, so a
+// scroll by a page costs a walk over that page, not over the file.
+int32_t TaskShownLineNumber(TaskRec *task, LineRec *line, int32_t *total);
 // Vertical scroll-bar tracking: the n-th visible line becomes the top line.
 void LineGotoVisibleNum(TaskRec *task, int32_t n);
 // Lines for a scroll-bar percentage: 0 for 1, 999999 for 100, else visible * p / 100.

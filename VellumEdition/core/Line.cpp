@@ -159,7 +159,12 @@ int LineIsJournaled(const LineRec *line) { return HasFlag(line, LF_JOURNALED); }
 int LineIsEbcdic(const LineRec *line) { return HasFlag(line, LF_EBCDIC); }
 int LineIsFromCols(const LineRec *line) { return HasFlag(line, LF_FROMCOLS); }
 int LineIsFromNote(const LineRec *line) { return HasFlag(line, LF_FROMNOTE); }
-void LineSetVisible(LineRec *line, int on) { PutFlag(line, LF_VISIBLE, on); }
+void LineSetVisible(LineRec *line, int on)
+{
+    if (line && HasFlag(line, LF_VISIBLE) != (on ? 1 : 0))
+        SessBumpVisibleGen(SessGetCurrent());
+    PutFlag(line, LF_VISIBLE, on);
+}
 void LineSetError(LineRec *line, int on) { PutFlag(line, LF_ERROR, on); }
 void LineSetFindHit(LineRec *line, int on) { PutFlag(line, LF_FINDHIT, on); }
 void LineSetHexRow1(LineRec *line, int on) { PutFlag(line, LF_HEXROW1, on); }

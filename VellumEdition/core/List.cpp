@@ -13,6 +13,7 @@ void ListAppend(ListHead *list, ListNode *node)
         list->first = node;
     list->last = node;
     list->count++;
+    list->gen++;
 }
 
 void ListPrepend(ListHead *list, ListNode *node)
@@ -27,6 +28,7 @@ void ListPrepend(ListHead *list, ListNode *node)
         list->last = node;
     list->first = node;
     list->count++;
+    list->gen++;
 }
 
 void ListInsertBefore(ListHead *list, ListNode *before, ListNode *node)
@@ -42,6 +44,7 @@ void ListInsertBefore(ListHead *list, ListNode *before, ListNode *node)
     before->prev->next = node;
     before->prev = node;
     list->count++;
+    list->gen++;
 }
 
 void ListRemove(ListHead *list, ListNode *node)
@@ -58,6 +61,7 @@ void ListRemove(ListHead *list, ListNode *node)
         list->last = node->prev;
     node->prev = node->next = nullptr;
     list->count--;
+    list->gen++;
 }
 
 ListNode *ListPopFirst(ListHead *list)

@@ -17,6 +17,7 @@ struct ListHead {
     ListNode *first;
     ListNode *last;
     int32_t count;
+    uint32_t gen; // moves on with every insertion and removal, so a cache can tell the list changed
 };
 
 // A node of a singly linked list begins with this one word.

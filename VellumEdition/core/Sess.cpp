@@ -692,3 +692,10 @@ void SessSetEditWindowsMain(SessionRec *sess, PlatWnd *main) { sess->editWindows
 SList *SessGetBackupPathList(SessionRec *sess) { return &sess->backupPaths; }
 int SessIsBackupPathsLoaded(SessionRec *sess) { return sess->backupPathsLoaded; }
 void SessSetBackupPathsLoaded(SessionRec *sess, int on) { sess->backupPathsLoaded = on ? 1 : 0; }
+
+uint32_t SessGetVisibleGen(const SessionRec *sess) { return sess ? sess->visibleGen : 0; }
+void SessBumpVisibleGen(SessionRec *sess)
+{
+    if (sess)
+        sess->visibleGen++;
+}

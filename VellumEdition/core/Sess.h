@@ -331,6 +331,9 @@ enum SessOnce : uint32_t {
 // 1 when the message has not shown yet in this run, noting that it now has;
 // 0 afterwards (and without a session).
 int SessFirstTime(SessionRec *sess, SessOnce message);
+// Moves on whenever a line of any task is hidden or shown (caches of shown-line counts compare it).
+uint32_t SessGetVisibleGen(const SessionRec *sess);
+void SessBumpVisibleGen(SessionRec *sess);
 // Lets the message show once more.
 void SessForgetShown(SessionRec *sess, SessOnce message);
 

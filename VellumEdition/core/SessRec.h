@@ -101,4 +101,5 @@ struct SessionRec {
     EditWindowSet *editWindows;  // MemAlloc, made with the first edit view
     SList backupPaths;           // BackupPathRec of OptionsBackupPaths.txt
     int32_t backupPathsLoaded;   // 1 once the backup-path file was read
+    uint32_t visibleGen;         // moves on whenever a line is hidden or shown
 };

@@ -5,6 +5,19 @@
 
 #include "core/Task.h"
 
+// The last answer to "which shown line is this", and what it was valid for: the
+// line list's generation, the session's visibility generation and the marker
+// rule of the current task. Any of them moving makes the cache stale.
+struct ShownLineCache {
+    uint32_t listGen, visibleGen;
+    const TaskRec *curTask;
+    int32_t hidesMarkers;
+    int32_t valid;
+    int32_t total;        // shown lines of the task
+    LineRec *anchor;      // a shown line whose number is known; null when none
+    int32_t anchorNumber; // its number among the shown lines, from 1
+};
+
 // One edit or browse of one file. Allocated zero-filled by TaskNew; every
 // line pointer is null or a line of this task that is still allocated.
 struct TaskRec {
@@ -78,6 +91,7 @@ struct TaskRec {
     int32_t exclRedispPending;
     int32_t undoGroupDepth;  // open UndoGroupGuard scopes
     int32_t undoGroupBump;   // a change completed inside the open group
+    ShownLineCache shown;    // where the top line stands among the shown lines
     char prevChange[TASK_TEXT_FIELD];
     char prevFind[TASK_TEXT_FIELD];
     char findStr1[TASK_TEXT_FIELD], findStr2[TASK_TEXT_FIELD];

@@ -1,4 +1,6 @@
 // Frame: filling rows from the top line, hidden lines, hex view, lookups and scroll helpers.
+#include <functional>
+
 #include "TaskTestUtil.h"
 #include "VeTest.h"
 #include "core/Frame.h"
@@ -236,4 +238,59 @@ TEST_F(FrameTest, ScreenAndDataColumnsConvertThroughTheLeftColumnAndPrefix)
     EXPECT_EQ(TaskGetCursorDataCol(task), 21);
     TaskSetCursorCol(task, 0); // the command field: counts as screen column 1
     EXPECT_EQ(TaskGetCursorDataCol(task), 14);
+}
+
+namespace {
+
+// The shown-line number by a plain count from the top, to check the remembered answers against.
+int32_t CountedNumber(TaskRec *task, LineRec *target, int32_t *total)
+{
+    int32_t n = 0, at = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (LineIsVisible(l)) {
+            n++;
+            if (l == target)
+                at = n;
+        }
+    *total = n;
+    return at;
+}
+
+} // namespace
+
+TEST_F(FrameTest, ShownLineNumbersStayRightThroughScrollsHidingAndEdits)
+{
+    task = MakeTask(sess, Numbered(10000), 25);
+    SessSetCurTask(sess, task);
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        int dataLine; // the line asked about
+    };
+    const Step steps[] = {
+        {"first ask", [] {}, 5000},
+        {"a page further", [] {}, 5025},
+        {"a page back", [] {}, 4975},
+        {"far away", [] {}, 20},
+        {"near the end", [] {}, 9990},
+        {"a line above hidden", [&] { LineSetVisible(TaskGetDataLine(task, 9000), 0); }, 9990},
+        {"a line inserted at the top", [&] { ListInsertBefore(&task->lines, AsListNode(TaskGetDataLine(task, 1)),
+                                                               AsListNode(LineNew(task, "n", 1))); }, 9990},
+        {"a line removed", [&] { ListRemove(&task->lines, AsListNode(TaskGetDataLine(task, 2))); }, 9990},
+        {"the hidden line shown again", [&] { LineSetVisible(TaskGetDataLine(task, 9000), 1); }, 9990},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        LineRec *line = TaskGetDataLine(task, s.dataLine);
+        int32_t total = 0, expectTotal = 0;
+        int32_t expect = CountedNumber(task, line, &expectTotal);
+        EXPECT_EQ(TaskShownLineNumber(task, line, &total), expect);
+        EXPECT_EQ(total, expectTotal);
+    }
+    LineRec *hidden = TaskGetDataLine(task, 30);
+    LineSetVisible(hidden, 0);
+    int32_t total = 0;
+    EXPECT_EQ(TaskShownLineNumber(task, hidden, &total), 0);
+    SessSetCurTask(sess, nullptr);
 }
