@@ -176,7 +176,7 @@ def file_jobs(editor, work, total):
     mib = 1024.0
     row("full load (BOTTOM;END)", m["load"], m["vim_load"], 0.5)
     row("find on the last record", m["find"], m["vim_find"], 0.3)
-    row("change 100,000 hits and save", m["change"], m["sed"], 1.0)
+    row("change {:,} hits and save".format(total // 10), m["change"], m["sed"], 1.0)
     print("  saved file vs sed's output: %s" % ("byte-identical (same SHA-256)" if m["same"] else "DIFFERENT"))
     row("peak memory of the full load", m["load_kb"] / mib, m["size_kb"] / mib, 1.5, unit="MiB")
     print("  (vim's full open: %.1f MiB)" % (m["vim_kb"] / mib))
@@ -220,6 +220,8 @@ def main():
                 print("%-34s %6.2fx  (%s)" % (name, ratio, "met" if ratio <= 10.5 else "NOT met"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    # Figures taken while other work loads the machine vary widely.
+    print("\nload average at the end: %.1f %.1f %.1f" % os.getloadavg())
     return 0
 
 
