@@ -37,18 +37,13 @@ int TaskBounds(TaskRec *task, const char *operand)
 }
 int TaskCopyLines(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "COPYL"); return -1; }
 int TaskImport(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "IMPORT"); return -1; }
-int LineLocateCmd(TaskRec *task, const char *) { NotAvailable(task, "LINE999", "LOCATE"); return -1; }
-void LineLocateDlg(SessionRec *sess) { NotAvailable(sess, "LINE999", "The LOCATE dialog"); }
-int LineDeleteCmd(TaskRec *task, const char *) { NotAvailable(task, "LINE999", "DELETE with operands"); return -1; }
-void TaskMatch(TaskRec *task) { NotAvailable(task, "TASK999", "MATCH"); }
-void TaskReset(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "RESET"); }
 int TaskSetEor(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "SETEOR"); return -1; }
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
-void LineRenumber(TaskRec *task, LineRec *) { NotAvailable(task, "LINE999", "Numbering of inserted lines"); }
 
 // Labels and SAVEAS.
 void LabelsRestore(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSRESTORE"); }
 void LabelsSave(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSSAVE"); }
+void LabelsDelete(TaskRec *task) { NotAvailable(task, "LABELS999", "Deleting the label file"); }
 void SaveAs(SessionRec *sess, const char *) { NotAvailable(sess, "SAVEAS999", "SAVEAS"); }
 
 // EXPORT, PRINT and the column commands.

@@ -15,23 +15,18 @@ struct TaskRec;
 struct LineRec;
 struct ClrSpec;
 
-// Bounds, IMPORT, COPYL, LOCATE, DELETE, MATCH, RESET, SETEOR, RECOLOR.
+// Bounds, IMPORT, COPYL, SETEOR, RECOLOR.
 int TaskBounds(TaskRec *task, const char *operand);
 int TaskCopyLines(TaskRec *task, const char *operand);
 int TaskImport(TaskRec *task, const char *operand);
-int LineLocateCmd(TaskRec *task, const char *operand);
-void LineLocateDlg(SessionRec *sess);
-int LineDeleteCmd(TaskRec *task, const char *operand);
-void TaskMatch(TaskRec *task);
-void TaskReset(TaskRec *task, const char *operand);
 int TaskSetEor(TaskRec *task, const char *operand);
 void TaskApplyColors(TaskRec *task);
-// Numbering one inserted line between its neighbours.
-void LineRenumber(TaskRec *task, LineRec *line);
 
 // Labels files and SAVEAS.
 void LabelsRestore(TaskRec *task);
 void LabelsSave(TaskRec *task);
+// Deletes the task's label file when it exists.
+void LabelsDelete(TaskRec *task);
 void SaveAs(SessionRec *sess, const char *operand);
 
 // Selection and clipboard (commands/Select.h); EXPORT, PRINT and column commands.

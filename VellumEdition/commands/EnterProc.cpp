@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/CmdStubs.h"
+#include "files/LineNum.h"
 #include "commands/Epcmd.h"
 #include "commands/LineCmd.h"
 #include "core/Line.h"

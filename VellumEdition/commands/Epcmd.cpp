@@ -7,6 +7,9 @@
 #include <string>
 
 #include "commands/CmdStubs.h"
+#include "commands/LineLocate.h"
+#include "commands/TaskMatch.h"
+#include "commands/TaskReset.h"
 #include "commands/CmdTable.h"
 #include "commands/Cursor.h"
 #include "commands/EnterProc.h"

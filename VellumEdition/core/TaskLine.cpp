@@ -245,6 +245,17 @@ void TaskForgetLine(TaskRec *task, LineRec *line)
         task->destA = task->destB = nullptr;
 }
 
+void TaskClearPendingCommands(TaskRec *task)
+{
+    task->crWaiting = 0;
+    while (PendingLineCmd *node = TaskGetFirstLineCmd(task))
+        TaskRemoveLineCmd(task, node);
+    for (int blk = 0; blk < BLK_COUNT; blk++)
+        if (blk != BLK_HXX)
+            ClearPair(task, blk);
+    task->destA = task->destB = nullptr;
+}
+
 // ---- Insertion and deletion -------------------------------------------------
 
 void TaskInsertLine(TaskRec *task, LineRec *before, LineRec *line)

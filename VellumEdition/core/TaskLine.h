@@ -17,6 +17,11 @@ void TaskForgetLineInBlocks(TaskRec *task, LineRec *line);
 // Drops the line's pending node and clears every pair that has it at an end.
 void TaskForgetLine(TaskRec *task, LineRec *line);
 
+// RESET COMMAND over the whole task: the CREATE/REPLACE request, every
+// pending line command, every block end and destination (not the HXX pair),
+// the pending shift amounts and the RR count are cleared.
+void TaskClearPendingCommands(TaskRec *task);
+
 // A line about to be freed: every reference the task keeps to it (blocks,
 // HXX included, destinations, frame rows, selection, remembered lines) goes.
 void TaskDropLineRefs(TaskRec *task, LineRec *line);

@@ -4,6 +4,7 @@
 
 #include "commands/CmdHooks.h"
 #include "commands/CmdStubs.h"
+#include "files/LineNum.h"
 #include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"

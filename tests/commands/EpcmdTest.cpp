@@ -287,9 +287,9 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "BOUNDS 1 10", "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
-        "COPYL x", "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL", "DELETE ALL X",
+        "COPYL x", "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
         "DELWORD", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE",
-        "LOCATE 1", "MATCH", "MERGEMSG x", "PRINT", "RECOLOR", "RESET", "SAVEAS x",
+        "MERGEMSG x", "PRINT", "RECOLOR", "SAVEAS x",
         "SETEOR x", "SORT", "TAGFIND x", "TEMPLATE",
         "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
         "RETURN", "SPLITF", "SPLITH", "SPLITV", "CONVERT x",
