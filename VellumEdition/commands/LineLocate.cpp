@@ -243,11 +243,37 @@ bool ReadDeleteWords(TaskRec *task, const char *operand, DeleteRange *out)
     return true;
 }
 
-bool Selected(DeleteMode mode, const LineRec *line)
+// The lines DELETE removes: data lines that the mode selects, and the
+// excluded-lines marker of a run of hidden lines that goes entirely, so the
+// markers left to rebuild are only those of runs that stay.
+struct DeleteChoice {
+    DeleteMode mode;
+    LineRec *end;
+};
+
+bool MarkerRunGoes(LineRec *marker, const DeleteChoice &c)
 {
+    if (c.mode == DELETE_VISIBLE || LineHasCommand(marker))
+        return false;
+    for (LineRec *l = ListNextAs(marker); l && !LineIsVisible(l); l = ListNextAs(l)) {
+        if (LineGetType(l) != LINE_TEXT)
+            return false;
+        if (l == c.end) {
+            LineRec *after = ListNextAs(l);
+            return !after || LineIsVisible(after);
+        }
+    }
+    return true;
+}
+
+bool DeleteChosen(LineRec *line, void *ctx)
+{
+    const DeleteChoice &c = *static_cast<const DeleteChoice *>(ctx);
+    if (LineGetType(line) == LINE_EXCLUDED)
+        return MarkerRunGoes(line, c);
     if (LineGetType(line) != LINE_TEXT)
         return false;
-    return mode == DELETE_ALL || (mode == DELETE_HIDDEN) == !LineIsVisible(line);
+    return c.mode == DELETE_ALL || (c.mode == DELETE_HIDDEN) == !LineIsVisible(line);
 }
 
 } // namespace
@@ -317,12 +343,8 @@ int LineDeleteCmd(TaskRec *task, const char *operand)
     LineRec *end = r.end ? r.end : TaskGetLastLine(task);
     if (start != end && FindLineIsAtOrBefore(end, start))
         std::swap(start, end);
-    LineRec *stop = ListNextAs(end);
-    for (LineRec *l = start, *next = nullptr; l && l != stop; l = next) {
-        next = ListNextAs(l);
-        if (Selected(r.mode, l))
-            TaskDeleteLine(task, l, 1, 1, 1);
-    }
+    DeleteChoice choice{r.mode, end};
+    TaskDeleteLinesIf(task, start, end, DeleteChosen, &choice);
     FindRebuildExcludeMarkers(task);
     TaskBuildFrame(task);
     TaskSetCursorCol(task, 1);

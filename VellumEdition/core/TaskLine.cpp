@@ -45,14 +45,11 @@ void ClearIfLine(LineRec *&slot, const LineRec *line)
         slot = nullptr;
 }
 
-} // namespace
-
-void TaskDropLineRefs(TaskRec *task, LineRec *line)
+// Every reference the task keeps to the line except the frame rows.
+void DropRefsButFrame(TaskRec *task, LineRec *line)
 {
     ClearIfLine(task->blockFirst[BLK_HXX], line);
     ClearIfLine(task->blockLast[BLK_HXX], line);
-    for (int32_t row = 1; row <= TASK_MAX_ROWS; row++)
-        ClearIfLine(task->frame[row], line);
     LineRec **singles[] = {&task->autoInsLine[0], &task->autoInsLine[1], &task->lastFoundLine, &task->findHitLine,
                            &task->clrCommentLine, &task->bndsLine, &task->maskLine, &task->tabsLine,
                            &task->exclRedispTop, &task->exclRedispCursor};
@@ -62,6 +59,15 @@ void TaskDropLineRefs(TaskRec *task, LineRec *line)
         task->selFirst = task->selEnd = nullptr;
         task->selMode = task->selStartCol = task->selEndCol = 0;
     }
+}
+
+} // namespace
+
+void TaskDropLineRefs(TaskRec *task, LineRec *line)
+{
+    for (int32_t row = 1; row <= TASK_MAX_ROWS; row++)
+        ClearIfLine(task->frame[row], line);
+    DropRefsButFrame(task, line);
 }
 
 void TaskForgetHexRows(TaskRec *task)
@@ -256,6 +262,33 @@ void TaskClearPendingCommands(TaskRec *task)
     task->destA = task->destB = nullptr;
 }
 
+namespace {
+
+// Takes one line out of the list: pending command and block ends forgotten,
+// the deletion journalled for text lines; when asked and the journal does not
+// keep it, every reference (the frame rows only with scanFrame) is dropped and
+// the line freed.
+void UnlinkLine(TaskRec *task, LineRec *line, int free, bool scanFrame)
+{
+    TaskForgetLine(task, line);
+    if (line->type == LINE_TEXT) {
+        task->modified = 1;
+        task->renumberNeeded = 1;
+        if (UndoWanted(task))
+            UndoSaveDelete(task, line, FollowerOf(line));
+    }
+    ListRemove(&task->lines, AsListNode(line));
+    if (free && !JournalKeeps(task, line)) {
+        if (scanFrame)
+            TaskDropLineRefs(task, line);
+        else
+            DropRefsButFrame(task, line);
+        LineFree(task, line);
+    }
+}
+
+} // namespace
+
 // ---- Insertion and deletion -------------------------------------------------
 
 void TaskInsertLine(TaskRec *task, LineRec *before, LineRec *line)
@@ -291,20 +324,9 @@ int32_t TaskDeleteLine(TaskRec *task, LineRec *line, int32_t count, int free, in
         }
         if (cur->type == LINE_BOF)
             break;
-        TaskForgetLine(task, cur);
-        if (cur->type == LINE_TEXT) {
-            task->modified = 1;
-            task->renumberNeeded = 1;
-            if (UndoWanted(task))
-                UndoSaveDelete(task, cur, FollowerOf(cur));
-        }
-        ListRemove(&task->lines, AsListNode(cur));
         if (task->frame[1] == cur)
             task->frame[1] = next;
-        if (free && !JournalKeeps(task, cur)) {
-            TaskDropLineRefs(task, cur);
-            LineFree(task, cur);
-        }
+        UnlinkLine(task, cur, free, true);
         deleted++;
         cur = next;
     }
@@ -312,6 +334,30 @@ int32_t TaskDeleteLine(TaskRec *task, LineRec *line, int32_t count, int free, in
         TaskBuildFrame(task);
         task->repaint = 1;
     }
+    return deleted;
+}
+
+int32_t TaskDeleteLinesIf(TaskRec *task, LineRec *first, LineRec *last, bool (*chosen)(LineRec *line, void *ctx),
+                          void *ctx)
+{
+    LineRec *top = task->frame[1];
+    for (LineRec *&row : task->frame)
+        row = nullptr;
+    int32_t deleted = 0;
+    LineRec *stop = last ? ListNextAs(last) : nullptr;
+    for (LineRec *cur = first, *next = nullptr; cur && cur != stop; cur = next) {
+        next = ListNextAs(cur);
+        if (cur->type == LINE_TOF || cur->type == LINE_BOF || !chosen(cur, ctx))
+            continue;
+        if (top == cur)
+            top = next;
+        UnlinkLine(task, cur, 1, false);
+        deleted++;
+    }
+    task->frame[1] = top;
+    TaskBuildFrame(task);
+    if (deleted > 0)
+        task->repaint = 1;
     return deleted;
 }
 

@@ -35,6 +35,13 @@ void TaskInsertLine(TaskRec *task, LineRec *before, LineRec *line);
 // stops); frees them when asked (text lines stay with the journal while undo
 // is on). Returns the number of lines deleted.
 int32_t TaskDeleteLine(TaskRec *task, LineRec *line, int32_t count, int free, int keepFrame);
+// Deletes the lines of first..last (top and bottom of data never) that chosen
+// picks, freeing them as TaskDeleteLine does. chosen sees each line before it
+// goes and may look ahead. The frame is emptied first and rebuilt once from
+// the old top line (or the first line after it that stays), so a bulk delete
+// does not search the screen rows for every line. Returns the number deleted.
+int32_t TaskDeleteLinesIf(TaskRec *task, LineRec *first, LineRec *last, bool (*chosen)(LineRec *line, void *ctx),
+                          void *ctx);
 // Record numbers of the text lines become consecutive after the top of data's.
 void TaskRenumberData(TaskRec *task);
 

@@ -322,3 +322,25 @@ TEST_F(TaskLineTest, DataLineOnTheTopOfDataGoesBelowIt)
     ASSERT_EQ(TaskDataLine(task, "first"), 0);
     EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"first", "a"}));
 }
+
+TEST_F(TaskLineTest, BulkDeleteTakesTheChosenLinesAndRebuildsTheFrameOnce)
+{
+    Make({"a", "bx", "c", "dx", "e"});
+    TaskSetTopLine(task, Data(2));
+    LineSetCommand(task, Data(4), "D");
+    TaskAddLineCmd(task, Data(4));
+    task->lastFoundLine = Data(4);
+    auto endsInX = [](LineRec *l, void *) { return l->length > 0 && l->text[l->length - 1] == 'x'; };
+    // The whole list, top and bottom of data included: those two always stay.
+    EXPECT_EQ(TaskDeleteLinesIf(task, TaskGetFirstLine(task), TaskGetLastLine(task), endsInX, nullptr), 2);
+    EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(TaskGetTopLine(task), Data(2)); // the old top went: the next line that stays
+    EXPECT_EQ(TaskGetRowLine(task, 3), TaskGetLastLine(task));
+    EXPECT_EQ(TaskGetRowLine(task, 4), nullptr);
+    EXPECT_FALSE(TaskHasLineCmds(task));
+    EXPECT_EQ(task->lastFoundLine, nullptr);
+    EXPECT_TRUE(TaskIsModified(task));
+    // Only first..last is looked at.
+    EXPECT_EQ(TaskDeleteLinesIf(task, Data(2), Data(2), [](LineRec *, void *) { return true; }, nullptr), 1);
+    EXPECT_EQ(DataTexts(task), (std::vector<std::string>{"a", "e"}));
+}
