@@ -236,7 +236,8 @@ void TaskReset(TaskRec *task, const char *operand)
     bool hex = TaskIsHexView(task) != 0;
     if (hex)
         TaskRemoveHexRows(task);
-    TaskClearRepeatWraps(task);
+    for (int flag = 0; flag < TASK_RWRAP_FLAGS; flag++)
+        TaskSetRwrap(task, flag, 0);
     if (plan.what & RESET_SELECTION) {
         if (TaskHasSelection(task))
             SelectClear(task);

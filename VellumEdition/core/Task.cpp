@@ -163,17 +163,6 @@ void TaskSetEndAllowed(TaskRec *task, int on) { task->endAllowed = on; }
 int32_t TaskGetFocusMode(const TaskRec *task) { return task->focusMode; }
 void TaskSetFocusMode(TaskRec *task, int32_t mode) { task->focusMode = mode; }
 
-int TaskIsLeftButtonHeld(const TaskRec *task) { return task->leftButtonHeld; }
-void TaskSetLeftButtonHeld(TaskRec *task, int on) { task->leftButtonHeld = on; }
-int32_t TaskGetHomeRecNum(const TaskRec *task) { return task->homeRecNum; }
-void TaskSetHomeRecNum(TaskRec *task, int32_t recNum) { task->homeRecNum = recNum; }
-int32_t TaskGetHomeDataCol(const TaskRec *task) { return task->homeDataCol; }
-void TaskSetHomeDataCol(TaskRec *task, int32_t col) { task->homeDataCol = col; }
-void TaskClearRepeatWraps(TaskRec *task)
-{
-    for (int32_t &flag : task->rwrap)
-        flag = 0;
-}
 
 int TaskHasSelection(const TaskRec *task) { return task->selFirst != nullptr; }
 LineRec *TaskGetSelFirstLine(const TaskRec *task) { return task->selFirst; }

@@ -174,18 +174,6 @@ void TaskSetEndAllowed(TaskRec *task, int on);
 int32_t TaskGetFocusMode(const TaskRec *task);
 void TaskSetFocusMode(TaskRec *task, int32_t mode);
 
-// The left mouse button is held down in the edit area (a drag may be selecting).
-int TaskIsLeftButtonHeld(const TaskRec *task);
-void TaskSetLeftButtonHeld(TaskRec *task, int on);
-// Where the cursor was when Home took the focus to the command field: the
-// record number of its data line (0 none) and its data column (0 none).
-int32_t TaskGetHomeRecNum(const TaskRec *task);
-void TaskSetHomeRecNum(TaskRec *task, int32_t recNum);
-int32_t TaskGetHomeDataCol(const TaskRec *task);
-void TaskSetHomeDataCol(TaskRec *task, int32_t col);
-// Clears the four RFIND/RCHANGE repeat-wrap flags.
-void TaskClearRepeatWraps(TaskRec *task);
-
 // Selection (first line not null = selection present).
 int TaskHasSelection(const TaskRec *task);
 LineRec *TaskGetSelFirstLine(const TaskRec *task);
