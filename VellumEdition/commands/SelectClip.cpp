@@ -16,6 +16,7 @@
 #include "core/Undo.h"
 #include "core/VarStore.h"
 #include "files/FileLoad.h"
+#include "files/LineNum.h"
 #include "files/FileProf.h"
 #include "platform/PlatClip.h"
 #include "platform/PlatWin.h"

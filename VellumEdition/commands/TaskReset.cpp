@@ -7,6 +7,7 @@
 
 #include "commands/CmdStubs.h"
 #include "commands/Find.h"
+#include "commands/Select.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -239,8 +240,7 @@ void TaskReset(TaskRec *task, const char *operand)
     for (int flag = 0; flag < TASK_RWRAP_FLAGS; flag++)
         TaskSetRwrap(task, flag, 0);
     if (plan.what & RESET_SELECTION) {
-        if (TaskHasSelection(task))
-            SelectClear(task);
+        SelectClear(task);
         TaskSetLeftButtonHeld(task, 0);
     }
     if (plan.what & RESET_COMMAND)

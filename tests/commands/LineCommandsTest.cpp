@@ -5,6 +5,7 @@
 #include "CmdTestFixture.h"
 #include "commands/Epcmd.h"
 #include "commands/LineLocate.h"
+#include "commands/Select.h"
 #include "commands/TaskMatch.h"
 #include "commands/TaskReset.h"
 #include "commands/Find.h"
@@ -332,6 +333,26 @@ TEST_F(ResetTest, EachWordResetsOnlyItsOwnKind)
         EXPECT_EQ(LineIsError(TextLine(task, 3)) != 0, c.error) << c.words;
         EXPECT_EQ(!LineIsVisible(TextLine(task, 6)), c.hidden) << c.words;
         EXPECT_EQ(Count(task, LINE_EXCLUDED), c.hidden ? 1 : 0) << c.words;
+        TaskFree(task);
+        SessDropAllActivities(sess);
+    }
+}
+
+TEST_F(ResetTest, SelectionGoesWithSelAndBareResetButNotWithOtherWords)
+{
+    static const struct {
+        const char *words;
+        bool kept;
+    } kCases[] = {{"", false}, {"SEL", false}, {"selection find", false}, {"FIND", true}, {".A", false}};
+    for (const auto &c : kCases) {
+        TaskRec *task = OpenSix();
+        LineSetLabel(TextLine(task, 1), ".A");
+        SelectAll(task);
+        TaskSetLeftButtonHeld(task, 1);
+        ASSERT_TRUE(TaskHasSelection(task));
+        TaskReset(task, c.words);
+        EXPECT_EQ(TaskHasSelection(task) != 0, c.kept) << c.words;
+        EXPECT_EQ(TaskIsLeftButtonHeld(task) != 0, c.kept) << c.words;
         TaskFree(task);
         SessDropAllActivities(sess);
     }
