@@ -55,3 +55,22 @@ TEST_F(LineCmdRenumberTest, FinishedCommandsAndInsertedLinesAreNumberedAgain)
 }
 
 } // namespace
+
+namespace {
+
+// With incremental numbering a typed inserted line gets a number between its
+// neighbours and the others keep theirs.
+TEST_F(LineCmdRenumberTest, TypedInsertedLineGetsANumberBetweenItsNeighbours)
+{
+    Open({"000100aaa", "000200bbb", "000300ccc"},
+         "Recfm=VARIABLE\nMaxRecLen=80\nNumberType=COBOL\nNumberAuto=Incr\nNumberStart=100\n"
+         "NumberIncrement=100\nNumberColStart=1\nNumberColEnd=6\nOffset=6\nBounds=7,80\n");
+    Type(1, "I");
+    Enter();
+    TypeText(L(2), "      new");
+    Enter();
+    Enter();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"000100aaa", "000110new", "000200bbb", "000300ccc"}));
+}
+
+} // namespace

@@ -252,6 +252,27 @@ TEST_F(LocateTest, AHiddenLineIsShownWhenLocated)
     EXPECT_EQ(markers, 2);
 }
 
+TEST_F(LocateTest, TheDialogsReplyIsLocatedAndItsActivityGoes)
+{
+    TaskRec *task = OpenLines(10);
+    SessPushActivity(sess, "dialog", "LOCATE");
+    VarStorePut(sess, "Locate.LineNumber", "6");
+    LineLocateDlgDone(sess);
+    EXPECT_TRUE(SessTopIs(sess, "task"));
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 6));
+    // An empty reply only ends the dialog.
+    SessPushActivity(sess, "dialog", "LOCATE");
+    VarStorePut(sess, "Locate.LineNumber", "");
+    LineLocateDlgDone(sess);
+    EXPECT_TRUE(SessTopIs(sess, "task"));
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 6));
+    // LOCATE without an operand runs the dialog; one that cannot be shown leaves no activity behind.
+    VarStorePut(sess, "ZPATH.DIALOGS", (tmpDir + "/nodialogs").c_str());
+    EXPECT_EQ(LineLocateCmd(task, " "), 0);
+    EXPECT_TRUE(SessTopIs(sess, "task"));
+    EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 6));
+}
+
 TEST_F(LocateTest, DeleteInBrowseIsRefused)
 {
     Profile("T", kProfV80);
