@@ -249,7 +249,14 @@ bool ReadDeleteWords(TaskRec *task, const char *operand, DeleteRange *out)
 struct DeleteChoice {
     DeleteMode mode;
     LineRec *end;
+    bool dataLineGoes; // the last data line seen goes: its hex-view rows go with it
 };
+
+bool IsHexViewRow(const LineRec *line)
+{
+    int32_t type = LineGetType(line);
+    return type == LINE_HEX1 || type == LINE_HEX2 || type == LINE_HEXSEP;
+}
 
 bool MarkerRunGoes(LineRec *marker, const DeleteChoice &c)
 {
@@ -268,12 +275,16 @@ bool MarkerRunGoes(LineRec *marker, const DeleteChoice &c)
 
 bool DeleteChosen(LineRec *line, void *ctx)
 {
-    const DeleteChoice &c = *static_cast<const DeleteChoice *>(ctx);
+    DeleteChoice &c = *static_cast<DeleteChoice *>(ctx);
+    if (IsHexViewRow(line))
+        return c.dataLineGoes;
+    c.dataLineGoes = false;
     if (LineGetType(line) == LINE_EXCLUDED)
         return MarkerRunGoes(line, c);
     if (LineGetType(line) != LINE_TEXT)
         return false;
-    return c.mode == DELETE_ALL || (c.mode == DELETE_HIDDEN) == !LineIsVisible(line);
+    c.dataLineGoes = c.mode == DELETE_ALL || (c.mode == DELETE_HIDDEN) == !LineIsVisible(line);
+    return c.dataLineGoes;
 }
 
 } // namespace
@@ -343,7 +354,7 @@ int LineDeleteCmd(TaskRec *task, const char *operand)
     LineRec *end = r.end ? r.end : TaskGetLastLine(task);
     if (start != end && FindLineIsAtOrBefore(end, start))
         std::swap(start, end);
-    DeleteChoice choice{r.mode, end};
+    DeleteChoice choice{r.mode, end, false};
     TaskDeleteLinesIf(task, start, end, DeleteChosen, &choice);
     FindRebuildExcludeMarkers(task);
     TaskBuildFrame(task);

@@ -273,6 +273,17 @@ TEST_F(LocateTest, TheDialogsReplyIsLocatedAndItsActivityGoes)
     EXPECT_EQ(TaskGetTopLine(task), TextLine(task, 6));
 }
 
+TEST_F(LocateTest, InHexViewTheHexRowsGoWithTheirDataLine)
+{
+    TaskRec *task = OpenWith(kProfV80, kSix);
+    Run("HEX ON;EXCLUDE a ALL;DELETE NX");
+    int hexRows = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        hexRows += LineGetType(l) == LINE_HEX1 || LineGetType(l) == LINE_HEX2 || LineGetType(l) == LINE_HEXSEP;
+    EXPECT_EQ(hexRows, 12); // three rows for the top of data and for each of a1, a3 and a5
+    EXPECT_EQ(Saved(task), "a1\na3\na5\n");
+}
+
 TEST_F(LocateTest, DeleteInBrowseIsRefused)
 {
     Profile("T", kProfV80);
