@@ -10,6 +10,7 @@
 #include "commands/CharEdit.h"
 #include "commands/Find.h"
 #include "commands/LineCmdBlock.h"
+#include "commands/TaskReset.h"
 #include "core/Frame.h"
 #include "core/Line.h"
 #include "core/Sess.h"
@@ -217,7 +218,7 @@ void MarkCoords(TaskRec *task, LineRec *first, LineRec *end, const Coords &c)
 void SelectByCoords(TaskRec *task, const std::vector<std::string> &words)
 {
     FileLoadRest(task);
-    SelectClear(task);
+    TaskReset(task, nullptr);
     Coords c;
     if (ParseCoords(task, words, &c) != 0 || CheckCoords(task, c) != 0)
         return;
@@ -544,7 +545,7 @@ void SelectCommand(TaskRec *task, const char *operands)
 void SelectAll(TaskRec *task)
 {
     FileLoadRest(task);
-    SelectClear(task);
+    TaskReset(task, nullptr);
     LineRec *first = TaskGetFirstLine(task);
     while (first && !IsText(first))
         first = ListNextAs(first);

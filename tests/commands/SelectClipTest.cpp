@@ -5,7 +5,9 @@
 #include "CmdTestFixture.h"
 #include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
+#include "core/TaskBlock.h"
 #include "core/TaskLine.h"
+#include "commands/Find.h"
 #include "commands/Select.h"
 #include "core/Frame.h"
 #include "platform/PlatClip.h"
@@ -217,6 +219,18 @@ TEST_F(SelectClipTest, SelectAllOfAFileWithoutTextSaysSo)
     EXPECT_FALSE(TaskHasSelection(task));
 }
 
+TEST_F(SelectClipTest, SelectResetsTheTaskFirst)
+{
+    TaskRec *task = OpenLines(kFive);
+    ASSERT_NE(task, nullptr);
+    Run("SELECT WHOLELINE 2 1 3 1");
+    Run("SXCLUDE");
+    ASSERT_FALSE(LineIsVisible(TextLine(task, 2)));
+    Run("SELECT ALL");
+    EXPECT_TRUE(LineIsVisible(TextLine(task, 2)));
+    EXPECT_EQ(LineGetSelStart(TextLine(task, 2)), 1);
+}
+
 TEST_F(SelectClipTest, SxcludeHidesTheSelectedLines)
 {
     TaskRec *task = OpenLines(kFive);
@@ -379,10 +393,11 @@ TEST_F(SelectClipTest, CutWithOnlyVisibleCopyKeepsTheHiddenLines)
     TaskRec *task = OpenLines(kFive);
     ASSERT_NE(task, nullptr);
     VarStorePut(sess, "ZCOPYCUTONLYVISIBLE", "TRUE");
-    Run("SELECT WHOLELINE 3 1 3 1");
-    Run("SXCLUDE");
-    ASSERT_FALSE(LineIsVisible(TextLine(task, 3)));
+    // SELECT resets the task (hidden lines come back), so line 3 is hidden inside the selection afterwards.
     Run("SELECT WHOLELINE 2 1 4 1");
+    BlkExclude(task, TextLine(task, 3), TextLine(task, 3));
+    FindRebuildExcludeMarkers(task);
+    ASSERT_FALSE(LineIsVisible(TextLine(task, 3)));
     Run("CUT");
     EXPECT_EQ(Clipboard(), "second line\r\nfourth row\r\n");
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"alpha beta", "third", "fifth"}));
