@@ -8,6 +8,7 @@
 #include "commands/Select.h"
 #include "commands/TaskMatch.h"
 #include "commands/TaskReset.h"
+#include "core/Undo.h"
 #include "commands/Find.h"
 #include "core/OptionsSettings.h"
 #include "core/TaskLine.h"
@@ -282,6 +283,18 @@ TEST_F(LocateTest, InHexViewTheHexRowsGoWithTheirDataLine)
         hexRows += LineGetType(l) == LINE_HEX1 || LineGetType(l) == LINE_HEX2 || LineGetType(l) == LINE_HEXSEP;
     EXPECT_EQ(hexRows, 12); // three rows for the top of data and for each of a1, a3 and a5
     EXPECT_EQ(Saved(task), "a1\na3\na5\n");
+}
+
+TEST_F(LocateTest, DeleteIsOneUndoStep)
+{
+    SessSetUndoOn(sess, 1);
+    TaskRec *task = OpenWith(kProfV80, kSix);
+    UndoNew(task);
+    Run("EXCLUDE a ALL");
+    Run("DELETE X");
+    ASSERT_EQ(Lines(task), (std::vector<std::string>{"b2", "b4", "b6"}));
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(Saved(task), kSix);
 }
 
 TEST_F(LocateTest, DeleteInBrowseIsRefused)
