@@ -72,7 +72,6 @@ void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE99
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.
-void FileConvert(SessionRec *sess, const char *) { NotAvailable(sess, "CONVERT999", "CONVERT"); }
 void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }
 void SysCmdCommand(const char *) { NotAvailable(SessGetCurrent(), "SYSCMD999", "SYSTEM"); }
 void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }

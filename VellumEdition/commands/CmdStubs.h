@@ -57,7 +57,6 @@ void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
 // General commands.
-void FileConvert(SessionRec *sess, const char *mode);
 void FileServCopyDlg(SessionRec *sess);
 void SysCmdCommand(const char *operand);
 void PcmdgenHead(SessionRec *sess, const char *operands);

@@ -71,7 +71,15 @@ TEST_F(GpcmdTest, DialogNamesAreMatchedWholeAfterUpperCasing)
     EXPECT_TRUE(Messages().empty());
     VarStorePut(sess, "ZCONVERT.MODE", "V2F");
     Run("DIALOG CONVERT2");
-    EXPECT_TRUE(Shown("CONVERT999"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_STREQ(VarStoreGet(sess, "ZCONVERT.MODE"), "V2F");
+    // A known mode runs its own dialog and leaves the activity stack as it was.
+    int32_t depth = SessGetActivityCount(sess);
+    VarStorePut(sess, "ZCONVERT.MODE", "VTOF");
+    Run("DIALOG CONVERT2");
+    EXPECT_STREQ(VarStoreGet(sess, "ZCONVERT.TITLE"), "Convert  RECFM=V  to  RECFM=F");
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    EXPECT_FALSE(Shown("CONVERT999"));
 }
 
 TEST_F(GpcmdTest, OpenBecomesBrowseOrEditByZbrowse)
