@@ -292,7 +292,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
         "MERGEMSG x", "PRINT", "RECOLOR", "SAVEAS x",
         "SETEOR x", "SORT", "TAGFIND x", "TEMPLATE",
         "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
-        "RETURN", "SPLITF", "SPLITH", "SPLITV", "CONVERT x",
+        "RETURN", "SPLITF", "SPLITH", "SPLITV",
         "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
