@@ -20,24 +20,11 @@ void NotAvailable(TaskRec *task, const char *id, const char *what)
     NotAvailable(task ? TaskGetSession(task) : SessGetCurrent(), id, what);
 }
 
-// The same, naming the command with its operands.
-void NotAvailable(TaskRec *task, const char *id, const char *what, const char *operands)
-{
-    SessMsgf(task ? TaskGetSession(task) : SessGetCurrent(), id, "%s %s is not available yet", what,
-             operands ? operands : "");
-}
-
 } // namespace
 
 // Task commands.
-int TaskBounds(TaskRec *task, const char *operand)
-{
-    NotAvailable(task, "TASK999", "BOUNDS", operand);
-    return -1;
-}
 int TaskCopyLines(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "COPYL"); return -1; }
 int TaskImport(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "IMPORT"); return -1; }
-int TaskSetEor(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "SETEOR"); return -1; }
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
 
 // Labels and SAVEAS.
@@ -64,8 +51,7 @@ void CursorToCommandLine(TaskRec *task) { NotAvailable(task, "CURSOR999", "CURSO
 void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999", "CURSORMOVE"); }
 
 
-// SORT, MERGEMSG, TAGFIND, TEMPLATE.
-int TaskSort(TaskRec *task, const char *) { NotAvailable(task, "SORT999", "SORT"); return -1; }
+// MERGEMSG, TAGFIND, TEMPLATE.
 void MergeMsgCmd(TaskRec *task, const char *) { NotAvailable(task, "MERGEMSG999", "MERGEMSG"); }
 void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND999", "TAGFIND"); }
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }

@@ -15,11 +15,9 @@ struct TaskRec;
 struct LineRec;
 struct ClrSpec;
 
-// Bounds, IMPORT, COPYL, SETEOR, RECOLOR.
-int TaskBounds(TaskRec *task, const char *operand);
+// IMPORT, COPYL, RECOLOR.
 int TaskCopyLines(TaskRec *task, const char *operand);
 int TaskImport(TaskRec *task, const char *operand);
-int TaskSetEor(TaskRec *task, const char *operand);
 void TaskApplyColors(TaskRec *task);
 
 // Labels files and SAVEAS.
@@ -49,8 +47,7 @@ void CharHexIn(TaskRec *task, const char *operand);
 void CursorToCommandLine(TaskRec *task);
 void CursorMoveCmd(TaskRec *task, const char *operand);
 
-// SORT, MERGEMSG, TAGFIND, TEMPLATE.
-int TaskSort(TaskRec *task, const char *operands);
+// MERGEMSG, TAGFIND, TEMPLATE.
 void MergeMsgCmd(TaskRec *task, const char *operand);
 void TagFindCommand(TaskRec *task, const char *operand);
 void TemplateEntry(TaskRec *task, const char *operand);

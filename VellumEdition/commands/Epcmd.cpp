@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/Bounds.h"
 #include "commands/CmdStubs.h"
 #include "commands/LineLocate.h"
 #include "commands/TaskMatch.h"
@@ -15,6 +16,7 @@
 #include "commands/EnterProc.h"
 #include "commands/Find.h"
 #include "commands/Gpcmd.h"
+#include "commands/Sort.h"
 #include "commands/LineCmd.h"
 #include "core/DsnVars.h"
 #include "core/RouteTable.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Charset.h"
 #include "core/Sess.h"
@@ -159,6 +160,7 @@ int LineIsJournaled(const LineRec *line) { return HasFlag(line, LF_JOURNALED); }
 int LineIsEbcdic(const LineRec *line) { return HasFlag(line, LF_EBCDIC); }
 int LineIsFromCols(const LineRec *line) { return HasFlag(line, LF_FROMCOLS); }
 int LineIsFromNote(const LineRec *line) { return HasFlag(line, LF_FROMNOTE); }
+int LineIsHeldByUndo(const LineRec *line) { return HasFlag(line, LF_HELDBYUNDO); }
 void LineSetVisible(LineRec *line, int on)
 {
     if (line && HasFlag(line, LF_VISIBLE) != (on ? 1 : 0))
@@ -468,4 +470,58 @@ LineRec *LineFindLabel(TaskRec *task, const char *label)
         if (LineLabelEquals(l, label))
             return l;
     return nullptr;
+}
+
+void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, int32_t n)
+{
+    if (n <= 0)
+        return;
+    constexpr int32_t kAhead = 16; // lines read ahead: the sources lie anywhere in memory
+    struct Text {
+        char *text;
+        uint16_t capacity, length;
+    };
+    std::vector<Text> texts(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; i++) {
+        if (i + kAhead < n)
+            __builtin_prefetch(from[i + kAhead]);
+        texts[i] = {from[i]->text, from[i]->capacity, from[i]->length};
+    }
+    // Colours and display copies are made again for the new texts.
+    for (int32_t i = 0; i < n; i++) {
+        FreeColor(task, to[i]);
+        FreeDisplay(task, to[i]);
+    }
+    // Each text is copied into a fresh buffer, all carved before any old one
+    // is freed, so the texts lie in the new line order: a later pass over the
+    // lines (SAVE, FIND) reads memory in order instead of jumping about. When
+    // memory runs short the buffers themselves move instead.
+    std::vector<char *> fresh(static_cast<size_t>(n), nullptr);
+    int32_t made = 0;
+    for (; made < n; made++)
+        if (texts[made].length > 0 && !(fresh[made] = TaskAllocText(task, texts[made].length)))
+            break;
+    if (made < n) {
+        for (int32_t i = 0; i < made; i++)
+            if (fresh[i])
+                TaskFreeText(task, fresh[i], texts[i].length);
+    } else {
+        for (int32_t i = 0; i < n; i++) {
+            if (i + kAhead < n && texts[i + kAhead].text)
+                __builtin_prefetch(texts[i + kAhead].text);
+            Text &t = texts[i];
+            if (t.length > 0)
+                std::memcpy(fresh[i], t.text, t.length);
+            if (t.text)
+                TaskFreeText(task, t.text, t.capacity);
+            t = {fresh[i], t.length, t.length};
+        }
+    }
+    for (int32_t i = 0; i < n; i++) {
+        LineRec *line = to[i];
+        line->text = texts[i].text;
+        line->capacity = texts[i].capacity;
+        line->length = texts[i].length;
+        line->flags = static_cast<uint16_t>(line->flags & ~LF_SEQNUMERIC);
+    }
 }

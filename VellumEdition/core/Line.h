@@ -113,6 +113,8 @@ int LineIsJournaled(const LineRec *line);
 int LineIsEbcdic(const LineRec *line);
 int LineIsFromCols(const LineRec *line);
 int LineIsFromNote(const LineRec *line);
+// 1 while an undo entry refers to the line (it is not freed while the journal lives).
+int LineIsHeldByUndo(const LineRec *line);
 void LineSetVisible(LineRec *line, int on);
 void LineSetError(LineRec *line, int on);
 void LineSetFindHit(LineRec *line, int on);
@@ -162,6 +164,12 @@ void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t co
 // The text to show: for EBCDIC text and mask lines a fresh ASCII copy
 // (reallocated on every call), otherwise the text itself.
 char *LineGetDisplayText(TaskRec *task, LineRec *line);
+// Reorders texts among lines: to[i] receives the text that from[i] held
+// (`from` is a permutation of `to`). The texts are laid out afresh in the new
+// order (moved without copying when memory runs short); colours and display
+// copies are dropped for the caller to make again. Labels, commands, flags and
+// types stay with their lines.
+void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, int32_t n);
 // Upper- or lower-cases the text within the bounds (mode LineToUpper/LineToLower).
 void LineCaseConvert(TaskRec *task, LineRec *line, int mode);
 // The line carrying a label (".ZF", ".ZL", ".ZC" reserved); null when none.

@@ -161,6 +161,10 @@ void TaskSetNewFileSaved(TaskRec *task, int on) { task->newFileSaved = on; }
 int TaskIsEndAllowed(const TaskRec *task) { return task->endAllowed; }
 void TaskSetEndAllowed(TaskRec *task, int on) { task->endAllowed = on; }
 int32_t TaskGetFocusMode(const TaskRec *task) { return task->focusMode; }
+int TaskIsSortActive(const TaskRec *task) { return task->sortState; }
+void TaskSetSortActive(TaskRec *task, int on) { task->sortState = on ? 1 : 0; }
+int32_t TaskGetSortProgress(const TaskRec *task) { return task->sortProgress; }
+void TaskSetSortProgress(TaskRec *task, int32_t n) { task->sortProgress = n; }
 void TaskSetFocusMode(TaskRec *task, int32_t mode) { task->focusMode = mode; }
 
 

@@ -172,6 +172,12 @@ void TaskSetNewFileSaved(TaskRec *task, int on);
 int TaskIsEndAllowed(const TaskRec *task);
 void TaskSetEndAllowed(TaskRec *task, int on);
 int32_t TaskGetFocusMode(const TaskRec *task);
+// SORT: the guard against a second sort of the task, and the count of records
+// sorted since the last progress point (it runs on across SORT commands).
+int TaskIsSortActive(const TaskRec *task);
+void TaskSetSortActive(TaskRec *task, int on);
+int32_t TaskGetSortProgress(const TaskRec *task);
+void TaskSetSortProgress(TaskRec *task, int32_t n);
 void TaskSetFocusMode(TaskRec *task, int32_t mode);
 
 // Selection (first line not null = selection present).

@@ -105,7 +105,9 @@ bool JournalKeeps(const TaskRec *task, const LineRec *line)
 {
     if (!task->undoPool)
         return false;
-    return line->type == LINE_TEXT || (line->flags & LF_HELDBYUNDO);
+    if (line->flags & LF_HELDBYUNDO)
+        return true;
+    return line->type == LINE_TEXT && UndoIsOn(task);
 }
 
 int32_t IndentOf(const TaskRec *task, const LineRec *line)

@@ -84,7 +84,9 @@ struct TaskRec {
     int32_t newFileSaved;
     int32_t renumberNeeded;
     int32_t showEol;
-    int32_t sortState;
+    int32_t sortState;     // 1 while a SORT of this task runs
+    int32_t sortProgress;  // records sorted since the last progress point, across SORT commands
+    int32_t undoSuspended; // open UndoSuspendGuard scopes: nothing is journaled
     int32_t quietSave;
     int32_t endAllowed;
     int32_t nulColorWarned;

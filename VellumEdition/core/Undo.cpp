@@ -1,6 +1,7 @@
 // Undo journal of a task: entries grouped by change number, reverted newest group first.
 #include "core/Undo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -194,7 +195,37 @@ void SetUndoSetting(SessionRec *sess, TaskRec *task, bool on)
 
 } // namespace
 
-int UndoIsOn(const TaskRec *task) { return task && task->undoPool ? 1 : 0; }
+int UndoIsOn(const TaskRec *task) { return task && task->undoPool && !task->undoSuspended ? 1 : 0; }
+
+int UndoIsEmpty(const TaskRec *task) { return !task || !SListFirst(&task->undo) ? 1 : 0; }
+
+void UndoRetargetLines(TaskRec *task, LineRec *const *from, LineRec *const *to, int32_t n)
+{
+    if (n <= 0)
+        return;
+    for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
+        UndoEntry *entry = reinterpret_cast<UndoEntry *>(node);
+        if (entry->kind != UNDO_CHANGED && entry->kind != UNDO_INSERTED)
+            continue;
+        LineRec *const *hit = std::lower_bound(from, from + n, entry->line);
+        if (hit != from + n && *hit == entry->line) {
+            entry->line = to[hit - from];
+            HoldLine(entry->line);
+        }
+    }
+}
+
+UndoSuspendGuard::UndoSuspendGuard(TaskRec *task) : task_(task)
+{
+    if (task_)
+        task_->undoSuspended++;
+}
+
+UndoSuspendGuard::~UndoSuspendGuard()
+{
+    if (task_)
+        task_->undoSuspended--;
+}
 
 void UndoNew(TaskRec *task)
 {
@@ -235,7 +266,7 @@ void UndoReset(TaskRec *task)
 
 void UndoSaveLine(TaskRec *task, LineRec *line)
 {
-    if (!task->undoPool || !line)
+    if (!UndoIsOn(task) || !line)
         return;
     LineRec *saved = LineNew(task, line->text, line->length);
     if (!saved)
@@ -249,7 +280,7 @@ void UndoSaveLine(TaskRec *task, LineRec *line)
 
 void UndoSaveLineOnce(TaskRec *task, LineRec *line)
 {
-    if (!task->undoPool || !line || LineIsJournaled(line))
+    if (!UndoIsOn(task) || !line || LineIsJournaled(line))
         return;
     UndoSaveLine(task, line);
     LineSetJournaled(line, 1);
@@ -258,7 +289,7 @@ void UndoSaveLineOnce(TaskRec *task, LineRec *line)
 
 void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
 {
-    if (!task->undoPool || !line)
+    if (!UndoIsOn(task) || !line)
         return;
     NormaliseTrailing(task, line);
     LineSetCommand(task, line, "");
@@ -272,7 +303,7 @@ void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
 
 void UndoSaveInsert(TaskRec *task, LineRec *line)
 {
-    if (task->undoPool && line)
+    if (UndoIsOn(task) && line)
         Push(task, line, nullptr, UNDO_INSERTED, 0);
 }
 

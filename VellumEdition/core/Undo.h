@@ -41,13 +41,32 @@ void UndoSaveInsert(TaskRec *task, LineRec *line);
 int UndoRun(TaskRec *task);
 // The UNDO primary command on the current task.
 int UndoCommand(SessionRec *sess, const char *operand);
-// 1 while the task keeps a journal.
+// 1 while the task keeps a journal and journaling is not suspended.
 int UndoIsOn(const TaskRec *task);
+// 1 while the journal holds no entry (also when it is off).
+int UndoIsEmpty(const TaskRec *task);
+// Journal entries that name a line from[i] name to[i] instead (a command moved
+// the texts between lines; the journal follows the texts). from is sorted by
+// address; n pairs.
+void UndoRetargetLines(TaskRec *task, LineRec *const *from, LineRec *const *to, int32_t n);
 // 1 while an UndoGroupGuard scope of the task is open.
 int UndoGroupIsOpen(const TaskRec *task);
 
 // Groups everything one command changes into one undo step: the change
 // number moves on when the guard goes out of scope, on every way out.
+// Suspends journaling for one scope without freeing the journal: changes made
+// inside are not recorded, and every earlier entry stays undoable.
+class UndoSuspendGuard {
+public:
+    explicit UndoSuspendGuard(TaskRec *task);
+    ~UndoSuspendGuard();
+    UndoSuspendGuard(const UndoSuspendGuard &) = delete;
+    UndoSuspendGuard &operator=(const UndoSuspendGuard &) = delete;
+
+private:
+    TaskRec *task_;
+};
+
 class UndoGroupGuard {
 public:
     explicit UndoGroupGuard(TaskRec *task);

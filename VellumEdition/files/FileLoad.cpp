@@ -668,6 +668,13 @@ int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max) {
     return n;
 }
 
+int FileSetTerminator(TaskRec *task, const char *terminator) {
+    FileState *fs = TaskGetFileState(task);
+    if (!fs || !terminator || std::strcmp(fs->terminator, terminator) == 0) return 0;
+    std::snprintf(fs->terminator, sizeof fs->terminator, "%s", terminator);
+    return 1;
+}
+
 void PathMapNetworkDrive(SessionRec *, const char *path, char *out) {
     std::snprintf(out, PATH_BUF, "%s", path ? path : "");
 }

@@ -61,6 +61,9 @@ void FileStateFree(TaskRec *task);
 // The record terminator found in the task's file ("CR+LF", "CR", "LF"); ""
 // when none was found or the task has no file state.
 const char *FileTerminatorOf(const TaskRec *task);
+// Replaces the terminator the next save writes ("CR+LF", "CR" or "LF"). 1 when
+// it changed, 0 when it already was that one or the task has no file state.
+int FileSetTerminator(TaskRec *task, const char *terminator);
 // Drive-letter mapping has no meaning on this system: out (PATH_BUF bytes)
 // receives the path unchanged.
 void PathMapNetworkDrive(SessionRec *sess, const char *path, char *out);
