@@ -286,11 +286,11 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "BOUNDS 1 10", "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
+        "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
         "COPYL x", "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
         "DELWORD", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE",
         "MERGEMSG x", "PRINT", "RECOLOR", "SAVEAS x",
-        "SETEOR x", "SORT", "TAGFIND x", "TEMPLATE",
+        "TAGFIND x", "TEMPLATE",
         "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
         "RETURN", "SPLITF", "SPLITH", "SPLITV",
         "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
