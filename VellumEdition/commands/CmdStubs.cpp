@@ -23,8 +23,6 @@ void NotAvailable(TaskRec *task, const char *id, const char *what)
 } // namespace
 
 // Task commands.
-int TaskCopyLines(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "COPYL"); return -1; }
-int TaskImport(TaskRec *task, const char *) { NotAvailable(task, "TASK999", "IMPORT"); return -1; }
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
 
 // Labels and SAVEAS.

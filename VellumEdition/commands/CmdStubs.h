@@ -15,9 +15,6 @@ struct TaskRec;
 struct LineRec;
 struct ClrSpec;
 
-// IMPORT, COPYL, RECOLOR.
-int TaskCopyLines(TaskRec *task, const char *operand);
-int TaskImport(TaskRec *task, const char *operand);
 void TaskApplyColors(TaskRec *task);
 
 // Labels files and SAVEAS.

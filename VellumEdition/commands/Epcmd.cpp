@@ -16,6 +16,7 @@
 #include "commands/EnterProc.h"
 #include "commands/Find.h"
 #include "commands/Gpcmd.h"
+#include "commands/Import.h"
 #include "commands/Sort.h"
 #include "commands/LineCmd.h"
 #include "core/DsnVars.h"

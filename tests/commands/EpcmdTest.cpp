@@ -287,8 +287,8 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
-        "COPYL x", "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
-        "DELWORD", "EXPORT x", "HEXIN 41", "IMPORT x", "LABELSRESTORE", "LABELSSAVE",
+        "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
+        "DELWORD", "EXPORT x", "HEXIN 41", "LABELSRESTORE", "LABELSSAVE",
         "MERGEMSG x", "PRINT", "RECOLOR", "SAVEAS x",
         "TAGFIND x", "TEMPLATE",
         "SYSTEM ls", "FILEHEAD", "FILEPARTITION",

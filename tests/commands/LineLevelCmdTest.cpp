@@ -5,6 +5,7 @@
 
 #include "CmdTestFixture.h"
 #include "commands/Bounds.h"
+#include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
 #include "commands/Sort.h"
 #include "core/Undo.h"
@@ -20,6 +21,19 @@ protected:
         CmdFixture::SetUp();
         VarStorePut(sess, "ZUNDO", "TRUE");
         SessSetUndoOn(sess, 1);
+        VarStorePut(sess, "ZDSNPATH", dataDir.c_str());
+        // Profiles of the files IMPORT reads, chosen by their extensions.
+        Profile("V", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\nTrailingBlanksOption=None\n");
+        Profile("V8", "Recfm=VARIABLE\nMaxRecLen=8\nTabsIn=4\nTabsOut=0\nTrailingBlanksOption=None\n");
+        Profile("E", "Recfm=FIXED\nMaxRecLen=8\nTabsIn=0\nTabsOut=0\nCharsetFile=EBCDIC\n");
+        Profile("R", "Recfm=RDP\nMaxRecLen=80\n");
+        WriteFile(Data("eight.v"), "r1\nr2\nr3\nr4\nr5\nr6\nr7\nr8\n");
+        WriteFile(Data("three.v"), "r1\nr2\nr3\n");
+        WriteFile(Data("crlf.v"), "x\r\ny\r\n");
+        WriteFile(Data("ebc.e"), "\xC1\xC2\x81\x82\x40\x40\x40\x40\xF1");
+        WriteFile(Data("long.v8"), "abcdefghij\n12345678\nt\tu\n");
+        WriteFile(Data("rdp.r"), std::string("\x00\x02" "ab", 4));
+        WriteFile(Data("ab.v"), "ab\n");
     }
     // Opens name with bytes under profile T (the text given), the cursor on the first data line.
     TaskRec *OpenFile(const std::string &name, const std::string &bytes, const std::string &prof) {
@@ -55,6 +69,8 @@ struct SavedCase {
     const char *msgId; // a message that must be shown, or ""
     std::vector<std::pair<int, const char *>> labels = {}; // data line number and label, set first
     const char *fileName = "f.t"; // extension T, the profile's name
+    int cursorRow = 2;            // the first data line; 1 is the top of data
+    std::vector<std::pair<int, const char *>> typed = {}; // line commands typed before the chain, then Enter
 };
 
 TEST_F(LineLevelCmdTest, CommandChainsGiveTheSavedBytes)
@@ -88,6 +104,27 @@ TEST_F(LineLevelCmdTest, CommandChainsGiveTheSavedBytes)
         {"seteor mismatch", kV, "a\r\nb\r\n", "seteor lf;save", "a\r\nb\r\n", "TASK135", {}, "f.txt"},
         {"seteor mixextok", kV, "a\r\nb\r\n", "seteor lf mixextok;save", "a\nb\n", "", {}, "f.txt"},
         {"seteor on fixed records", kF8, "abcdefgh", "seteor lf;save", "abcdefgh", "TASK135"},
+        {"import a record range", kV, "a\nb\n", "import eight.v 5 7;save", "r5\nr6\nr7\na\nb\n", ""},
+        {"import a range in any order of words", kV, "a\n", "import 2 'eight.v' 3;save", "r2\nr3\na\n", ""},
+        {"import start past the end", kV, "a\n", "import three.v 5;save", "a\n", "TASK85"},
+        {"import end before start", kV, "a\n", "import three.v 3 2;save", "a\n", "TASK55"},
+        {"import number zero", kV, "a\n", "import three.v 0;save", "a\n", "TASK60"},
+        {"import cr lf records", kV, "a\n", "import crlf.v;save", "x\ny\na\n", ""},
+        {"import as notes saves nothing", kV, "a\n", "import three.v asnotes;save", "a\n", ""},
+        {"import from the top of data", kV, "a\nb\n", "import three.v 1 1;save", "r1\na\nb\n", "", {}, "f.t", 1},
+        {"import before the last line", kV, "a\nb\n", "import three.v 3;save", "a\nr3\nb\n", "", {}, "f.t", 3},
+        {"import ebcdic into ascii", kV, "a\n", "import ebc.e;save", "ABab    \n1       \na\n", ""},
+        {"import ascii into ebcdic", kEbcdicF8, "\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xC1", "import ab.v;save",
+         "\x81\x82\x40\x40\x40\x40\x40\x40\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xC1", ""},
+        {"import folds long records and expands tabs", kV, "a\n", "import long.v8;save",
+         "abcdefgh\nij\n12345678\nt   u\na\n", "TASK80"},
+        {"import a missing file", kV, "a\n", "import nothere.v;save", "a\n", "TASK75"},
+        {"import a folder", kV, "a\n", "import ../data;save", "a\n", "TASK65"},
+        {"import an rdp file", kV, "a\n", "import rdp.r;save", "a\n", "TASK79"},
+        {"copyl after A", kV, "a\nb\n", "copyl three.v 2;save", "a\nb\nr2\nr3\n", "", {}, "f.t", 2, {{2, "A"}}},
+        {"copyl before B", kV, "a\nb\n", "copyl three.v 3;save", "r3\na\nb\n", "", {}, "f.t", 3, {{1, "B"}}},
+        {"copyl without a destination", kV, "a\nb\n", "copyl three.v;save", "a\nb\n", "TASK45"},
+        {"copyl into an empty file", kV, "", "copyl three.v 2 2;save", "r2\r\n", ""},
     };
     for (const SavedCase &c : kCases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +132,13 @@ TEST_F(LineLevelCmdTest, CommandChainsGiveTheSavedBytes)
         ASSERT_NE(task, nullptr);
         for (const auto &[n, label] : c.labels)
             LineSetLabel(TextLine(task, n), label);
+        TaskSetCursorRow(task, c.cursorRow);
+        for (const auto &[n, cmd] : c.typed) {
+            LineSetCommand(task, TextLine(task, n), cmd);
+            TaskAddLineCmd(task, TextLine(task, n));
+        }
+        if (!c.typed.empty())
+            EditEnterProcess(task);
         ClearMessages();
         Run(c.commands);
         EXPECT_EQ(ReadFile(Data(c.fileName)), c.saved);
