@@ -25,13 +25,8 @@ protected:
         ListInsertBefore(TaskGetLineList(task), AsListNode(TextLine(task, 1)), AsListNode(line));
         return line;
     }
-    // The bounds that the BNDS line produced: from the BOUNDS command's placeholder
-    // message while BOUNDS is not built, else from the profile.
+    // The bounds that the BNDS line left in the profile, as a BOUNDS command.
     std::string BoundsRun(TaskRec *task) {
-        if (Shown("TASK999")) {
-            std::string text = MsgText("TASK999");
-            return text.substr(0, text.find(" is not"));
-        }
         char buf[64];
         snprintf(buf, sizeof(buf), "BOUNDS %d %d", TaskGetProfile(task)->BoundLeft, TaskGetProfile(task)->BoundRight);
         return buf;
@@ -62,10 +57,13 @@ TEST_F(EnterProcTest, BndsLineGivesTheNewBounds)
         EditEnterProcess(task);
         EXPECT_EQ(TaskIsBndsChanged(task), 0);
         EXPECT_EQ(TaskGetBndsLine(task), nullptr);
-        if (*c.bounds)
+        if (*c.bounds) {
             EXPECT_EQ(BoundsRun(task), c.bounds) << c.text;
-        else
-            EXPECT_FALSE(Shown("TASK999")) << c.text;
+        } else {
+            char unchanged[64];
+            snprintf(unchanged, sizeof(unchanged), "BOUNDS %d 80", c.curLeft);
+            EXPECT_EQ(BoundsRun(task), unchanged) << c.text;
+        }
         TaskFree(task);
         SessDropAllActivities(sess);
     }
