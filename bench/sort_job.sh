@@ -25,16 +25,21 @@ PY
 
 now() { date +%s.%N; }
 cp "$work/in.txt" "$work/edit.txt"
-"$build/bin/VellumEdition60" "-Snothing" "$work/edit.txt" >/dev/null 2>&1 || true # first-run set-up
-cp "$work/in.txt" "$work/edit.txt"
-t0=$(now)
-LC_ALL=C sort --parallel=1 -s -k1.11,1.18 -o "$work/sorted.txt" "$work/in.txt"
-t1=$(now)
-"$build/bin/VellumEdition60" "-Ssort 11 18;save;end" "$work/edit.txt" >/dev/null 2>&1
-t2=$(now)
-sortTime=$(echo "$t1 - $t0" | bc)
-editTime=$(echo "$t2 - $t1" | bc)
-echo "sort:   ${sortTime}s"
-echo "editor: ${editTime}s"
-echo "ratio:  $(echo "scale=3; $editTime / $sortTime" | bc)"
-if cmp -s "$work/edit.txt" "$work/sorted.txt"; then echo "saved file: identical"; else echo "saved file: DIFFERENT"; exit 1; fi
+"$build/bin/VellumEdition60" "-Send" "$work/edit.txt" >/dev/null 2>&1 # first-run set-up of the user folder
+status=0
+for round in 1 2 3; do
+  cp "$work/in.txt" "$work/edit.txt"
+  sync "$work/edit.txt"
+  t0=$(now)
+  LC_ALL=C sort --parallel=1 -s -k1.11,1.18 -o "$work/sorted.txt" "$work/in.txt"
+  t1=$(now)
+  "$build/bin/VellumEdition60" "-Ssort 11 18;save;end" "$work/edit.txt" >/dev/null 2>&1
+  t2=$(now)
+  sortTime=$(echo "$t1 - $t0" | bc)
+  editTime=$(echo "$t2 - $t1" | bc)
+  same=identical
+  cmp -s "$work/edit.txt" "$work/sorted.txt" || { same=DIFFERENT; status=1; }
+  printf 'round %d: sort %.3fs  editor %.3fs  ratio %.2f  saved file %s\n' "$round" "$sortTime" "$editTime" \
+    "$(echo "scale=4; $editTime / $sortTime" | bc)" "$same"
+done
+exit "$status"
