@@ -1,9 +1,27 @@
 // The console installer that prepares a client workstation.
-#include <cstdio>
+#include "ClientInstall.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+std::string EnvOrEmpty(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
 
 int main()
 {
-    std::printf("client: prepares this workstation for a server installation of VellumEdition60.\n"
-                "usage: client\n");
-    return 0;
+    ClientInstallEnv env;
+    std::error_code ec;
+    env.exePath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    env.home = EnvOrEmpty("HOME");
+    env.xdgDataHome = EnvOrEmpty("XDG_DATA_HOME");
+    return ClientInstallRun(std::cin, std::cout, env);
 }
