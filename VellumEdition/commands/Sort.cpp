@@ -218,16 +218,10 @@ struct SortRun {
     int32_t recordsSorted;
 };
 
-// Counts one record; at each progress point shows the count and looks for
-// Esc. Other keys typed meanwhile wait and are handled after the sort.
+// At a progress point: shows the count and looks for Esc. Other keys typed
+// meanwhile wait and are handled after the sort.
 bool EscAtProgressPoint(TaskRec *task, int32_t recordsSorted)
 {
-    int32_t progress = TaskGetSortProgress(task) + 1;
-    if (progress < kProgressStep) {
-        TaskSetSortProgress(task, progress);
-        return false;
-    }
-    TaskSetSortProgress(task, 0);
     SessionRec *sess = TaskGetSession(task);
     char title[64];
     std::snprintf(title, sizeof title, "Records sorted:  %d", static_cast<int>(recordsSorted));
@@ -252,9 +246,20 @@ bool TakesPart(const LineRec *line, int32_t filter)
 // Sorts one group of lines by the field and writes it back; false when Esc stopped it.
 bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortField &f)
 {
-    for (size_t i = 0; i < lines.size(); i++)
-        if (EscAtProgressPoint(run.task, ++run.recordsSorted))
+    // Records are counted as they are taken in; every kProgressStep-th one
+    // (counting on across SORT commands) is a progress point.
+    int32_t progress = TaskGetSortProgress(run.task);
+    for (size_t i = 0; i < lines.size(); i++) {
+        run.recordsSorted++;
+        if (++progress < kProgressStep)
+            continue;
+        progress = 0;
+        if (EscAtProgressPoint(run.task, run.recordsSorted)) {
+            TaskSetSortProgress(run.task, progress);
             return false;
+        }
+    }
+    TaskSetSortProgress(run.task, progress);
     if (lines.size() < 2)
         return true;
     std::vector<uint32_t> order = AscendingOrder(lines, f, run.blank);
@@ -269,8 +274,9 @@ bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortFiel
     } else {
         WriteFields(run.task, run.b, lines, order, run.blank);
     }
-    for (LineRec *line : lines)
-        TaskColorizeLine(run.task, line);
+    if (TaskGetColorSpec(run.task))
+        for (LineRec *line : lines)
+            TaskColorizeLine(run.task, line);
     TaskSetModified(run.task, 1);
     return true;
 }

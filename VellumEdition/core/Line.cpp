@@ -476,7 +476,7 @@ void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, i
 {
     if (n <= 0)
         return;
-    constexpr int32_t kAhead = 16; // lines read ahead: the sources lie anywhere in memory
+    constexpr int32_t kAhead = 16; // records read ahead: the sources lie anywhere in memory
     struct Text {
         char *text;
         uint16_t capacity, length;
@@ -485,36 +485,12 @@ void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, i
     for (int32_t i = 0; i < n; i++) {
         if (i + kAhead < n)
             __builtin_prefetch(from[i + kAhead]);
-        texts[i] = {from[i]->text, from[i]->capacity, from[i]->length};
-    }
-    // Colours and display copies are made again for the new texts.
-    for (int32_t i = 0; i < n; i++) {
-        FreeColor(task, to[i]);
-        FreeDisplay(task, to[i]);
-    }
-    // Each text is copied into a fresh buffer, all carved before any old one
-    // is freed, so the texts lie in the new line order: a later pass over the
-    // lines (SAVE, FIND) reads memory in order instead of jumping about. When
-    // memory runs short the buffers themselves move instead.
-    std::vector<char *> fresh(static_cast<size_t>(n), nullptr);
-    int32_t made = 0;
-    for (; made < n; made++)
-        if (texts[made].length > 0 && !(fresh[made] = TaskAllocText(task, texts[made].length)))
-            break;
-    if (made < n) {
-        for (int32_t i = 0; i < made; i++)
-            if (fresh[i])
-                TaskFreeText(task, fresh[i], texts[i].length);
-    } else {
-        for (int32_t i = 0; i < n; i++) {
-            if (i + kAhead < n && texts[i + kAhead].text)
-                __builtin_prefetch(texts[i + kAhead].text);
-            Text &t = texts[i];
-            if (t.length > 0)
-                std::memcpy(fresh[i], t.text, t.length);
-            if (t.text)
-                TaskFreeText(task, t.text, t.capacity);
-            t = {fresh[i], t.length, t.length};
+        LineRec *line = from[i];
+        texts[i] = {line->text, line->capacity, line->length};
+        // Colours and display copies are made again for the new texts.
+        if (line->extra) {
+            FreeColor(task, line);
+            FreeDisplay(task, line);
         }
     }
     for (int32_t i = 0; i < n; i++) {

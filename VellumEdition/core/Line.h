@@ -164,11 +164,10 @@ void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t co
 // The text to show: for EBCDIC text and mask lines a fresh ASCII copy
 // (reallocated on every call), otherwise the text itself.
 char *LineGetDisplayText(TaskRec *task, LineRec *line);
-// Reorders texts among lines: to[i] receives the text that from[i] held
-// (`from` is a permutation of `to`). The texts are laid out afresh in the new
-// order (moved without copying when memory runs short); colours and display
-// copies are dropped for the caller to make again. Labels, commands, flags and
-// types stay with their lines.
+// Reorders texts among lines without copying bytes: to[i] receives the text
+// buffer that from[i] held (`from` is a permutation of `to`). Colours and
+// display copies are dropped for the caller to make again. Labels, commands,
+// flags and types stay with their lines.
 void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, int32_t n);
 // Upper- or lower-cases the text within the bounds (mode LineToUpper/LineToLower).
 void LineCaseConvert(TaskRec *task, LineRec *line, int mode);

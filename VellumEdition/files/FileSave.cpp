@@ -222,7 +222,16 @@ enum WriteOutcome { WRITTEN, RECORDS_FAILED, EOF_BYTE_FAILED };
 // Writes every TEXT line, then the end-of-file byte. The records are flushed
 // before that byte is added, so a failure of the byte alone is told apart.
 WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
+    // The texts need not lie in line order (SORT moves them between lines):
+    // the text a few lines ahead is fetched while this one is written.
+    const int kReadAhead = 64;
+    LineRec *ahead = TaskGetFirstLine(task);
+    for (int i = 0; ahead && i < kReadAhead; ++i) ahead = ListNextAs(ahead);
     for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        if (ahead) {
+            __builtin_prefetch(LineGetText(ahead));
+            ahead = ListNextAs(ahead);
+        }
         if (LineGetType(l) != LINE_TEXT) continue;
         if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return RECORDS_FAILED;
     }
