@@ -53,22 +53,57 @@ bool IsTrue(SessionRec *sess, const char *name)
     return std::strcmp(VarStoreGet(sess, name), "TRUE") == 0;
 }
 
-// Reads the whole file into data. 0, or -1 when it cannot be opened or read.
-int ReadWhole(const char *path, std::string &data)
-{
-    int fd = OS_read_open(path);
-    if (fd < 0) return -1;
-    constexpr size_t BLOCK = size_t(1) << 20;
-    long n = 0;
-    do {
-        size_t used = data.size();
-        data.resize(used + BLOCK);
-        n = OS_read_full(fd, &data[used], BLOCK);
-        data.resize(used + (n > 0 ? (size_t)n : 0));
-    } while (n == (long)BLOCK);
-    OS_read_close(fd);
-    return n < 0 ? -1 : 0;
-}
+// A whole file's bytes in memory straight from the system (large pages where
+// offered: a big file costs far fewer page faults than in heap memory).
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes() { OS_pages_unmap(mem_, cap_); }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    // Reads the whole file. 0, or -1 when it cannot be opened, read or held.
+    int Read(const char *path)
+    {
+        int fd = OS_read_open(path);
+        if (fd < 0) return -1;
+        // One byte more than the size tells whether the file grew meanwhile.
+        size_t want = (size_t)OS_file_size(nullptr, path) + 1;
+        for (;;) {
+            if (!Grow(want)) {
+                OS_read_close(fd);
+                return -1;
+            }
+            long n = OS_read_full(fd, mem_ + size_, cap_ - size_);
+            if (n < 0) {
+                OS_read_close(fd);
+                return -1;
+            }
+            size_ += (size_t)n;
+            if (size_ < cap_) break;
+            want = cap_ * 2;
+        }
+        OS_read_close(fd);
+        return 0;
+    }
+    std::string_view View() const { return std::string_view(mem_ ? mem_ : "", size_); }
+
+private:
+    bool Grow(size_t want)
+    {
+        if (want <= cap_) return true;
+        size_t cap = (want + OS_PAGES_ALIGN - 1) / OS_PAGES_ALIGN * OS_PAGES_ALIGN;
+        char *mem = static_cast<char *>(OS_pages_map(cap));
+        if (mem == nullptr) return false;
+        if (size_) std::memcpy(mem, mem_, size_);
+        OS_pages_unmap(mem_, cap_);
+        mem_ = mem;
+        cap_ = cap;
+        return true;
+    }
+    char *mem_ = nullptr;
+    size_t size_ = 0, cap_ = 0;
+};
 
 bool AllBlank(const char *p, int32_t n, char blank)
 {
@@ -81,7 +116,7 @@ bool AllBlank(const char *p, int32_t n, char blank)
 // including the next LF, at most maxRecLen + 1 bytes (a longer line goes on in
 // the next record), and its text ends at its first NUL, CR or LF. Without,
 // records are blocks of maxRecLen bytes. Only the first to-column bytes count.
-std::vector<CompareLine> SplitRecords(const std::string &data, const CompareOpts &o)
+std::vector<CompareLine> SplitRecords(std::string_view data, const CompareOpts &o)
 {
     std::vector<CompareLine> lines;
     const char *p = data.data(), *end = p + data.size();
@@ -115,19 +150,45 @@ unsigned char UpperOf(unsigned char c, bool ebcdic)
 
 // The bytes two records must share to be equal: the columns from..to (blank
 // padded, so trailing blanks do not count), squeezed and upper-cased as asked.
-void KeyOf(const CompareLine &l, const CompareOpts &o, std::string &key)
+// Without those options the key is a view of the record's own bytes;
+// otherwise the changed copy is appended to arena and its offset returned
+// through the view's data (made a pointer once the arena is complete).
+std::string_view KeyOf(const CompareLine &l, const CompareOpts &o, std::string &arena)
 {
-    key.clear();
-    if (l.textLen >= o.from) key.assign(l.text + o.from - 1, (size_t)(l.textLen - o.from + 1));
-    if (o.ignoreWhite) key.resize((size_t)FileCompareSqueeze(key.data(), (int32_t)key.size(), o.blank, o.tab));
-    while (!key.empty() && key.back() == o.blank) key.pop_back();
+    const char *p = l.text + o.from - 1;
+    size_t n = l.textLen >= o.from ? (size_t)(l.textLen - o.from + 1) : 0;
+    if (!o.ignoreWhite && !o.ignoreCase) {
+        while (n > 0 && p[n - 1] == o.blank) --n;
+        return std::string_view(n ? p : "", n);
+    }
+    size_t at = arena.size();
+    arena.append(p, n);
+    char *key = &arena[at];
+    if (o.ignoreWhite) n = (size_t)FileCompareSqueeze(key, (int32_t)n, o.blank, o.tab);
+    while (n > 0 && key[n - 1] == o.blank) --n;
     if (o.ignoreCase)
-        for (char &c : key) c = (char)UpperOf((unsigned char)c, o.ebcdic);
+        for (size_t i = 0; i < n; ++i) key[i] = (char)UpperOf((unsigned char)key[i], o.ebcdic);
+    arena.resize(at + n);
+    return std::string_view(reinterpret_cast<const char *>(at), n);
 }
 
-uint64_t HashBytes(std::string_view s)
+// The keys of all records of one file (views into the records or into arena)
+// and their hashes, in one pass while the record bytes are in the cache.
+void KeysOf(const std::vector<CompareLine> &lines, const CompareOpts &o, std::string &arena,
+            std::vector<std::string_view> &keys, std::vector<uint64_t> &hashes)
 {
-    return std::hash<std::string_view>{}(s);
+    keys.resize(lines.size());
+    hashes.resize(lines.size());
+    bool copied = o.ignoreWhite || o.ignoreCase;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        keys[i] = KeyOf(lines[i], o, arena);
+        if (!copied) hashes[i] = std::hash<std::string_view>{}(keys[i]);
+    }
+    if (!copied) return;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        keys[i] = std::string_view(arena.data() + reinterpret_cast<size_t>(keys[i].data()), keys[i].size());
+        hashes[i] = std::hash<std::string_view>{}(keys[i]);
+    }
 }
 
 // Gives every record of both files its class. Records of length 0 share class
@@ -136,43 +197,56 @@ uint64_t HashBytes(std::string_view s)
 // of length > 0 equals any other.
 class Classifier {
 public:
-    Classifier(const CompareOpts &o, size_t expected) : o_(o)
+    explicit Classifier(size_t oldCount)
     {
         size_t cap = 16;
-        while (cap < expected * 2) cap <<= 1;
+        while (cap < oldCount * 2) cap <<= 1;
         slots_.assign(cap, Slot{0, -1});
+        reps_.emplace_back(); // class 0: the records of length 0
     }
-    int32_t Class(const CompareLine &l, bool add, bool unequal)
+    // Asks the processor to bring the slot of a later lookup into the cache:
+    // the table is far larger than the cache, and lookups in file order are random in it.
+    void Prefetch(uint64_t h) const { __builtin_prefetch(&slots_[(size_t)h & (slots_.size() - 1)]); }
+    int32_t Class(const CompareLine &l, std::string_view key, uint64_t h, bool add, bool unequal)
     {
         if (l.length == 0) return 0;
         if (unequal) return NO_CLASS;
-        KeyOf(l, o_, key_);
-        uint64_t h = HashBytes(key_);
+        uint32_t tag = (uint32_t)(h >> 32);
         size_t mask = slots_.size() - 1;
         for (size_t i = (size_t)h & mask;; i = (i + 1) & mask) {
             Slot &s = slots_[i];
             if (s.id < 0) {
                 if (!add) return NO_CLASS;
-                s.hash = h;
-                s.id = (int32_t)keys_.size() + 1;
-                keys_.push_back(key_);
+                s.tag = tag;
+                s.id = (int32_t)reps_.size();
+                reps_.push_back(key);
                 return s.id;
             }
-            if (s.hash == h && keys_[(size_t)s.id - 1] == key_) return s.id;
+            if (s.tag == tag && reps_[(size_t)s.id] == key) return s.id;
         }
     }
-    int32_t Count() const { return (int32_t)keys_.size() + 1; }
+    int32_t Count() const { return (int32_t)reps_.size(); }
 
 private:
     struct Slot {
-        uint64_t hash;
+        uint32_t tag;
         int32_t id;
     };
-    const CompareOpts &o_;
     std::vector<Slot> slots_;
-    std::vector<std::string> keys_;
-    std::string key_;
+    std::vector<std::string_view> reps_;
 };
+
+// The classes of all records of one file, in file order; add for the old file.
+void ClassifyAll(Classifier &classes, const std::vector<CompareLine> &lines, const std::vector<std::string_view> &keys,
+                 const std::vector<uint64_t> &hashes, bool add, bool unequal, std::vector<int32_t> &out)
+{
+    constexpr size_t AHEAD = 16;
+    out.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + AHEAD < lines.size()) classes.Prefetch(hashes[i + AHEAD]);
+        out[i] = classes.Class(lines[i], keys[i], hashes[i], add, unequal);
+    }
+}
 
 struct CompareState {
     SessionRec *sess;
@@ -461,16 +535,17 @@ int FileCompare(SessionRec *sess, const char *oldPath, const char *newPath, int3
         SessMsg(sess, "FILECOMP5", "Max record length must be equal or greater than end column.");
         return -1;
     }
-    std::string oldData, newData;
-    if (ReadWhole(oldPath, oldData) != 0) {
+    FileBytes oldData, newData;
+    if (oldData.Read(oldPath) != 0) {
         SessMsgf(sess, "FILECOMP10", "Unable to open '%s' for read.", oldPath);
         return -1;
     }
-    if (ReadWhole(newPath, newData) != 0) {
+    if (newData.Read(newPath) != 0) {
         SessMsgf(sess, "FILECOMP15", "Unable to open '%s' for read.", newPath);
         return -1;
     }
-    std::vector<CompareLine> oldLines = SplitRecords(oldData, o), newLines = SplitRecords(newData, o);
+    std::vector<CompareLine> oldLines = SplitRecords(oldData.View(), o),
+                             newLines = SplitRecords(newData.View(), o);
     if (o.ignoreEmpty) {
         DropEmptyLines(oldLines);
         DropEmptyLines(newLines);
@@ -485,11 +560,14 @@ int FileCompare(SessionRec *sess, const char *oldPath, const char *newPath, int3
 
     CompareState st;
     st.sess = sess;
-    Classifier classes(o, oldLines.size() + newLines.size());
-    st.classA.reserve(oldLines.size());
-    for (const CompareLine &l : oldLines) st.classA.push_back(classes.Class(l, true, unequal));
-    st.classB.reserve(newLines.size());
-    for (const CompareLine &l : newLines) st.classB.push_back(classes.Class(l, false, unequal));
+    std::string oldArena, newArena;
+    std::vector<std::string_view> oldKeys, newKeys;
+    std::vector<uint64_t> oldHashes, newHashes;
+    KeysOf(oldLines, o, oldArena, oldKeys, oldHashes);
+    KeysOf(newLines, o, newArena, newKeys, newHashes);
+    Classifier classes(oldLines.size());
+    ClassifyAll(classes, oldLines, oldKeys, oldHashes, true, unequal, st.classA);
+    ClassifyAll(classes, newLines, newKeys, newHashes, false, unequal, st.classB);
     IndexOldPositions(st, classes.Count());
     st.noMatch.assign(newLines.size(), 0);
     CompareRuns(st, {0, (int32_t)oldLines.size(), 0, (int32_t)newLines.size()});
