@@ -37,6 +37,9 @@ void DlgClrTypeOpen(SessionRec *sess);
 void DlgClrWordOpen(SessionRec *sess);
 void DlgColorsDisplayOpen(SessionRec *sess);
 void DlgCompareOpen(SessionRec *sess);
+// Applies the Compare dialog's reply: its file buttons, or the checks, the
+// compare and the browse of its report. Expects the dialog's activity on top.
+void DlgCompareApply(SessionRec *sess);
 void DlgCompDirOpen(SessionRec *sess);
 void DlgConvv1Open(SessionRec *sess);
 void DlgConvv2Open(SessionRec *sess);

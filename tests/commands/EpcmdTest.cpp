@@ -293,7 +293,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
         "TAGFIND x", "TEMPLATE",
         "SYSTEM ls", "FILEHEAD", "FILEPARTITION",
         "RETURN", "SPLITF", "SPLITH", "SPLITV",
-        "ALIASCMD", "COMPARE", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
+        "ALIASCMD", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
     TaskRec *task = OpenAbc();
