@@ -50,7 +50,6 @@ void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999"
 
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void MergeMsgCmd(TaskRec *task, const char *) { NotAvailable(task, "MERGEMSG999", "MERGEMSG"); }
 void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND999", "TAGFIND"); }
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }

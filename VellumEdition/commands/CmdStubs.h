@@ -45,7 +45,6 @@ void CursorToCommandLine(TaskRec *task);
 void CursorMoveCmd(TaskRec *task, const char *operand);
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void MergeMsgCmd(TaskRec *task, const char *operand);
 void TagFindCommand(TaskRec *task, const char *operand);
 void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);

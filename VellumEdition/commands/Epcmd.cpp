@@ -19,6 +19,7 @@
 #include "commands/Import.h"
 #include "commands/Sort.h"
 #include "commands/LineCmd.h"
+#include "commands/MergeMsg.h"
 #include "core/DsnVars.h"
 #include "core/RouteTable.h"
 #include "core/Sess.h"
