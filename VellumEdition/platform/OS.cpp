@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -1034,4 +1035,259 @@ void OS_msg_yes_no(SessionRec *sess, const char *text)
 void OS_msg_yes_no_cancel(SessionRec *sess, const char *text)
 {
     AskAndStore(sess, text, MB_YESNOCANCEL, "ZYESNOCANCELANSWER", "CANCEL");
+}
+
+// ---- Processes ---------------------------------------------------------------------------------
+
+namespace {
+
+// The state of OS_split_words between characters.
+enum class SplitQuote { None, Single, Double };
+
+// A NULL-terminated char* vector over argv, built before any fork.
+std::vector<char *> ArgPointers(const std::vector<std::string> &argv)
+{
+    std::vector<char *> ptrs;
+    ptrs.reserve(argv.size() + 1);
+    for (const std::string &a : argv)
+        ptrs.push_back(const_cast<char *>(a.c_str()));
+    ptrs.push_back(nullptr);
+    return ptrs;
+}
+
+// In a forked child: stdin from /dev/null; stdout and stderr to outFd when >= 0.
+void ChildRedirect(int outFd)
+{
+    int nul = ::open("/dev/null", O_RDONLY);
+    if (nul >= 0) {
+        ::dup2(nul, 0);
+        if (nul != 0)
+            ::close(nul);
+    }
+    if (outFd >= 0) {
+        ::dup2(outFd, 1);
+        ::dup2(outFd, 2);
+    }
+}
+
+int WaitStatus(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace
+
+int OS_split_words(const char *text, std::vector<std::string> *words)
+{
+    words->clear();
+    std::string word;
+    bool inWord = false;
+    SplitQuote quote = SplitQuote::None;
+    for (const char *p = text ? text : ""; *p; ++p) {
+        char c = *p;
+        if (quote == SplitQuote::Single) {
+            if (c == '\'')
+                quote = SplitQuote::None;
+            else
+                word += c;
+            continue;
+        }
+        if (quote == SplitQuote::Double) {
+            if (c == '"') {
+                quote = SplitQuote::None;
+            } else if (c == '\\' && p[1] && std::strchr("$`\"\\\n", p[1])) {
+                if (p[1] != '\n')
+                    word += p[1];
+                ++p;
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord)
+                words->push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'') {
+            quote = SplitQuote::Single;
+        } else if (c == '"') {
+            quote = SplitQuote::Double;
+        } else if (c == '\\') {
+            if (!p[1])
+                return -1;
+            if (p[1] != '\n')
+                word += p[1];
+            ++p;
+        } else {
+            word += c;
+        }
+    }
+    if (quote != SplitQuote::None)
+        return -1;
+    if (inWord)
+        words->push_back(word);
+    return 0;
+}
+
+int OS_proc_start(const std::vector<std::string> &argv)
+{
+    if (argv.empty() || argv[0].empty()) {
+        errno = ENOENT;
+        return Fail();
+    }
+    std::vector<char *> args = ArgPointers(argv);
+    // The grandchild reports a failed exec through the pipe; a successful
+    // exec closes it (close-on-exec), so the parent reads end of file.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return Fail();
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return Fail();
+    }
+    if (child == 0) {
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 127 : 0);
+        ChildRedirect(-1);
+        ::execvp(args[0], args.data());
+        int err = errno;
+        (void)!::write(fds[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    int status = WaitStatus(child);
+    int err = 0;
+    ssize_t n;
+    while ((n = ::read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    if (status != 0 || n > 0) {
+        errno = n > 0 ? err : ECHILD;
+        return Fail();
+    }
+    return 0;
+}
+
+int OS_proc_run(const std::vector<std::string> &argv, const char *outPath)
+{
+    if (argv.empty() || argv[0].empty()) {
+        errno = ENOENT;
+        return Fail();
+    }
+    std::vector<char *> args = ArgPointers(argv);
+    int outFd = -1;
+    if (outPath) {
+        outFd = ::open(outPath, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        if (outFd < 0)
+            return Fail();
+    }
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        if (outFd >= 0)
+            ::close(outFd);
+        return Fail();
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (outPath)
+            ChildRedirect(outFd);
+        ::execvp(args[0], args.data());
+        int err = errno;
+        (void)!::write(fds[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (outFd >= 0)
+        ::close(outFd);
+    if (child < 0) {
+        ::close(fds[0]);
+        return Fail();
+    }
+    int err = 0;
+    ssize_t n;
+    while ((n = ::read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    int status = WaitStatus(child);
+    if (n > 0) {
+        errno = err;
+        return Fail();
+    }
+    return status;
+}
+
+int OS_program_available(const char *name)
+{
+    if (!name || !*name)
+        return 0;
+    if (std::strchr(name, '/'))
+        return ::access(name, X_OK) == 0 ? 1 : 0;
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st;
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0)
+            return 1;
+        start = end + 1;
+    }
+    return 0;
+}
+
+int OS_temp_file_create(const char *folder, const char *prefix, const char *suffix, unsigned int mode,
+                        const std::string &data, std::string *path)
+{
+    path->clear();
+    std::string sfx = suffix ? suffix : "";
+    std::string templ = std::string(folder ? folder : "") + "/" + (prefix ? prefix : "") + "XXXXXX" + sfx;
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    // mkostemps opens with O_CREAT | O_EXCL: an existing name or a symbolic
+    // link there is never opened, a fresh name is tried instead.
+    int fd = ::mkostemps(buf.data(), static_cast<int>(sfx.size()), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Fail();
+    size_t done = 0;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    while (ok && done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(buf.data());
+        errno = err;
+        return Fail();
+    }
+    *path = buf.data();
+    return 0;
 }

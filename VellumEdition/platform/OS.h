@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct SessionRec;
 struct PlatWnd;
@@ -221,3 +223,31 @@ void OS_sound(SessionRec *sess);
 void OS_msg_yes_no(SessionRec *sess, const char *text);
 // Yes, No and Cancel (Esc is Cancel); "YES", "NO" or "CANCEL" goes to ZYESNOCANCELANSWER.
 void OS_msg_yes_no_cancel(SessionRec *sess, const char *text);
+
+// ---------------------------------------------------------------------------
+// Processes. Programs start from an argument vector, never through a shell;
+// a shell runs only when running a shell text is the job (argv {"/bin/sh",
+// "-c", text}).
+
+// Splits text into words as /bin/sh splits a simple command, without any
+// expansion: blanks, tabs and newlines separate words; '...' is literal;
+// inside "..." a backslash escapes $ ` " \ and newline; outside quotes a
+// backslash escapes the next character (a backslash-newline joins). 0, or -1
+// for an unterminated quote or a trailing backslash (words then unusable).
+int OS_split_words(const char *text, std::vector<std::string> *words);
+// Starts argv[0] (looked up along PATH when it holds no "/") with the
+// arguments in a new session and process group, stdin from /dev/null, and
+// returns without waiting; the program is not left as a child of this
+// process. 0, or -1 (errno kept) when it could not be started.
+int OS_proc_start(const std::vector<std::string> &argv);
+// Runs argv and waits until it ends. With outPath, stdin comes from
+// /dev/null and stdout and stderr append to that file. The exit status
+// (128 + signal number after a signal), or -1 when it could not be started.
+int OS_proc_run(const std::vector<std::string> &argv, const char *outPath);
+// 1 when name is an executable file along PATH (or, holding a "/", itself).
+int OS_program_available(const char *name);
+// Creates a new file "<folder>/<prefix>XXXXXX<suffix>" with a fresh name
+// (never an existing file, never through a symbolic link), permission bits
+// mode, holding data; its full path into *path. 0, or -1 (errno kept, no file).
+int OS_temp_file_create(const char *folder, const char *prefix, const char *suffix, unsigned int mode,
+                        const std::string &data, std::string *path);
