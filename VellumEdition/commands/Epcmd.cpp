@@ -20,6 +20,7 @@
 #include "commands/Sort.h"
 #include "commands/LineCmd.h"
 #include "commands/MergeMsg.h"
+#include "commands/TagFind.h"
 #include "core/DsnVars.h"
 #include "core/RouteTable.h"
 #include "core/Sess.h"
