@@ -50,13 +50,11 @@ void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999"
 
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TagFindCommand(TaskRec *task, const char *) { NotAvailable(task, "TAGFIND999", "TAGFIND"); }
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.
 void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }
-void SysCmdCommand(const char *) { NotAvailable(SessGetCurrent(), "SYSCMD999", "SYSTEM"); }
 void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }
 void PcmdgenPartition(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEPARTITION"); }
 void PcmdgenReturn(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "RETURN"); }

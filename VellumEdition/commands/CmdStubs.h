@@ -45,13 +45,11 @@ void CursorToCommandLine(TaskRec *task);
 void CursorMoveCmd(TaskRec *task, const char *operand);
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TagFindCommand(TaskRec *task, const char *operand);
 void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
 // General commands.
 void FileServCopyDlg(SessionRec *sess);
-void SysCmdCommand(const char *operand);
 void PcmdgenHead(SessionRec *sess, const char *operands);
 void PcmdgenPartition(SessionRec *sess, const char *operands);
 void PcmdgenReturn(SessionRec *sess);

@@ -12,6 +12,7 @@
 #include "commands/LineLocate.h"
 #include "commands/CmdTable.h"
 #include "commands/Epcmd.h"
+#include "commands/SysCmd.h"
 #include "core/CmdHist.h"
 #include "core/RouteTable.h"
 #include "core/Sess.h"
@@ -354,7 +355,7 @@ constexpr GenRoute kRoutes[] = {
     {GP_SPLITV, [](GenCmd &c) { PcmdgenSplitV(c.sess); }},
     {GP_SWAP, [](GenCmd &c) { SessSwapNext(c.sess); }},
     {GP_SWAPBACK, [](GenCmd &c) { SessSwapPrev(c.sess); }},
-    {GP_SYSTEM, [](GenCmd &c) { SysCmdCommand(c.rest.c_str()); }},
+    {GP_SYSTEM, [](GenCmd &c) { SysCmdCommand(c.sess, c.rest.c_str()); }},
     {GP_TASKLIST, [](GenCmd &c) { DlgTaskListOpen(c.sess); }},
     {GP_USERCMD, [](GenCmd &c) { UserCmdRun(c.sess, c.first.c_str()); }},
     {GP_WINDOW, [](GenCmd &c) { CmdArrangeWindows(c.sess, c.rest.c_str()); }},

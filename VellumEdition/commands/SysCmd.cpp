@@ -1,0 +1,190 @@
+// SYSTEM: options, the direct start of a program and runs through the shell with or without a pause.
+#include "commands/SysCmd.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/Gpcmd.h"
+#include "core/DsnVars.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "files/FileServ.h"
+#include "platform/OS.h"
+#include "platform/PlatTest.h"
+
+namespace {
+
+// Room for a command after its file-name references were quoted.
+constexpr size_t kCommandMax = 8192;
+
+const char kTerminal[] = "x-terminal-emulator";
+
+struct SysOption {
+    const char *word; // lower case; the upper-case spelling counts too
+    int which;        // 0 interpret, 1 stop, 2 batch
+    bool on;
+};
+
+constexpr SysOption kOptions[] = {
+    {"interp", 0, true}, {"nointerp", 0, false}, {"stop", 1, true},
+    {"nostop", 1, false}, {"batch", 2, true},   {"nobatch", 2, false},
+};
+
+// Matches the option word at p, all lower or all upper case and followed by
+// a blank; its length, or 0.
+size_t OptionAt(const char *p, const char *word)
+{
+    size_t n = std::strlen(word);
+    bool lower = std::strncmp(p, word, n) == 0;
+    bool upper = true;
+    for (size_t i = 0; i < n && upper; ++i)
+        upper = p[i] == static_cast<char>(word[i] - 'a' + 'A');
+    return (lower || upper) && p[n] == ' ' ? n : 0;
+}
+
+bool IsTrue(const char *flag) { return flag && std::strcmp(flag, "TRUE") == 0; }
+
+// The first folder of ZPATH.TEMP.
+std::string TempFolder(SessionRec *sess)
+{
+    std::string list = VarStoreGet(sess, "ZPATH.TEMP");
+    size_t semi = list.find(';');
+    return semi == std::string::npos ? list : list.substr(0, semi);
+}
+
+std::string ShellQuoted(const std::string &text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+// The script: a shell line, the command echoed as data, the command, the
+// pause; the last line removes the script.
+std::string ScriptText(const std::string &command, bool batch)
+{
+    return "#!/bin/sh\n"
+           "printf '%s\\n' " + ShellQuoted(command) + "\n" +
+           (batch ? "/bin/sh " : "") + command + "\n" +
+           "printf 'Press Enter to continue . . . '; read _\n"
+           "rm -f -- \"$0\"\n";
+}
+
+bool TerminalAvailable()
+{
+    if (PlatIsUnattended())
+        return false;
+    if (!OS_env_get("DISPLAY") && !OS_env_get("WAYLAND_DISPLAY"))
+        return false;
+    return OS_program_available(kTerminal) == 1;
+}
+
+void CannotStart(SessionRec *sess)
+{
+    SessMsg(sess, "SYSCMD15", "Unable to create process for external command.");
+}
+
+void StartDirect(SessionRec *sess, const char *command)
+{
+    std::vector<std::string> words;
+    if (OS_split_words(command, &words) != 0 || words.empty() || OS_proc_start(words) != 0)
+        CannotStart(sess);
+}
+
+// Runs the script in a terminal window, or without one into an output file
+// that a browse task then shows.
+void RunScript(SessionRec *sess, const std::string &folder, const std::string &script)
+{
+    if (TerminalAvailable()) {
+        if (OS_proc_run({kTerminal, "-e", "/bin/sh", script}, nullptr) < 0)
+            CannotStart(sess);
+        return;
+    }
+    std::string output;
+    if (OS_temp_file_create(folder.c_str(), "lymoutput-", ".txt", 0600, "", &output) != 0) {
+        OS_file_delete(sess, script.c_str());
+        CannotStart(sess);
+        return;
+    }
+    if (OS_proc_run({"/bin/sh", script}, output.c_str()) < 0) {
+        OS_file_delete(sess, script.c_str());
+        CannotStart(sess);
+        return;
+    }
+    FileBrowse(sess, output.c_str());
+}
+
+void RunWithPause(SessionRec *sess, const std::string &command, bool batch)
+{
+    std::string folder = TempFolder(sess);
+    if (folder.empty() || !OS_file_is_dir(sess, folder.c_str())) {
+        SessMsgf(sess, "SYSCMD10", "Need directory '%s' for temporary work file, it does not exist.",
+                 folder.c_str());
+        return;
+    }
+    std::string script;
+    if (OS_temp_file_create(folder.c_str(), "lymtemp-", ".sh", 0700, ScriptText(command, batch), &script) != 0) {
+        SessMsg(sess, "SYSCMD5", "Unable to create LYMTEMP.BAT work file.");
+        return;
+    }
+    RunScript(sess, folder, script);
+}
+
+void RunThroughShell(SessionRec *sess, const std::string &command, bool batch)
+{
+    std::string text = (batch ? "/bin/sh " : "") + command;
+    if (OS_proc_run({"/bin/sh", "-c", text}, nullptr) < 0)
+        CannotStart(sess);
+}
+
+} // namespace
+
+void SysCmdCommand(SessionRec *sess, const char *operand)
+{
+    const char *p = operand ? operand : "";
+    while (*p == ' ')
+        ++p;
+    if (!*p) {
+        GpcmdDispatch(sess, "DIALOG XCMD");
+        return;
+    }
+    bool flags[3] = {true, true, false};
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        size_t n = 0;
+        for (const SysOption &opt : kOptions)
+            if ((n = OptionAt(p, opt.word)) != 0) {
+                flags[opt.which] = opt.on;
+                break;
+            }
+        if (n == 0)
+            break;
+        p += n;
+    }
+    SysCmdRun(sess, p, flags[0] ? "TRUE" : "FALSE", flags[1] ? "TRUE" : "FALSE", flags[2] ? "TRUE" : "FALSE");
+}
+
+void SysCmdRun(SessionRec *sess, const char *command, const char *interpret, const char *stop,
+               const char *batch)
+{
+    std::vector<char> buf(kCommandMax);
+    // A command cut to fit could end inside a quote: it is not run.
+    if (DsnVarsSubstituteShell(sess, command ? command : "", buf.data(), buf.size()) != 0) {
+        CannotStart(sess);
+        return;
+    }
+    std::string text = buf.data();
+    if (!IsTrue(interpret) && !IsTrue(batch))
+        StartDirect(sess, text.c_str());
+    else if (IsTrue(stop))
+        RunWithPause(sess, text, IsTrue(batch));
+    else
+        RunThroughShell(sess, text, IsTrue(batch));
+}
