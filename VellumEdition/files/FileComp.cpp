@@ -38,6 +38,7 @@ struct CompareLine {
     int32_t textLen;    // bytes of text within the first to-column bytes; the rest reads as blanks
     int32_t number;     // 1-based record number in its file
     int32_t length;     // the to column, or 0 for a record that is all blanks
+    uint64_t hash;      // of the record's key
 };
 
 struct CompareOpts {
@@ -112,13 +113,36 @@ bool AllBlank(const char *p, int32_t n, char blank)
     return true;
 }
 
+// The end of a record's text: its first NUL or CR (the LF ends the record).
+size_t TextEnd(const char *p, size_t n)
+{
+    const void *cr = std::memchr(p, '\r', n);
+    if (cr) n = (size_t)((const char *)cr - p);
+    const void *nul = std::memchr(p, '\0', n);
+    if (nul) n = (size_t)((const char *)nul - p);
+    return n;
+}
+
+// The key of a record when it is its own bytes: the columns from..to without
+// trailing blanks (the record reads as blank padded, so they do not count).
+std::string_view PlainKey(const CompareLine &l, const CompareOpts &o)
+{
+    if (l.textLen < o.from) return std::string_view();
+    const char *p = l.text + o.from - 1;
+    size_t n = (size_t)(l.textLen - o.from + 1);
+    while (n > 0 && p[n - 1] == o.blank) --n;
+    return std::string_view(p, n);
+}
+
 // Cuts the file's bytes into records. With terminators a record runs up to and
 // including the next LF, at most maxRecLen + 1 bytes (a longer line goes on in
 // the next record), and its text ends at its first NUL, CR or LF. Without,
 // records are blocks of maxRecLen bytes. Only the first to-column bytes count.
-std::vector<CompareLine> SplitRecords(std::string_view data, const CompareOpts &o)
+// Plain keys are hashed on the way, while the record's bytes are in the cache.
+std::vector<CompareLine> SplitRecords(std::string_view data, const CompareOpts &o, bool plainKeys)
 {
     std::vector<CompareLine> lines;
+    lines.reserve(data.size() / 40 + 16);
     const char *p = data.data(), *end = p + data.size();
     int32_t number = 0;
     const size_t chunk = o.terminators ? (size_t)o.maxRecLen + 1 : (size_t)o.maxRecLen;
@@ -128,14 +152,14 @@ std::vector<CompareLine> SplitRecords(std::string_view data, const CompareOpts &
         if (o.terminators) {
             const char *lf = (const char *)std::memchr(p, '\n', avail);
             if (lf) recLen = (size_t)(lf - p) + 1;
-            textLen = 0;
-            while (textLen < recLen && p[textLen] != '\0' && p[textLen] != '\r' && p[textLen] != '\n') ++textLen;
+            textLen = TextEnd(p, lf ? recLen - 1 : recLen);
         }
         CompareLine line;
         line.text = p;
         line.textLen = (int32_t)std::min(textLen, (size_t)o.to);
         line.number = ++number;
         line.length = AllBlank(p, line.textLen, o.blank) ? 0 : o.to;
+        line.hash = plainKeys ? std::hash<std::string_view>{}(PlainKey(line, o)) : 0;
         lines.push_back(line);
         p += recLen;
     }
@@ -148,19 +172,14 @@ unsigned char UpperOf(unsigned char c, bool ebcdic)
     return (c >= 'a' && c <= 'z') ? (unsigned char)(c - 'a' + 'A') : c;
 }
 
-// The bytes two records must share to be equal: the columns from..to (blank
-// padded, so trailing blanks do not count), squeezed and upper-cased as asked.
-// Without those options the key is a view of the record's own bytes;
-// otherwise the changed copy is appended to arena and its offset returned
-// through the view's data (made a pointer once the arena is complete).
-std::string_view KeyOf(const CompareLine &l, const CompareOpts &o, std::string &arena)
+// With the white-space or case option, the bytes two records must share to
+// be equal: their plain key squeezed and upper-cased as asked. The changed
+// copy is appended to arena; the view returned holds its offset there as its
+// data until the arena is complete.
+std::string_view CopiedKey(const CompareLine &l, const CompareOpts &o, std::string &arena)
 {
     const char *p = l.text + o.from - 1;
     size_t n = l.textLen >= o.from ? (size_t)(l.textLen - o.from + 1) : 0;
-    if (!o.ignoreWhite && !o.ignoreCase) {
-        while (n > 0 && p[n - 1] == o.blank) --n;
-        return std::string_view(n ? p : "", n);
-    }
     size_t at = arena.size();
     arena.append(p, n);
     char *key = &arena[at];
@@ -172,23 +191,22 @@ std::string_view KeyOf(const CompareLine &l, const CompareOpts &o, std::string &
     return std::string_view(reinterpret_cast<const char *>(at), n);
 }
 
-// The keys of all records of one file (views into the records or into arena)
-// and their hashes, in one pass while the record bytes are in the cache.
-void KeysOf(const std::vector<CompareLine> &lines, const CompareOpts &o, std::string &arena,
-            std::vector<std::string_view> &keys, std::vector<uint64_t> &hashes)
+// The keys of all records of one file, with their hashes set: plain views of
+// the records, or changed copies in arena.
+std::vector<std::string_view> KeysOf(std::vector<CompareLine> &lines, const CompareOpts &o, bool plainKeys,
+                                     std::string &arena)
 {
-    keys.resize(lines.size());
-    hashes.resize(lines.size());
-    bool copied = o.ignoreWhite || o.ignoreCase;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        keys[i] = KeyOf(lines[i], o, arena);
-        if (!copied) hashes[i] = std::hash<std::string_view>{}(keys[i]);
+    std::vector<std::string_view> keys(lines.size());
+    if (plainKeys) {
+        for (size_t i = 0; i < lines.size(); ++i) keys[i] = PlainKey(lines[i], o);
+        return keys;
     }
-    if (!copied) return;
+    for (size_t i = 0; i < lines.size(); ++i) keys[i] = CopiedKey(lines[i], o, arena);
     for (size_t i = 0; i < lines.size(); ++i) {
         keys[i] = std::string_view(arena.data() + reinterpret_cast<size_t>(keys[i].data()), keys[i].size());
-        hashes[i] = std::hash<std::string_view>{}(keys[i]);
+        lines[i].hash = std::hash<std::string_view>{}(keys[i]);
     }
+    return keys;
 }
 
 // Gives every record of both files its class. Records of length 0 share class
@@ -238,13 +256,13 @@ private:
 
 // The classes of all records of one file, in file order; add for the old file.
 void ClassifyAll(Classifier &classes, const std::vector<CompareLine> &lines, const std::vector<std::string_view> &keys,
-                 const std::vector<uint64_t> &hashes, bool add, bool unequal, std::vector<int32_t> &out)
+                 bool add, bool unequal, std::vector<int32_t> &out)
 {
     constexpr size_t AHEAD = 16;
     out.resize(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i + AHEAD < lines.size()) classes.Prefetch(hashes[i + AHEAD]);
-        out[i] = classes.Class(lines[i], keys[i], hashes[i], add, unequal);
+        if (i + AHEAD < lines.size()) classes.Prefetch(lines[i + AHEAD].hash);
+        out[i] = classes.Class(lines[i], keys[i], lines[i].hash, add, unequal);
     }
 }
 
@@ -544,8 +562,9 @@ int FileCompare(SessionRec *sess, const char *oldPath, const char *newPath, int3
         SessMsgf(sess, "FILECOMP15", "Unable to open '%s' for read.", newPath);
         return -1;
     }
-    std::vector<CompareLine> oldLines = SplitRecords(oldData.View(), o),
-                             newLines = SplitRecords(newData.View(), o);
+    const bool plainKeys = !o.ignoreWhite && !o.ignoreCase;
+    std::vector<CompareLine> oldLines = SplitRecords(oldData.View(), o, plainKeys),
+                             newLines = SplitRecords(newData.View(), o, plainKeys);
     if (o.ignoreEmpty) {
         DropEmptyLines(oldLines);
         DropEmptyLines(newLines);
@@ -561,13 +580,11 @@ int FileCompare(SessionRec *sess, const char *oldPath, const char *newPath, int3
     CompareState st;
     st.sess = sess;
     std::string oldArena, newArena;
-    std::vector<std::string_view> oldKeys, newKeys;
-    std::vector<uint64_t> oldHashes, newHashes;
-    KeysOf(oldLines, o, oldArena, oldKeys, oldHashes);
-    KeysOf(newLines, o, newArena, newKeys, newHashes);
+    std::vector<std::string_view> oldKeys = KeysOf(oldLines, o, plainKeys, oldArena),
+                                  newKeys = KeysOf(newLines, o, plainKeys, newArena);
     Classifier classes(oldLines.size());
-    ClassifyAll(classes, oldLines, oldKeys, oldHashes, true, unequal, st.classA);
-    ClassifyAll(classes, newLines, newKeys, newHashes, false, unequal, st.classB);
+    ClassifyAll(classes, oldLines, oldKeys, true, unequal, st.classA);
+    ClassifyAll(classes, newLines, newKeys, false, unequal, st.classB);
     IndexOldPositions(st, classes.Count());
     st.noMatch.assign(newLines.size(), 0);
     CompareRuns(st, {0, (int32_t)oldLines.size(), 0, (int32_t)newLines.size()});
