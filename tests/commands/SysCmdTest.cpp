@@ -68,6 +68,16 @@ TEST_F(SysCmdTest, OptionWordsAreExactlyLowerOrUpperAndNeedABlank)
     EXPECT_TRUE(TempFiles().empty());
 }
 
+TEST_F(SysCmdTest, AnOptionWordWithoutABlankAfterItIsTheCommand)
+{
+    SysCmdCommand(sess, "stop");
+    TaskRec *shown = SessGetCurTask(sess);
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> lines = Lines(shown);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "stop"); // echoed by the paused script: "stop" ran as the command
+}
+
 TEST_F(SysCmdTest, PausedRunWithoutTerminalShowsItsOutputInABrowseTask)
 {
     TaskRec *before = SessGetCurTask(sess);
