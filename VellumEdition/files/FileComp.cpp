@@ -547,7 +547,8 @@ int FileCompare(SessionRec *sess, const char *oldPath, const char *newPath, int3
     TitleKeeper title(sess);
     CompareOpts o;
     ReadOptions(sess, o);
-    o.from = fromCol;
+    // Columns count from 1; a smaller start would reach before the records.
+    o.from = fromCol < 1 ? 1 : fromCol;
     o.to = toCol;
     if (o.maxRecLen < toCol || o.maxRecLen < 1) {
         SessMsg(sess, "FILECOMP5", "Max record length must be equal or greater than end column.");

@@ -162,6 +162,11 @@ TEST_F(FileCompTest, EbcdicFixedRecordsShowIso8859Text) {
     EXPECT_EQ(Body(r), "D 000002 'CD  \n\nI 000002 'CE  \n\n");
 }
 
+TEST_F(FileCompTest, StartColumnBelowOneCountsFromTheFirst) {
+    EXPECT_EQ(Summary(Compare("ab\n", "ab\n", 0, 2)), "Summary: all lines matched");
+    EXPECT_EQ(Summary(Compare("ab\n", "xb\n", -5, 2)), "Summary:  1 lines deleted,  1 lines inserted,  0 lines matched");
+}
+
 TEST_F(FileCompTest, OptionAndOpenErrorsFail) {
     VarStorePut(sess, "ZCOMP.MAXRECLEN", "10");
     Compare("a\n", "a\n", 1, 20, -1);
