@@ -155,25 +155,45 @@ std::vector<uint32_t> AscendingOrder(const std::vector<LineRec *> &lines, const 
 
 // ---- Writing back ---------------------------------------------------------------
 
-// Whole records: each line takes the text of its source line; the journal's
-// entries follow the texts they were made for.
-void WriteWhole(TaskRec *task, const std::vector<LineRec *> &lines, const std::vector<LineRec *> &sources)
+// The journal entries of lines whose records moved, as pairs (old line, new
+// line) sorted by the old line; none when the journal is empty.
+std::vector<std::pair<LineRec *, LineRec *>> JournaledMoves(TaskRec *task, const std::vector<LineRec *> &lines,
+                                                           const std::vector<LineRec *> &sources)
 {
     std::vector<std::pair<LineRec *, LineRec *>> moved;
     if (!UndoIsEmpty(task))
         for (size_t i = 0; i < lines.size(); i++)
             if (sources[i] != lines[i] && LineIsHeldByUndo(sources[i]))
                 moved.emplace_back(sources[i], lines[i]);
-    LinesPermuteText(task, lines.data(), sources.data(), static_cast<int32_t>(lines.size()));
+    std::sort(moved.begin(), moved.end());
+    return moved;
+}
+
+// The journal follows the records: its entries name their new lines. The
+// new lines, sorted, go to *targets.
+void RetargetJournal(TaskRec *task, const std::vector<std::pair<LineRec *, LineRec *>> &moved,
+                     std::vector<LineRec *> *targets)
+{
     if (moved.empty())
         return;
-    std::sort(moved.begin(), moved.end());
     std::vector<LineRec *> from, to;
     for (const auto &m : moved) {
         from.push_back(m.first);
         to.push_back(m.second);
     }
     UndoRetargetLines(task, from.data(), to.data(), static_cast<int32_t>(from.size()));
+    *targets = to;
+    std::sort(targets->begin(), targets->end());
+}
+
+// Whole records: each line takes the text of its source line; the journal's
+// entries follow the texts they were made for.
+void WriteWhole(TaskRec *task, const std::vector<LineRec *> &lines, const std::vector<LineRec *> &sources)
+{
+    auto moved = JournaledMoves(task, lines, sources);
+    LinesPermuteText(task, lines.data(), sources.data(), static_cast<int32_t>(lines.size()));
+    std::vector<LineRec *> targets;
+    RetargetJournal(task, moved, &targets);
 }
 
 // Only columns left..right move; the columns outside stay with their lines.
@@ -186,6 +206,10 @@ void WriteFields(TaskRec *task, const SortBounds &b, const std::vector<LineRec *
     int32_t left = std::max(b.left, 1), right = b.right, width = right - left + 1;
     if (width <= 0)
         return;
+    std::vector<LineRec *> sources(n);
+    for (size_t i = 0; i < n; i++)
+        sources[i] = lines[from[i]];
+    auto moved = JournaledMoves(task, lines, sources);
     std::vector<uint8_t> fields(n * static_cast<size_t>(width));
     std::vector<int32_t> lengths(n);
     for (size_t i = 0; i < n; i++) {
@@ -207,6 +231,10 @@ void WriteFields(TaskRec *task, const SortBounds &b, const std::vector<LineRec *
             text[c] = static_cast<char>(fields[from[i] * width + (c - left + 1)]);
         LineSetLength(line, len);
     }
+    // The journal follows the moved columns; what stayed keeps its place.
+    std::vector<LineRec *> targets;
+    RetargetJournal(task, moved, &targets);
+    UndoGraftColumns(task, targets.data(), static_cast<int32_t>(targets.size()), left, right);
 }
 
 // ---- One field ----------------------------------------------------------------

@@ -215,6 +215,36 @@ void UndoRetargetLines(TaskRec *task, LineRec *const *from, LineRec *const *to, 
     }
 }
 
+void UndoGraftColumns(TaskRec *task, LineRec *const *lines, int32_t n, int32_t left, int32_t right)
+{
+    if (n <= 0 || left < 1 || right < left)
+        return;
+    char blank = TaskBlankChar(task);
+    for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
+        UndoEntry *entry = reinterpret_cast<UndoEntry *>(node);
+        if (entry->kind != UNDO_CHANGED || !entry->saved || !std::binary_search(lines, lines + n, entry->line))
+            continue;
+        const LineRec *cur = entry->line, *saved = entry->saved;
+        int32_t own = cur->length, src = saved->length;
+        int32_t field = src > left - 1 ? std::min(src, right) : 0;
+        int32_t len = own > right ? own : std::max(std::min(own, left - 1), field);
+        std::string text(static_cast<size_t>(len), blank);
+        for (int32_t c = 0; c < len; c++) {
+            bool inField = c >= left - 1 && c < right;
+            if (inField && c < src)
+                text[c] = saved->text[c];
+            else if (!inField && c < own)
+                text[c] = cur->text[c];
+        }
+        LineRec *grafted = LineNew(task, text.data(), len);
+        if (!grafted)
+            continue;
+        grafted->type = saved->type;
+        LineFree(task, entry->saved);
+        entry->saved = grafted;
+    }
+}
+
 UndoSuspendGuard::UndoSuspendGuard(TaskRec *task) : task_(task)
 {
     if (task_)

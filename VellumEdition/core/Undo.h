@@ -54,6 +54,13 @@ int UndoGroupIsOpen(const TaskRec *task);
 
 // Groups everything one command changes into one undo step: the change
 // number moves on when the guard goes out of scope, on every way out.
+// Only columns left..right of the lines (sorted by address, n of them) were
+// moved in from other lines, the rest stayed: each changed-line entry of such a
+// line keeps its saved columns left..right and takes the others from the line
+// as it is now, so undoing it reverts the moved record without touching what
+// stayed in place.
+void UndoGraftColumns(TaskRec *task, LineRec *const *lines, int32_t n, int32_t left, int32_t right);
+
 // Suspends journaling for one scope without freeing the journal: changes made
 // inside are not recorded, and every earlier entry stays undoable.
 class UndoSuspendGuard {

@@ -224,6 +224,19 @@ TEST_F(LineLevelCmdTest, SortKeepsEarlierChangesUndoable)
     Drop(task);
 }
 
+TEST_F(LineLevelCmdTest, SortWithinBoundsKeepsEarlierChangesUndoable)
+{
+    // Columns 1 to 3 move; what lies beyond them stays with its line, also when the change is undone.
+    TaskRec *task = OpenFile("f.t", "cc1\nbb2\naa3tail\n", kV3);
+    ASSERT_NE(task, nullptr);
+    Run("change 'bb' 'zz' all");
+    Run("sort");
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"aa3", "cc1", "zz2tail"}));
+    Run("undo");
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"aa3", "cc1", "bb2tail"}));
+    Drop(task);
+}
+
 // Many lines, so that the sort reaches its progress points.
 std::string Descending(int n)
 {
