@@ -54,7 +54,6 @@ void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE99
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.
-void FileServCopyDlg(SessionRec *sess) { NotAvailable(sess, "FILESERV999", "The COPY dialog"); }
 void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }
 void PcmdgenPartition(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEPARTITION"); }
 void PcmdgenReturn(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "RETURN"); }

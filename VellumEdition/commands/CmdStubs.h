@@ -49,7 +49,6 @@ void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
 // General commands.
-void FileServCopyDlg(SessionRec *sess);
 void PcmdgenHead(SessionRec *sess, const char *operands);
 void PcmdgenPartition(SessionRec *sess, const char *operands);
 void PcmdgenReturn(SessionRec *sess);

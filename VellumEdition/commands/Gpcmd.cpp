@@ -23,6 +23,7 @@
 #include "dialogs/Dlg.h"
 #include "commands/CmdHooks.h"
 #include "filelists/Flist.h"
+#include "files/FileServ.h"
 #include "macro/Xmac.h"
 #include "platform/PlatWin.h"
 

@@ -281,6 +281,9 @@ int SessIsUndoOn(SessionRec *sess);
 void SessSetUndoOn(SessionRec *sess, int on);
 int SessIsCmdLineStart(SessionRec *sess);
 void SessSetCmdLineStart(SessionRec *sess, int on);
+// Set when a COPY or MOVE of the file services actually copied; MOVE deletes its source only then.
+int SessIsFileCopied(SessionRec *sess);
+void SessSetFileCopied(SessionRec *sess, int on);
 int SessIsHoldMode(SessionRec *sess);
 void SessSetHoldMode(SessionRec *sess, int on);
 int SessIsMaximized(SessionRec *sess);

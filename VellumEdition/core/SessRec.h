@@ -67,6 +67,7 @@ struct SessionRec {
     int32_t quietLoad;
     int32_t undoOn;
     int32_t cmdLineStart;
+    int32_t fileCopied;       // the last COPY or MOVE of the file services copied something
     int32_t holdMode;
     int32_t maximized;
     int32_t shortMsgShown;

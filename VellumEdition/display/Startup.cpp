@@ -2,6 +2,8 @@
 // prompts, command line, the message loop, and what is saved at exit.
 #include "display/Startup.h"
 
+#include "platform/OS.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -286,6 +288,9 @@ int WinMain(int argc, char **argv)
         SessSetTitle(sess, SessGetIdleTitle(sess));
     PfShowLayout(sess);
     PlatDragAcceptFiles(wnd, true);
+    // The window is shown and the command line ran: an instance that started
+    // this one waits for this before it goes on.
+    OS_proc_signal_ready();
     int exitCode = PlatRunMessageLoop();
     StartupShutdown(sess);
     // After a command line that failed the position of the last good run stays.

@@ -23,6 +23,7 @@
 #include "files/FileHooks.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
+#include "files/FileServ.h"
 #include "macro/Xmac.h"
 
 namespace {
@@ -33,6 +34,9 @@ void AttachTaskWindows(TaskRec *task)
     if (EditWindowSet *set = EditWindowSetCreate(TaskGetSession(task)))
         TaskSetWindows(task, set->wnd);
 }
+
+// The file services ignore what noting a new path returns.
+void FlistNoteNewPathVoid(SessionRec *sess, const char *path, int isDir) { FlistNoteNewPath(sess, path, isDir); }
 
 void InstallCoreHooks()
 {
@@ -48,6 +52,8 @@ void InstallCoreHooks()
 void InstallUpperHooks()
 {
     FileSetHooks({EpcmdDispatch, TaskNew, FlistGetFirstPath, DlgFpNewOpen, DlgNoMatchOnFpOpen});
+    FileServSetHooks({DlgRun, GpcmdDispatch, CodSelectFile, UserCmdRun, nullptr, FlistNoteAction,
+                      FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

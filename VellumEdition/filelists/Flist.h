@@ -105,3 +105,16 @@ int KeyIsRightCtrl(uint32_t vk, intptr_t data);
 int KeyIsKeypadEnter(uint32_t vk, intptr_t data);
 // The window procedure of the classes LYMFlistGlobal and LYMFlistList.
 intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+// ---- What the file services tell the current file list --------------------
+// Each does nothing (0) without a current file list.
+// Sets the action code of path's entry and marks the list for redraw; 1 when listed.
+int FlistNoteAction(SessionRec *sess, const char *path, int action);
+// Removes path's entry from the list when it is listed.
+void FlistNoteRemoved(SessionRec *sess, const char *path);
+// Marks an unlocked list for re-reading (a locked list is never re-read).
+void FlistNoteReread(SessionRec *sess);
+// Re-reads the list now (FlistCmdRefresh).
+void FlistNoteRefresh(SessionRec *sess);
+// Sets an entry's action code.
+void DirEntrySetAction(DirEntry *entry, int32_t action);

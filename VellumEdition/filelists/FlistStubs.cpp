@@ -141,3 +141,5 @@ intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lPa
 {
     return PlatDefWindowProc(wnd, msg, wParam, lParam);
 }
+
+void DirEntrySetAction(DirEntry *, int32_t) { NotAvailable(SessGetCurrent(), "DirEntrySetAction"); }

@@ -1,4 +1,4 @@
-// File services: opening a file for edit or browse by path.
+// File services: opening a file for edit or browse by path, here or in a new instance.
 #include "files/FileServ.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "files/FileHooks.h"
+#include "files/FileServPriv.h"
 #include "platform/OS.h"
 
 namespace {
@@ -64,15 +65,20 @@ int FileServEditBrowse(SessionRec *sess, const char *path, int browse)
         SessMsgf(sess, "FILESERV125", "Drive+Path+Filename too long '%s'", full.c_str());
         return -1;
     }
-    if (WantsNewInstance(sess)) {
-        SessMsgf(sess, "FILESERV999", "Opening '%s' in a new program instance is not available in this build",
-                 full.c_str());
-        return -1;
-    }
+    if (WantsNewInstance(sess))
+        return FileServNewInstance(sess, browse ? 1 : 0, full.c_str());
     SessPushActivity(sess, "task", name.c_str());
     if (!FileOpenTask(sess, full.c_str(), browse ? 1 : 0)) {
         SessPopActivity(sess);
         return -1;
+    }
+    // The file list shows what was done with its entry, or reads its folder
+    // again when the file is new there.
+    if (!FileServMarkEntry(sess, full.c_str(), browse ? FS_ACT_BROWSE : FS_ACT_EDIT) && SessGetCurFlist(sess)) {
+        const char *folder = FileFlistFolder(SessGetCurFlist(sess));
+        std::string dir = full.substr(0, full.rfind('/') + 1);
+        if (folder != nullptr && (dir == folder || dir == std::string(folder) + "/"))
+            FileServMarkReread(sess);
     }
     return 0;
 }

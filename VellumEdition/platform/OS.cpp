@@ -835,9 +835,11 @@ int OS_dir_list(SessionRec *, const char *folder, int (*fn)(void *ctx, const OsD
         if (::fstatat(::dirfd(dir), de->d_name, &st, 0) != 0 &&
             ::fstatat(::dirfd(dir), de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
+        struct stat lst;
+        bool link = ::fstatat(::dirfd(dir), de->d_name, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode);
         OsDirEntry entry = {de->d_name, S_ISDIR(st.st_mode) ? 1 : 0,
                             S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size),
-                            static_cast<int64_t>(st.st_mtime)};
+                            static_cast<int64_t>(st.st_mtime), link ? 1 : 0};
         if (fn(ctx, &entry) != 0)
             break;
     }
@@ -1291,3 +1293,60 @@ int OS_temp_file_create(const char *folder, const char *prefix, const char *suff
     *path = buf.data();
     return 0;
 }
+// ---- Symbolic links and canonical paths ----------------------------------------------
+
+int OS_is_link(const char *path)
+{
+    struct stat st;
+    return path != nullptr && ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode) ? 1 : 0;
+}
+
+int OS_link_copy(const char *source, const char *target)
+{
+    char buf[4096];
+    ssize_t n = source != nullptr ? ::readlink(source, buf, sizeof buf - 1) : -1;
+    if (n < 0 || static_cast<size_t>(n) >= sizeof buf - 1)
+        return Fail();
+    buf[n] = '\0';
+    return ::symlink(buf, target) == 0 ? 0 : Fail();
+}
+
+int OS_link_delete(const char *path)
+{
+    if (!OS_is_link(path)) {
+        errno = EINVAL;
+        return Fail();
+    }
+    return g_calls.unlinkFn(path) == 0 ? 0 : Fail();
+}
+
+int OS_path_canonical(const char *path, char *out, size_t outSize)
+{
+    CopyOut("", out, outSize);
+    if (path == nullptr || path[0] == '\0')
+        return -1;
+    if (char *real = ::realpath(path, nullptr)) {
+        std::string r = real;
+        std::free(real);
+        return r.size() < outSize ? (CopyOut(r, out, outSize), 0) : -1;
+    }
+    // A target that does not exist yet: resolve its folder and append the name.
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return -1;
+    std::string folder = slash == 0 ? "/" : p.substr(0, slash);
+    char *real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return Fail();
+    std::string r = real;
+    std::free(real);
+    if (r.back() != '/')
+        r += '/';
+    r += p.substr(slash + 1);
+    return r.size() < outSize ? (CopyOut(r, out, outSize), 0) : -1;
+}
+
+void OS_set_errno(int err) { g_lastErrno = err; }

@@ -114,6 +114,7 @@ struct OsDirEntry {
     int32_t isDir;     // symbolic links are followed
     int64_t size;
     int64_t mtime;
+    int32_t isLink;    // 1 for a symbolic link (isDir, size and mtime then describe its target)
 };
 // Calls fn for every entry of the folder, in the order the system gives;
 // fn returns 0 to go on, non-zero to stop. 0, or -1 when the folder cannot be read.
@@ -127,6 +128,22 @@ int OS_dir_list(SessionRec *sess, const char *folder,
 // out and returns 0; -1 with out "" when there is none or it does not fit.
 // Every lookup of a control, data or macro file by name goes through here.
 int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t outSize);
+
+// Tree operations never follow symbolic links: these act on the link itself.
+// 1 when path is a symbolic link, else 0.
+int OS_is_link(const char *path);
+// Makes target a symbolic link with the same contents as the link source;
+// never replaces an existing target. 0, or -1 without a message (errno kept).
+int OS_link_copy(const char *source, const char *target);
+// Removes the symbolic link path (never what it points to). 0, or -1 without a message.
+int OS_link_delete(const char *path);
+// The canonical form of path (symbolic links, "." and ".." resolved) into out;
+// a last component that does not exist yet is appended to its resolved folder.
+// 0, or -1 with out "".
+int OS_path_canonical(const char *path, char *out, size_t outSize);
+// Sets errno for the next OS_last_errno (callers that refuse an operation on
+// their own, such as a copy of a file onto itself).
+void OS_set_errno(int err);
 
 // Opens a stdio stream with the mode as given, close-on-exec; null on failure.
 FILE *OS_fopen(const char *path, const char *mode);
@@ -213,6 +230,26 @@ struct OsVolume {
 // Calls fn for every mounted file system of real storage (pseudo file systems
 // such as proc and sysfs are left out); fn returns non-zero to stop. 0 or -1.
 int OS_volume_list(int (*fn)(void *ctx, const OsVolume *vol), void *ctx);
+
+// ---------------------------------------------------------------------------
+// Processes.
+
+// Starts argv[0] (a path; a bare name is looked up along PATH) with the argument vector
+// argv (null-terminated), the same environment and current folder, in a new
+// process group, never through a shell. With readyFd non-null the child gets
+// the write end of a pipe in the environment variable LYMREADYFD and *readyFd
+// is the read end (close it with OS_proc_ready_close). The child is reaped by
+// the system when it ends (it is not tracked). pid or -1 (errno kept).
+long OS_proc_start_ready(const char *const *argv, int *readyFd);
+// Waits in slices for the readiness byte on readyFd: 1 when it came, 0 when the
+// child ended (or closed the pipe) without it, -1 after capMs milliseconds or
+// when pollEsc returned true. Between slices tick() runs (keeps the caller's
+// windows painting); both callbacks may be null.
+int OS_proc_wait_ready(int readyFd, int capMs, bool (*pollEsc)(), void (*tick)());
+void OS_proc_ready_close(int readyFd);
+// In a started child: writes the readiness byte to LYMREADYFD (once) and closes
+// it. Does nothing when the variable is not set.
+void OS_proc_signal_ready();
 
 // ---------------------------------------------------------------------------
 // Sound and questions.
