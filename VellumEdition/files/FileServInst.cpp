@@ -56,7 +56,7 @@ void AddSettingOptions(SessionRec *sess, std::vector<std::string> *args)
 void FileServInstanceArgs(SessionRec *sess, int browse, const char *path, std::vector<std::string> *args)
 {
     char exe[4096];
-    OS_exe_path(exe, sizeof exe);
+    OS_instance_program(exe, sizeof exe);
     *args = {exe};
     if (browse)
         args->push_back("-B");

@@ -218,6 +218,12 @@ int OS_env_set(const char *name, const char *value);
 // The running program's own full path into out; 0, or -1 with out "".
 int OS_exe_path(char *out, size_t outSize);
 
+// The program a new instance of the editor runs: the running program's own
+// path, unless a test has named another (the test binaries are not the editor).
+int OS_instance_program(char *out, size_t outSize);
+// Test seam: the program OS_instance_program gives from now on (null: the own path).
+void OS_set_instance_program(const char *path);
+
 // Free and total bytes of the file system that holds path. 0 or -1.
 int OS_disk_space(const char *path, int64_t *freeBytes, int64_t *totalBytes);
 // One mounted file system.

@@ -20,6 +20,9 @@ namespace {
 
 const char READY_VAR[] = "LYMREADYFD";
 
+// Set by a test before any instance is started; read-only afterwards.
+std::string g_instanceProgram;
+
 // The environment of this process, with LYMREADYFD set to fd (or removed for fd < 0).
 std::vector<std::string> ChildEnvironment(int fd)
 {
@@ -154,3 +157,15 @@ void OS_proc_signal_ready()
     }
     ::close(static_cast<int>(fd));
 }
+
+int OS_instance_program(char *out, size_t outSize)
+{
+    if (g_instanceProgram.empty())
+        return OS_exe_path(out, outSize);
+    if (g_instanceProgram.size() >= outSize)
+        return -1;
+    std::memcpy(out, g_instanceProgram.c_str(), g_instanceProgram.size() + 1);
+    return 0;
+}
+
+void OS_set_instance_program(const char *path) { g_instanceProgram = path != nullptr ? path : ""; }

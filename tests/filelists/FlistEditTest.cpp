@@ -2,6 +2,7 @@
 #include "TaskFixture.h"
 
 #include "core/Sess.h"
+#include "platform/OS.h"
 #include "files/FileServ.h"
 #include "filelists/Flist.h"
 
@@ -72,8 +73,12 @@ TEST_F(FlistEditTest, RefusalsLeaveNoActivityBehind)
 
     FileEdit(sess, Data("a.txt").c_str());
     VarStorePut(sess, "ZNEWEDITS", "NewSessionCascade");
+    char program[4096];
+    ASSERT_EQ(OS_instance_program(program, sizeof program), 0);
+    OS_set_instance_program("/nonexistent/VellumEdition60"); // a new instance that cannot start
     EXPECT_EQ(FileBrowse(sess, Data("b.txt").c_str()), -1);
-    EXPECT_TRUE(Shown("FILESERV999"));
+    OS_set_instance_program(program);
+    EXPECT_TRUE(Shown("FILESERV130"));
     EXPECT_EQ(TopName(), "task:a.txt");
 }
 

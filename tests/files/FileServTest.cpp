@@ -401,3 +401,52 @@ TEST_F(FileServTest, RegExtOpenStartsFirstAssociation)
 }
 
 } // namespace
+
+namespace {
+
+// ---- New program instances ----
+
+TEST_F(FileServTest, InstanceArgumentVector)
+{
+    char program[4096];
+    ASSERT_EQ(OS_instance_program(program, sizeof program), 0);
+    std::vector<std::string> args;
+    VarStorePut(sess, "ZNEWEDITS", "NewSessionFullOverlay");
+    FileServInstanceArgs(sess, 0, "/d/-a.txt", &args);
+    EXPECT_EQ(args, (std::vector<std::string>{program, "--", "/d/-a.txt"}));
+    VarStorePut(sess, "ZNEWEDITS", "NewSessionSideBySide");
+    VarStorePut(sess, "ZPROFILE", "COBOL");
+    VarStorePut(sess, "ZMAXRECLEN", "80");
+    FileServInstanceArgs(sess, 1, "/d/a b.txt", &args);
+    EXPECT_EQ(args, (std::vector<std::string>{program, "-B", "-Swindow righthalf", "-PCOBOL", "-M80", "--",
+                                              "/d/a b.txt"}));
+}
+
+// A new instance is a real child process of the editor: started headless, it
+// loads the file (its open macro changes, saves and ends it) and signals that
+// it is ready; the caller waits for that and goes on.
+TEST_F(FileServTest, NewInstanceLoadsTheFile)
+{
+    std::string file = WriteFile(root + "/inst.txt", "xAx\n");
+    std::string log = tmpDir + "/child.log";
+    setenv("LYMTESTLOG", log.c_str(), 1);
+    VarStorePut(sess, "ZIMACRO", "CHANGE A B ALL;SAVE;END");
+    EXPECT_EQ(FileServNewInstance(sess, 0, file.c_str()), 0);
+    unsetenv("LYMTESTLOG");
+    for (int i = 0; i < 500 && ReadFile(file) != "xBx\n"; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(ReadFile(file), "xBx\n");
+    EXPECT_FALSE(Shown("FILESERV150")) << "the wait ran out";
+}
+
+TEST_F(FileServTest, NewInstanceThatCannotStart)
+{
+    char program[4096];
+    ASSERT_EQ(OS_instance_program(program, sizeof program), 0);
+    OS_set_instance_program("/nonexistent/VellumEdition60");
+    EXPECT_EQ(FileServNewInstance(sess, 1, (root + "/x").c_str()), -1);
+    OS_set_instance_program(program);
+    EXPECT_TRUE(Shown("FILESERV130"));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include "display/Startup.h"
+#include <string>
+#include "platform/OS.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
 
@@ -11,6 +13,13 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     StartupInstallHooks(); // the layers' hooks, as the program installs them
     PlatSetUnattended(true);
+    // A new instance of the editor is the editor built beside the test program,
+    // never the test program itself.
+    char exe[4096];
+    if (OS_exe_path(exe, sizeof exe) == 0) {
+        std::string self = exe;
+        OS_set_instance_program((self.substr(0, self.rfind('/') + 1) + "VellumEdition60").c_str());
+    }
     if (PlatInit(argc, argv) != 0)
         return 1;
     return RUN_ALL_TESTS();
