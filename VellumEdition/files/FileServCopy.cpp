@@ -31,7 +31,8 @@ bool ListFolder(SessionRec *sess, const std::string &dir, std::vector<TreeEntry>
     return OS_dir_list(sess, dir.c_str(), CollectEntry, out) == 0;
 }
 
-bool Exists(const std::string &path) { return OS_file_exists(nullptr, path.c_str()) || OS_is_link(path.c_str()); }
+// Whether anything (a dangling link included) has the name.
+bool Exists(const std::string &path) { return OS_is_link(path.c_str()) || OS_file_exists(nullptr, path.c_str()); }
 
 // Whether an existing target file may be replaced inside a tree copy; false
 // after the messages of a stop.
@@ -71,7 +72,7 @@ int TreeCopyLeaf(SessionRec *sess, const std::string &src, const std::string &ds
         if (rc == 0)
             rc = OS_link_copy(src.c_str(), dst.c_str());
     } else {
-        rc = OS_file_copy(sess, src.c_str(), dst.c_str(), exists ? 1 : 0);
+        rc = OS_file_copy_deferred(sess, src.c_str(), dst.c_str(), exists ? 1 : 0);
     }
     if (rc != 0)
         FileServErrnoMsg(sess, src.c_str(), "COPY");
@@ -80,7 +81,9 @@ int TreeCopyLeaf(SessionRec *sess, const std::string &src, const std::string &ds
 
 } // namespace
 
-int FileServCopyTree(SessionRec *sess, const char *source, const char *target)
+namespace {
+
+int CopyTreeLevel(SessionRec *sess, const char *source, const char *target)
 {
     std::vector<TreeEntry> entries;
     if (!ListFolder(sess, source, &entries)) {
@@ -102,8 +105,23 @@ int FileServCopyTree(SessionRec *sess, const char *source, const char *target)
                 return -1;
             }
         }
-        if (FileServCopyTree(sess, src.c_str(), dst.c_str()) != 0)
+        if (CopyTreeLevel(sess, src.c_str(), dst.c_str()) != 0)
             return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int FileServCopyTree(SessionRec *sess, const char *source, const char *target)
+{
+    if (CopyTreeLevel(sess, source, target) != 0)
+        return -1;
+    // The files were not flushed one by one: the whole copy is on disk before
+    // it counts as done (and before a MOVE deletes its source).
+    if (OS_sync_fs(target) != 0) {
+        FileServErrnoMsg(sess, target, "COPY");
+        return -1;
     }
     return 0;
 }

@@ -339,6 +339,7 @@ struct OsReplace {
     int fd;
     bool hadTarget;
     bool noReplace;        // an existing target makes the commit fail
+    bool deferSync;        // the caller syncs the whole file system once at the end
     struct stat targetStat;
 };
 
@@ -397,7 +398,7 @@ int ReplaceFinish(OsReplace *rep)
         bool sameOwner = ::fchown(fd, rep->targetStat.st_uid, rep->targetStat.st_gid) == 0;
         ::fchmod(fd, rep->targetStat.st_mode & (sameOwner ? 07777 : 0777));
     }
-    if (RobustFsync(fd) != 0) {
+    if (!rep->deferSync && RobustFsync(fd) != 0) {
         Fail();
         g_calls.closeFn(fd);
         return -1;
@@ -408,7 +409,8 @@ int ReplaceFinish(OsReplace *rep)
                             : g_calls.renameFn(rep->temp.c_str(), rep->target.c_str());
     if (rc != 0)
         return Fail();
-    SyncFolder(FolderOf(rep->target));
+    if (!rep->deferSync)
+        SyncFolder(FolderOf(rep->target));
     g_lastErrno = 0;
     return 0;
 }
@@ -705,11 +707,12 @@ namespace {
 
 // Copies the bytes of an open source into a new file that then takes target's
 // place; the copy carries the source's permission bits.
-bool CopyInto(int from, const struct stat &src, const char *target, bool noReplace)
+bool CopyInto(int from, const struct stat &src, const char *target, bool noReplace, bool deferSync = false)
 {
     OsReplace *rep = ReplaceBegin(target, noReplace);
     if (rep == nullptr)
         return false;
+    rep->deferSync = deferSync;
     rep->hadTarget = true;
     rep->targetStat.st_mode = src.st_mode & 0777;
     rep->targetStat.st_uid = ::geteuid();
@@ -730,19 +733,33 @@ bool TargetMayBeWritten(const char *target)
 
 } // namespace
 
-int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite)
+namespace {
+
+int CopyOneFile(SessionRec *sess, const char *source, const char *target, int overwrite, bool syncNow)
 {
     struct stat st;
     bool ok = StatPath(source, &st) && !S_ISDIR(st.st_mode) && target != nullptr &&
               !OS_same_file(source, target) && TargetMayBeWritten(target);
     int from = ok ? OS_read_open(source) : -1;
-    ok = from >= 0 && CopyInto(from, st, target, overwrite == 0);
+    ok = from >= 0 && CopyInto(from, st, target, overwrite == 0, !syncNow);
     if (from >= 0)
         ::close(from);
     if (ok)
         return 0;
     Msgf(sess, "OS10", "OS_file_copy: unable to copy '%s'", source != nullptr ? source : "");
     return -1;
+}
+
+} // namespace
+
+int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite)
+{
+    return CopyOneFile(sess, source, target, overwrite, true);
+}
+
+int OS_file_copy_deferred(SessionRec *sess, const char *source, const char *target, int overwrite)
+{
+    return CopyOneFile(sess, source, target, overwrite, false);
 }
 
 int OS_file_link(const char *source, const char *target)
@@ -1350,3 +1367,15 @@ int OS_path_canonical(const char *path, char *out, size_t outSize)
 }
 
 void OS_set_errno(int err) { g_lastErrno = err; }
+
+int OS_sync_fs(const char *path)
+{
+    int fd = path != nullptr ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return Fail();
+    int rc = ::syncfs(fd);
+    if (rc != 0)
+        Fail();
+    ::close(fd);
+    return rc == 0 ? 0 : -1;
+}

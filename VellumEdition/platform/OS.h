@@ -89,6 +89,12 @@ void OS_file_info(SessionRec *sess, const char *path, char *out, size_t outSize)
 // and renamed into place, so a failed copy leaves no half target.
 // 0, or "OS10" "OS_file_copy: unable to copy '%s'" (source) and -1.
 int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite);
+// As OS_file_copy, but the new file is not flushed to disk one by one: a tree
+// copy calls OS_sync_fs once at its end, before it reports success. The target
+// still appears only whole (written beside it and renamed into place).
+int OS_file_copy_deferred(SessionRec *sess, const char *source, const char *target, int overwrite);
+// Flushes everything written to the file system that holds path. 0, or -1 without a message.
+int OS_sync_fs(const char *path);
 // Gives source's file (symbolic links followed) the second name target, when
 // it is a plain file with no other name and target does not exist. The file
 // is then reachable under both names until one is removed or renamed over.
