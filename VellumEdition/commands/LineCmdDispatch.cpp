@@ -824,7 +824,3 @@ void LcmdInsertLines(TaskRec *task, LineRec *line, int32_t n)
     InsertLinesWithMask(task, line, n, &first, &last);
 }
 
-void TextFlow(TaskRec *task, LineRec *, int32_t)
-{
-    SessMsg(TaskGetSession(task), "TEXTFLOW999", "TF text flow is not available yet");
-}

@@ -33,6 +33,7 @@ void LcmdClearLabel(TaskRec *task, const char *label);
 // to 32768 ("LCMDDISP115" once per program run). Returns the width used.
 int32_t LcmdBuildColsRuler(SessionRec *sess, char *buf, int32_t width);
 
-// Text flow of the paragraph at the line to the width (TF). Its module is
-// not built yet: this placeholder says so ("TEXTFLOW999").
+// Text flow of the paragraph at the line to the width (TF; 0 is the screen
+// width). The collected lines are deleted and the flowed ones inserted in
+// their place as one undo group.
 void TextFlow(TaskRec *task, LineRec *line, int32_t width);

@@ -220,7 +220,7 @@ TEST_F(LineCmdDispatchTest, TextEntryLimits) {
     }
 }
 
-TEST_F(LineCmdDispatchTest, TextFlowChecksAndThePlaceholder) {
+TEST_F(LineCmdDispatchTest, TextFlowChecksBeforeFlowing) {
     Open(Numbered(3), "Recfm=VARIABLE\nMaxRecLen=80\nNumberType=COBOL\n");
     Type(1, "TF");
     Type(2, "D");
@@ -231,7 +231,7 @@ TEST_F(LineCmdDispatchTest, TextFlowChecksAndThePlaceholder) {
     Open(Numbered(3));
     Type(1, "TF40");
     Enter();
-    EXPECT_TRUE(Shown("TEXTFLOW999"));
+    EXPECT_EQ(Lines(), (Strings{"l1 l2 l3"}));
 }
 
 TEST_F(LineCmdDispatchTest, FirstAndLastOnAMarker) {
