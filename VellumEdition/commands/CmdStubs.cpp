@@ -26,9 +26,6 @@ void NotAvailable(TaskRec *task, const char *id, const char *what)
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
 
 // Labels and SAVEAS.
-void LabelsRestore(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSRESTORE"); }
-void LabelsSave(TaskRec *task) { NotAvailable(task, "LABELS999", "LABELSSAVE"); }
-void LabelsDelete(TaskRec *task) { NotAvailable(task, "LABELS999", "Deleting the label file"); }
 void SaveAs(SessionRec *sess, const char *) { NotAvailable(sess, "SAVEAS999", "SAVEAS"); }
 
 // EXPORT, PRINT and the column commands.

@@ -17,11 +17,7 @@ struct ClrSpec;
 
 void TaskApplyColors(TaskRec *task);
 
-// Labels files and SAVEAS.
-void LabelsRestore(TaskRec *task);
-void LabelsSave(TaskRec *task);
-// Deletes the task's label file when it exists.
-void LabelsDelete(TaskRec *task);
+// SAVEAS.
 void SaveAs(SessionRec *sess, const char *operand);
 
 // Selection and clipboard (commands/Select.h); EXPORT, PRINT and column commands.

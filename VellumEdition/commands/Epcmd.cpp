@@ -34,6 +34,7 @@
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "files/FileSave.h"
+#include "files/Labels.h"
 #include "files/SeqNum.h"
 #include "platform/OS.h"
 #include "platform/PlatWin.h"

@@ -12,6 +12,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "files/ClrLine.h"
+#include "files/Labels.h"
 
 namespace {
 

@@ -288,7 +288,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     static const char *const kCommands[] = {
         "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
         "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
-        "DELWORD", "EXPORT x", "HEXIN 41", "LABELSRESTORE", "LABELSSAVE",
+        "DELWORD", "EXPORT x", "HEXIN 41",
         "PRINT", "RECOLOR", "SAVEAS x",
         "TEMPLATE",
         "FILEHEAD", "FILEPARTITION",
