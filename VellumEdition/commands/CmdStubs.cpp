@@ -25,12 +25,13 @@ void NotAvailable(TaskRec *task, const char *id, const char *what)
 // Task commands.
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
 
-// Labels and SAVEAS.
-void SaveAs(SessionRec *sess, const char *) { NotAvailable(sess, "SAVEAS999", "SAVEAS"); }
 
-// EXPORT, PRINT and the column commands.
-void SelectPrint(TaskRec *task, const char *) { NotAvailable(task, "SELECT999", "PRINT"); }
-int SelectExport(TaskRec *task, const char *, int) { NotAvailable(task, "SELECT999", "EXPORT"); return -1; }
+// Printing and the column commands.
+void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *, int)
+{
+    NotAvailable(sess, "PRINT999", "Printing");
+}
+void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 void ColsCopy(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCOPY"); }
 void ColsCut(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCUT"); }
 void ColsDelete(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSDELETE"); }

@@ -14,23 +14,23 @@ struct SessionRec;
 struct TaskRec;
 struct LineRec;
 struct ClrSpec;
+struct FileProf;
 
 void TaskApplyColors(TaskRec *task);
 
-// SAVEAS.
-void SaveAs(SessionRec *sess, const char *operand);
 
-// Selection and clipboard (commands/Select.h); EXPORT, PRINT and column commands.
-void SelectPrint(TaskRec *task, const char *operand);
-// Writes the selection to the file (mode 1 refuses an existing file, 2
-// replaces it); 0 when written, -1 after a message.
-int SelectExport(TaskRec *task, const char *file, int mode);
+// Printing: a range of a task's lines (mode PRINT_ALL, only hidden lines,
+// only visible lines) and the screen image.
+enum { PRINT_ALL = 1, PRINT_EXCLUDED = 2, PRINT_VISIBLE = 3 };
+void PrintLines(SessionRec *sess, FileProf *prof, LineRec *first, LineRec *last, const char *path, int mode);
+void TaskPrintScreen(TaskRec *task);
+
+// Column commands.
 void ColsCopy(TaskRec *task, const char *operand);
 void ColsCut(TaskRec *task, const char *operand);
 void ColsDelete(TaskRec *task, const char *operand);
 void ColsInsert(TaskRec *task, const char *operand);
 void ColsPaste(TaskRec *task, const char *operand);
-enum { SELECT_EXPORT_MODE = 1 };
 
 // Character editing, cursor movement and scrolling.
 void CharDataCmd(TaskRec *task, const char *operand);

@@ -15,6 +15,8 @@
 #include "commands/Cursor.h"
 #include "commands/EnterProc.h"
 #include "commands/Find.h"
+#include "commands/SaveAs.h"
+#include "commands/SelectExport.h"
 #include "commands/Gpcmd.h"
 #include "commands/Import.h"
 #include "commands/Sort.h"
@@ -565,7 +567,7 @@ constexpr EditRoute kRoutes[] = {
     {EP_DOWN, [](EditCmd &c) { PageDown(c.task, c.ops()); }},
     {EP_ENTER, [](EditCmd &c) { EditEnterProcess(c.task); }},
     {EP_EXCLUDE, [](EditCmd &c) { FindExcludeCmd(c.task, c.ops()); }},
-    {EP_EXPORT, [](EditCmd &c) { SelectExport(c.task, c.ops(), SELECT_EXPORT_MODE); }},
+    {EP_EXPORT, [](EditCmd &c) { SelectExport(c.task, c.ops(), EXPORT_ASK); }},
     {EP_FIND, [](EditCmd &c) { FindCmd(c.task, c.ops()); }},
     {EP_FINDHK, [](EditCmd &c) { TaskSetFindHk(c.task, !TaskIsFindHk(c.task)); }},
     {EP_FLIP, [](EditCmd &c) { FindFlipCmd(c.task); }},

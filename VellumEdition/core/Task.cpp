@@ -399,6 +399,16 @@ void SplitPath(TaskRec *task, const char *path)
         CopyField(task->ext, dot + 1);
 }
 
+} // namespace
+
+void TaskSetPath(TaskRec *task, const char *path)
+{
+    task->dir[0] = task->name[0] = task->ext[0] = '\0';
+    SplitPath(task, path);
+}
+
+namespace {
+
 void TakeGlobalFindTexts(TaskRec *task)
 {
     SessionRec *sess = task->session;

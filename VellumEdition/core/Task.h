@@ -65,6 +65,9 @@ LineRec *TaskGetLastLine(const TaskRec *task);
 int32_t TaskGetLineCount(const TaskRec *task);
 
 const char *TaskGetPath(const TaskRec *task);
+// Makes the path the task's path, with its folder (up to and including the
+// last "/"), file name and extension (SAVEAS rebinding the task).
+void TaskSetPath(TaskRec *task, const char *path);
 const char *TaskGetDir(const TaskRec *task);
 const char *TaskGetFileName(const TaskRec *task);
 const char *TaskGetExt(const TaskRec *task);

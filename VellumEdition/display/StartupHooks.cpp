@@ -9,6 +9,7 @@
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
 #include "commands/LineCmdBlock.h"
+#include "commands/SelectExport.h"
 #include "commands/TaskLife.h"
 #include "core/SessHooks.h"
 #include "core/Task.h"

@@ -275,6 +275,24 @@ int WriteNewVersion(TaskRec *task, const char *path) {
     return 0;
 }
 
+// A record of a written range: V lines end with the profile's terminator for
+// new files (none for any other value), the other formats as a save writes them.
+int WriteRangeRecord(TaskRec *task, FileWriter *out, LineRec *line) {
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(LineGetText(line));
+    int32_t len = LineGetLength(line);
+    const FileProf *prof = TaskGetProfile(task);
+    if (FileProfGetRecfm(prof) != 'V') return FileWriteRecord(task, out, bytes, len);
+    const char *term = prof ? prof->NewFileRecordTerminator : "CR+LF";
+    FileChars ch = FileCharsOf(task);
+    uint8_t end[2] = {ch.cr, ch.lf};
+    int32_t endLen = 0;
+    if (std::strcmp(term, "CR+LF") == 0) endLen = 2;
+    else if (std::strcmp(term, "LF") == 0) end[0] = ch.lf, endLen = 1;
+    else if (std::strcmp(term, "CR") == 0) endLen = 1;
+    if (FileWriteBytes(out, bytes, len) != 0) return -1;
+    return FileWriteBytes(out, end, endLen);
+}
+
 bool SaveDisabled(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     return TaskIsBrowse(task) || !TaskIsSaveable(task) || (fs && fs->loadStopped);
@@ -311,6 +329,27 @@ int FileSave(TaskRec *task, int /*ending*/) {
     TaskSetModified(task, 0);
     if (TaskIsNewFile(task)) TaskSetNewFileSaved(task, 1);
     return 0;
+}
+
+int FileWriteLinesTo(TaskRec *task, const char *path, LineRec *first, LineRec *last) {
+    SessionRec *sess = TaskGetSession(task);
+    std::vector<uint8_t> block((size_t)OUT_BLOCK);
+    FileWriter out = {OS_replace_begin(sess, path), block.data(), 0, OUT_BLOCK, 0, nullptr};
+    if (!out.rep) return -1;
+    bool v = FileProfGetRecfm(TaskGetProfile(task)) == 'V';
+    for (LineRec *l = first; l; l = ListNextAs(l)) {
+        if (LineGetType(l) == LINE_TEXT &&
+            ((v && !ShapeLine(task, l)) || WriteRangeRecord(task, &out, l) != 0)) {
+            OS_replace_abort(out.rep);
+            return -1;
+        }
+        if (l == last) break;
+    }
+    if (!Flush(&out)) {
+        OS_replace_abort(out.rep);
+        return -1;
+    }
+    return OS_replace_commit(out.rep);
 }
 
 int FileWriteBytes(FileWriter *out, const uint8_t *bytes, int32_t length) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct TaskRec;
+struct LineRec;
 struct FileState;
 struct FileWriter;
 
@@ -20,3 +21,12 @@ int FileWriteBytes(FileWriter *out, const uint8_t *bytes, int32_t length);
 // become one tab of the file's character set. out needs length bytes.
 void FileEntabRecord(TaskRec *task, uint8_t *out, const uint8_t *in, int32_t *outLength,
                      int32_t length, int32_t width);
+
+// Writes the TEXT lines from first to last (both included; other lines are
+// skipped) to path as records of the task's profile: V lines padded (P) or
+// stripped (S) first, in the task too, and ended with the profile's
+// NewFileRecordTerminator; F lines as they are; R lines with the length
+// prefix and statics. The bytes go to a new file beside path that is renamed
+// over it only when all were written, so an existing path keeps its old
+// content after any failure. 0, or -1 without a message.
+int FileWriteLinesTo(TaskRec *task, const char *path, LineRec *first, LineRec *last);

@@ -288,8 +288,8 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     static const char *const kCommands[] = {
         "COLSCOPY", "COLSCUT", "COLSDELETE", "COLSINSERT", "COLSPASTE",
         "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
-        "DELWORD", "EXPORT x", "HEXIN 41",
-        "PRINT", "RECOLOR", "SAVEAS x",
+        "DELWORD", "HEXIN 41",
+        "PRINT", "RECOLOR",
         "TEMPLATE",
         "FILEHEAD", "FILEPARTITION",
         "RETURN", "SPLITF", "SPLITH", "SPLITV",

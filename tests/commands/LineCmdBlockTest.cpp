@@ -213,10 +213,11 @@ TEST_F(LineCmdBlockTest, ReplaceWaitsForABlock) {
     EXPECT_FALSE(TaskIsCrWaiting(task));
     EXPECT_EQ(Field(1), "");
     EXPECT_EQ(Lines(), Numbered(4));
-    // Writing the block goes through the selection's export (not built yet).
-    EXPECT_TRUE(Shown("SELECT999"));
+    // Writing the block goes through the selection's export, beside the file.
+    EXPECT_TRUE(Shown("SELECT110"));
+    EXPECT_EQ(ReadFile(tmpDir + "/data/out.txt"), "l1\r\nl2\r\n");
 
-    // A moved block whose export failed stays where it was.
+    // A moved block whose export failed (CREATE of an existing file) stays where it was.
     TaskFree(task);
     Open(Numbered(4));
     Type(2, "MM");
@@ -224,7 +225,7 @@ TEST_F(LineCmdBlockTest, ReplaceWaitsForABlock) {
     Enter();
     ClearMessages();
     EXPECT_EQ(TaskCreateCmd(task, "out.txt"), -1);
-    EXPECT_TRUE(Shown("SELECT999"));
+    EXPECT_TRUE(Shown("SELECT90"));
     EXPECT_FALSE(Shown("TASK100"));
     EXPECT_EQ(Lines(), Numbered(4));
     EXPECT_EQ(Field(2), "");
