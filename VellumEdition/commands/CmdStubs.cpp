@@ -26,17 +26,12 @@ void NotAvailable(TaskRec *task, const char *id, const char *what)
 void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
 
 
-// Printing and the column commands.
+// Printing.
 void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *, int)
 {
     NotAvailable(sess, "PRINT999", "Printing");
 }
 void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
-void ColsCopy(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCOPY"); }
-void ColsCut(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSCUT"); }
-void ColsDelete(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSDELETE"); }
-void ColsInsert(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSINSERT"); }
-void ColsPaste(TaskRec *task, const char *) { NotAvailable(task, "COLS999", "COLSPASTE"); }
 
 // Character editing and cursor commands.
 void CharDataCmd(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "DATA"); }

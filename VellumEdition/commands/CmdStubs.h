@@ -25,12 +25,6 @@ enum { PRINT_ALL = 1, PRINT_EXCLUDED = 2, PRINT_VISIBLE = 3 };
 void PrintLines(SessionRec *sess, FileProf *prof, LineRec *first, LineRec *last, const char *path, int mode);
 void TaskPrintScreen(TaskRec *task);
 
-// Column commands.
-void ColsCopy(TaskRec *task, const char *operand);
-void ColsCut(TaskRec *task, const char *operand);
-void ColsDelete(TaskRec *task, const char *operand);
-void ColsInsert(TaskRec *task, const char *operand);
-void ColsPaste(TaskRec *task, const char *operand);
 
 // Character editing, cursor movement and scrolling.
 void CharDataCmd(TaskRec *task, const char *operand);

@@ -16,6 +16,7 @@
 #include "commands/EnterProc.h"
 #include "commands/Find.h"
 #include "commands/SaveAs.h"
+#include "commands/SelectCols.h"
 #include "commands/SelectExport.h"
 #include "commands/Gpcmd.h"
 #include "commands/Import.h"
