@@ -9,6 +9,7 @@
 
 #include "commands/CharEdit.h"
 #include "commands/EnterProc.h"
+#include "commands/LineLocate.h"
 #include "commands/Select.h"
 #include "core/Frame.h"
 #include "core/Line.h"
@@ -61,12 +62,11 @@ LineRec *LocateLabel(TaskRec *task, const std::string &word)
     std::string label = word.substr(0, 9);
     for (char &c : label)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    LineRec *line = LineFindLabel(task, label.c_str());
-    if (!line) {
-        SessMsgf(TaskGetSession(task), "LINE100", "Label '%s' not found.", label.c_str());
+    if (LineLocate(task, label.c_str()) != 0)
         return nullptr;
-    }
-    TaskSetTopLine(task, line);
+    LineRec *line = LineFindLabel(task, label.c_str());
+    if (!line)
+        SessMsg(TaskGetSession(task), "SELECT270", "Parameter must be column number or label.");
     return line;
 }
 
