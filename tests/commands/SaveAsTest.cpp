@@ -124,6 +124,25 @@ TEST_F(SaveAsTest, OntoItsOwnFileIsASave) {
     EXPECT_EQ(ReadFile(path), "new\n");
 }
 
+// A virtually loaded file is read to its end before anything is written,
+// onto another file and onto its own.
+TEST_F(SaveAsTest, TheRestOfAVirtualLoadIsReadFirst) {
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    std::string text;
+    for (int i = 1; i <= 1000; ++i)
+        text += std::to_string(i) + "\n";
+    OpenTxt(text, "Recfm=VARIABLE\nMaxRecLen=80\n");
+    ASSERT_LT(Lines().size(), 1000u);
+    SaveAs(sess, "a.txt");
+    EXPECT_EQ(ReadFile(path), text);
+    TaskFree(task);
+    OpenTxt(text, "Recfm=VARIABLE\nMaxRecLen=80\n");
+    ASSERT_LT(Lines().size(), 1000u);
+    SaveAs(sess, "copy.txt");
+    EXPECT_EQ(ReadFile(Out("copy.txt")), text);
+    EXPECT_EQ(ReadFile(path), text);
+}
+
 TEST_F(SaveAsTest, AFullDiskKeepsTheOldTarget) {
     OpenTxt("mine\n", "Recfm=VARIABLE\nMaxRecLen=80\n");
     WriteFile(Out("b.txt"), "theirs\n");

@@ -165,4 +165,25 @@ TEST_F(SelectExportTest, CreateAndReplaceOfABlockUseTheSameWriter) {
     EXPECT_EQ(Lines(), (Strings{"l1", "l2", "l3"}));
 }
 
+// The file-open dialog gives no name here: that is a cancelled EXPORT.
+TEST_F(SelectExportTest, WithoutANameNothingIsWritten) {
+    OpenRaw("a\n", "Recfm=VARIABLE\nMaxRecLen=80\nNewFileRecordTerminator=LF\n");
+    SelectAll(task);
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(SelectExport(task, nullptr, EXPORT_ASK), -1);
+    EXPECT_FALSE(TaskHasSelection(task));
+}
+
+TEST_F(SelectExportTest, PrintOperands) {
+    OpenRaw("a\nb\n", "Recfm=VARIABLE\nMaxRecLen=80\n");
+    SelectPrint(task, "part");
+    EXPECT_TRUE(Shown("SELECT160"));
+    SelectAll(task);
+    ClearMessages();
+    SelectPrint(task, "nx");
+    // Printing itself is its own service; the selection is used up.
+    EXPECT_TRUE(Shown("PRINT999"));
+    EXPECT_FALSE(TaskHasSelection(task));
+}
+
 } // namespace
