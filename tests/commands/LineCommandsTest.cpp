@@ -1,4 +1,5 @@
 // LOCATE, DELETE, RESET, MATCH and the numbering of inserted lines, driven through the edit dispatcher.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -472,38 +473,38 @@ TEST_F(ResetTest, CommandWithLabelsClearsThePendingCommandsOfTheRangeOnly)
 }
 
 // The label file follows the labels: a full RESET LABEL deletes it; a ranged one
-// deletes it and writes it again when labels remain outside the range. (Label
-// files are written by LABELSSAVE's module; until it is built both steps show
-// their placeholder message, which is what this test reads.)
+// deletes it and writes it again when labels remain outside the range.
 TEST_F(ResetTest, TheLabelFileIsDeletedAndRewrittenForTheLabelsThatRemain)
 {
     static const struct {
         const char *words;
-        std::vector<std::string> steps;
+        const char *file; // the label file afterwards; null when there is none
         std::vector<bool> labelled; // lines 1, 3, 5
     } kCases[] = {
-        {"LABEL", {"Deleting the label file"}, {false, false, false}},
-        {"LABEL .A .B", {"Deleting the label file", "LABELSSAVE"}, {false, false, true}},
-        {"LABEL .A .C", {"Deleting the label file"}, {false, false, false}},
+        {"LABEL", nullptr, {false, false, false}},
+        {"LABEL .A .B", ".C = 5\n", {false, false, true}},
+        {"LABEL .A .C", nullptr, {false, false, false}},
     };
     for (const auto &c : kCases) {
         TaskRec *task = OpenSix();
         LineSetLabel(TextLine(task, 1), ".A");
         LineSetLabel(TextLine(task, 3), ".B");
         LineSetLabel(TextLine(task, 5), ".C");
+        std::string labelFile = std::string(TaskGetPath(task)) + ".lyml";
+        WriteFile(labelFile, ".A = 1\n.B = 3\n.C = 5\n");
         TaskReset(task, c.words);
-        std::vector<std::string> steps;
-        for (const ShownMsg &m : Messages())
-            for (const char *step : {"Deleting the label file", "LABELSSAVE"})
-                if (m.text.find(step) != std::string::npos)
-                    steps.push_back(step);
-        EXPECT_EQ(steps, c.steps) << c.words;
+        if (c.file) {
+            EXPECT_EQ(ReadFile(labelFile), c.file) << c.words;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(labelFile)) << c.words;
+        }
         std::vector<bool> labelled;
         for (int n : {1, 3, 5})
             labelled.push_back(LineHasLabel(TextLine(task, n)) != 0);
         EXPECT_EQ(labelled, c.labelled) << c.words;
         TaskFree(task);
         SessDropAllActivities(sess);
+        std::filesystem::remove(labelFile);
     }
 }
 
