@@ -21,3 +21,15 @@ void CharEnterKey(TaskRec *task);
 void CharEnterNextLine(TaskRec *task);
 // Ctrl+letter (code 1..26): runs the bound command for the current task.
 void CharCtrlKey(SessionRec *sess, int code);
+// DELEOL and Ctrl+Delete: the rest of the line (or of the prefix field) from the cursor.
+void CharDeleteToEol(TaskRec *task);
+// DELWORD: the word under the cursor and the blanks after it (a selection: DELETE).
+void CharDeleteWord(TaskRec *task);
+// DATA: types the operand (a quoted one without its quotes) at the cursor. 0 or -1.
+int CharDataCmd(TaskRec *task, const char *operands);
+// HEXIN: types hex pairs as bytes at the cursor; no operand opens the Hexin dialog.
+// 0, or -1 after a refusal (bytes typed before it stay).
+int CharHexIn(TaskRec *task, const char *operands);
+// Byte of two upper-case hex digits; a non-digit counts with its own code as the
+// high part and as 0 for the low part.
+unsigned char CharHexPairToByte(char high, char low);

@@ -33,15 +33,6 @@ void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *
 }
 void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 
-// Character editing and cursor commands.
-void CharDataCmd(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "DATA"); }
-void CharDeleteToEol(TaskRec *task) { NotAvailable(task, "CHAR999", "DELEOL"); }
-void CharDeleteWord(TaskRec *task) { NotAvailable(task, "CHAR999", "DELWORD"); }
-void CharHexIn(TaskRec *task, const char *) { NotAvailable(task, "CHAR999", "HEXIN"); }
-void CursorToCommandLine(TaskRec *task) { NotAvailable(task, "CURSOR999", "CURSOR"); }
-void CursorMoveCmd(TaskRec *task, const char *) { NotAvailable(task, "CURSOR999", "CURSORMOVE"); }
-
-
 // MERGEMSG, TAGFIND, TEMPLATE.
 void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }

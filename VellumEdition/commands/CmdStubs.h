@@ -26,14 +26,6 @@ void PrintLines(SessionRec *sess, FileProf *prof, LineRec *first, LineRec *last,
 void TaskPrintScreen(TaskRec *task);
 
 
-// Character editing, cursor movement and scrolling.
-void CharDataCmd(TaskRec *task, const char *operand);
-void CharDeleteToEol(TaskRec *task);
-void CharDeleteWord(TaskRec *task);
-void CharHexIn(TaskRec *task, const char *operand);
-void CursorToCommandLine(TaskRec *task);
-void CursorMoveCmd(TaskRec *task, const char *operand);
-
 // MERGEMSG, TAGFIND, TEMPLATE.
 void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);

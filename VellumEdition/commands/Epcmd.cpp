@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/Bounds.h"
+#include "commands/CharKey.h"
 #include "commands/CmdStubs.h"
 #include "commands/LineLocate.h"
 #include "commands/TaskMatch.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/CmdStubs.h"
+#include "commands/Cursor.h"
 #include "commands/Find.h"
 #include "core/Line.h"
 #include "core/Sess.h"

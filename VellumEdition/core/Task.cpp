@@ -174,6 +174,8 @@ LineRec *TaskGetSelEndLine(const TaskRec *task) { return task->selEnd; }
 int32_t TaskGetSelMode(const TaskRec *task) { return task->selMode; }
 int32_t TaskGetSelStartCol(const TaskRec *task) { return task->selStartCol; }
 int32_t TaskGetSelEndCol(const TaskRec *task) { return task->selEndCol; }
+int32_t TaskGetKeyCount(const TaskRec *task) { return task->keyCount; }
+void TaskSetKeyCount(TaskRec *task, int32_t n) { task->keyCount = n; }
 
 namespace {
 PlatWnd *WndOf(const TaskRec *task, TaskWindow which) { return task ? task->wnd[which] : nullptr; }

@@ -190,6 +190,9 @@ LineRec *TaskGetSelEndLine(const TaskRec *task);
 int32_t TaskGetSelMode(const TaskRec *task);
 int32_t TaskGetSelStartCol(const TaskRec *task);
 int32_t TaskGetSelEndCol(const TaskRec *task);
+// Keystrokes typed since the last SAVE reminder.
+int32_t TaskGetKeyCount(const TaskRec *task);
+void TaskSetKeyCount(TaskRec *task, int32_t n);
 
 // Window handles; each gives null for a null task.
 PlatWnd *TaskGetClientWnd(const TaskRec *task);

@@ -286,8 +286,6 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "CURSOR", "CURSORMOVE 1", "DATA x", "DELEOL",
-        "DELWORD", "HEXIN 41",
         "PRINT", "RECOLOR",
         "TEMPLATE",
         "FILEHEAD", "FILEPARTITION",
