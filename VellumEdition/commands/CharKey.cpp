@@ -451,6 +451,7 @@ int CharInput(TaskRec *task, unsigned char byte)
 
 void CharDeleteKey(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     SessionRec *sess = TaskGetSession(task);
     LineRec *line = TaskGetCursorLine(task);
     if (TaskHasSelection(task)) {
@@ -494,6 +495,7 @@ void CharBackspaceKey(TaskRec *task)
 
 void CharTab(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     LineRec *line = TaskGetCursorLine(task);
     if (line && LineGetType(line) == LINE_TOF) {
         CursorDown(task, CURSOR_SEL_NONE);
@@ -518,6 +520,7 @@ void CharTab(TaskRec *task)
 
 void CharBackTab(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     LineRec *line = TaskGetCursorLine(task);
     int32_t col = TaskGetCursorCol(task);
     if (line && LineGetType(line) == LINE_TOF) {
@@ -547,6 +550,7 @@ void CharBackTab(TaskRec *task)
 
 void CharHomeKey(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     if (TaskGetLeftCol(task) > 0) {
         TaskSetLeftCol(task, TaskGetProfOffset(task));
         Refresh(task);
@@ -556,6 +560,7 @@ void CharHomeKey(TaskRec *task)
 
 void CharEndKey(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     LineRec *line = TaskGetCursorLine(task);
     if (!line)
         return;
@@ -583,6 +588,7 @@ void CharEndKey(TaskRec *task)
 
 void CharEnterKey(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     SessionRec *sess = TaskGetSession(task);
     bool noScroll = std::strcmp(VarStoreGet(sess, "ZENTERSCROLL"), "FALSE") == 0;
     if (noScroll && TaskGetCursorRow(task) >= TaskFrameRows(task)) {
@@ -670,6 +676,7 @@ void CharDeleteToEol(TaskRec *task)
 
 void CharDeleteWord(TaskRec *task)
 {
+    TaskSetRefresh(task, 1); // the caret follows the cursor
     SessionRec *sess = TaskGetSession(task);
     if (TaskHasSelection(task)) {
         if (TaskIsBrowse(task))

@@ -123,8 +123,12 @@ LineRec *NextShown(LineRec *line)
     return nullptr;
 }
 
+// A move asks for the scroll bars, status line and caret to follow the cursor.
+void FollowCursor(TaskRec *task) { TaskSetRefresh(task, 1); }
+
 void DisarmWrap(TaskRec *task)
 {
+    FollowCursor(task);
     TaskSetRwrap(task, FIND_WRAP_RFIND_ARMED, 0);
     TaskSetRwrap(task, FIND_WRAP_RCHANGE_ARMED, 0);
 }
@@ -433,6 +437,7 @@ void CursorLeft(TaskRec *task, int mode)
     LineRec *line = TaskGetCursorLine(task);
     if (!line)
         return;
+    FollowCursor(task);
     bool extend = HorizontalMayExtend(task, line, mode);
     BeginMove(task, mode, extend);
     int32_t col = TaskGetCursorCol(task) < 1 ? 1 : TaskGetCursorCol(task);
@@ -462,6 +467,7 @@ void CursorRight(TaskRec *task, int mode)
     LineRec *line = TaskGetCursorLine(task);
     if (!line)
         return;
+    FollowCursor(task);
     bool extend = HorizontalMayExtend(task, line, mode);
     BeginMove(task, mode, extend);
     int32_t col = TaskGetCursorCol(task);
@@ -624,11 +630,13 @@ void CursorMoveCmd(TaskRec *task, const char *operands)
 
 void CursorToFirstRow(TaskRec *task)
 {
+    FollowCursor(task);
     TaskSetCursorRow(task, 1);
 }
 
 void CursorToLastDataRow(TaskRec *task)
 {
+    FollowCursor(task);
     LineRec *bottom = TaskGetBottomLine(task);
     int32_t row = TaskRowOfLine(task, bottom);
     while (row > 1 && TaskGetRowLine(task, row) && (LineGetType(TaskGetRowLine(task, row)) == LINE_HEX1 ||

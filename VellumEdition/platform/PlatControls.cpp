@@ -44,22 +44,6 @@ CtlHost *HostOf(HWND hwnd)
     return dynamic_cast<CtlHost *>(PlatWidgetOf(hwnd));
 }
 
-// Windows key data: repeat count 1, scan code, extended-key bit, release bits.
-intptr_t KeyDataOf(const QKeyEvent *e, bool up)
-{
-    uint32_t data = 1;
-    if (e->key() == Qt::Key_Control) {
-        data |= 0x1Du << 16;
-        if (e->nativeVirtualKey() == 0xFFE4 || e->nativeScanCode() == 105)
-            data |= 1u << 24; // the right-hand Ctrl key
-    } else if (e->key() == Qt::Key_Enter) {
-        data |= (0x1Cu << 16) | (1u << 24); // keypad Enter
-    }
-    if (up)
-        data |= (1u << 30) | (1u << 31);
-    return (intptr_t)data;
-}
-
 // The ANSI byte a key types, or -1 for a key that types no printable character.
 int CharOf(const QKeyEvent *e)
 {
@@ -93,12 +77,13 @@ void RouteKeyPress(CtlHost *h, QKeyEvent *e)
     h->keyHasChar = ch >= 0;
     HWND hwnd = h->hwnd;
     uint64_t serial = hwnd->serial;
+    PlatNoteKeyEventModifiers(e);
     if (vk)
-        PlatSendGuarded(hwnd, WM_KEYDOWN, vk, KeyDataOf(e, false));
+        PlatSendGuarded(hwnd, WM_KEYDOWN, vk, PlatKeyDataOfEvent(e, vk, false));
     else if (ch < 0)
         h->BaseKey(e);
     if (ch >= 0 && PlatIsSameWindow(hwnd, serial))
-        PlatSendGuarded(hwnd, WM_CHAR, (uintptr_t)ch, KeyDataOf(e, false));
+        PlatSendGuarded(hwnd, WM_CHAR, (uintptr_t)ch, PlatKeyDataOfEvent(e, vk, false));
     if (PlatIsSameWindow(hwnd, serial))
         h->curKey = saved;
 }
@@ -114,7 +99,8 @@ void RouteKeyRelease(CtlHost *h, QKeyEvent *e)
     uint64_t serial = hwnd->serial;
     QKeyEvent *saved = h->curKey;
     h->curKey = e;
-    PlatSendGuarded(hwnd, WM_KEYUP, vk, KeyDataOf(e, true));
+    PlatNoteKeyEventModifiers(e);
+    PlatSendGuarded(hwnd, WM_KEYUP, vk, PlatKeyDataOfEvent(e, vk, true));
     if (PlatIsSameWindow(hwnd, serial))
         h->curKey = saved;
 }

@@ -27,6 +27,9 @@ namespace {
 
 std::map<uint32_t, bool> forcedKeys;
 Qt::KeyboardModifiers seenModifiers = Qt::NoModifier;
+// Modifiers of the last synthesized key event; used while synthesizedInput is set.
+Qt::KeyboardModifiers synthesizedModifiers = Qt::NoModifier;
+bool synthesizedInput = false;
 
 uint32_t GenericModifier(uint32_t vk)
 {
@@ -202,12 +205,22 @@ std::map<HWND, PlatPointer> pointers;
 
 // ---- Canvas events -----------------------------------------------------------
 
+intptr_t PlatKeyDataOfEvent(const QKeyEvent *e, uint32_t vk, bool up) { return KeyDataOf(e, vk, up); }
+
+void PlatNoteKeyEventModifiers(const QKeyEvent *e)
+{
+    seenModifiers = e->modifiers() & ~Qt::KeypadModifier;
+    synthesizedInput = !e->spontaneous();
+    if (synthesizedInput)
+        synthesizedModifiers = seenModifiers;
+}
+
 void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press)
 {
     PlatQueueFlushPosted();
     if (!PlatIsWindow(hwnd))
         return;
-    seenModifiers = e->modifiers();
+    PlatNoteKeyEventModifiers(e);
     uint32_t vk = PlatVkFromQtKey(e->key());
     uint64_t serial = hwnd->serial;
     bool sys = IsSystemKey(e, vk);
@@ -280,7 +293,9 @@ bool PlatIsKeyDown(uint32_t vk)
     Qt::KeyboardModifier m = QtModifierOf(vk);
     if (m == Qt::NoModifier)
         return false;
-    Qt::KeyboardModifiers now = QGuiApplication::instance() ? QGuiApplication::keyboardModifiers() : seenModifiers;
+    Qt::KeyboardModifiers now = synthesizedInput              ? synthesizedModifiers
+                                : QGuiApplication::instance() ? QGuiApplication::keyboardModifiers()
+                                                              : seenModifiers;
     return (now & m) != 0;
 }
 
@@ -293,6 +308,8 @@ void PlatTestClearKeyState()
 {
     forcedKeys.clear();
     seenModifiers = Qt::NoModifier;
+    synthesizedModifiers = Qt::NoModifier;
+    synthesizedInput = false;
 }
 
 // ---- Caret ---------------------------------------------------------------------

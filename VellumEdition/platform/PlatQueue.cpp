@@ -375,6 +375,11 @@ bool PlatPollEsc()
 
 void PlatTestQueueKey(HWND hwnd, uint32_t vk)
 {
+    PlatTestQueueKeyEx(hwnd, vk, 0);
+}
+
+void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags)
+{
     QObject *target = PlatWidgetOf(hwnd);
     if (!target)
         target = QApplication::focusWidget();
@@ -384,12 +389,37 @@ void PlatTestQueueKey(HWND hwnd, uint32_t vk)
         target = QCoreApplication::instance();
     if (!target)
         return;
+    Qt::KeyboardModifiers mods;
+    if (flags & PLAT_TEST_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (flags & PLAT_TEST_CTRL)
+        mods |= Qt::ControlModifier;
+    if (flags & PLAT_TEST_ALT)
+        mods |= Qt::AltModifier;
     int key = PlatQtKeyFromVk(vk);
+    quint32 nativeScan = 0, nativeVk = 0;
+    Qt::KeyboardModifiers downMods = mods, upMods = mods;
+    if (vk == VK_CONTROL) {
+        downMods |= Qt::ControlModifier; // the key itself is held while it is down
+        if (flags & PLAT_TEST_RIGHT_OR_KEYPAD) {
+            nativeScan = 105; // the X11 key code and key symbol of the right Ctrl key
+            nativeVk = 0xFFE4;
+        }
+    } else if (vk == VK_RETURN && (flags & PLAT_TEST_RIGHT_OR_KEYPAD)) {
+        key = Qt::Key_Enter;
+        downMods |= Qt::KeypadModifier;
+        upMods |= Qt::KeypadModifier;
+    }
     QString text;
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || vk == VK_SPACE)
+    bool letter = vk >= 'A' && vk <= 'Z';
+    if ((mods & Qt::ControlModifier) && letter)
+        text = QString(QChar((char16_t)(vk - 'A' + 1)));
+    else if ((vk >= '0' && vk <= '9') || letter || vk == VK_SPACE)
         text = QString(QChar((char16_t)vk));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    if (!(flags & PLAT_TEST_RELEASE_ONLY))
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, downMods, nativeScan, nativeVk, 0, text));
+    if (!(flags & PLAT_TEST_PRESS_ONLY))
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, upMods, nativeScan, nativeVk, 0, text));
 }
 
 void PlatTestResetQueue()

@@ -48,6 +48,20 @@ void PlatTestSoundsClear();
 // Queues a key press and release of virtual key vk for the window (the focus
 // window when hwnd is null), as a person typing it would.
 void PlatTestQueueKey(HWND hwnd, uint32_t vk);
+// Flags of PlatTestQueueKeyEx: the modifiers held with the key, the right-hand
+// or keypad form of a key that has one (right Ctrl, keypad Enter), and a press
+// or a release alone (a modifier key held across other keys).
+enum PlatTestKeyFlag : unsigned {
+    PLAT_TEST_SHIFT = 1,
+    PLAT_TEST_CTRL = 2,
+    PLAT_TEST_ALT = 4,
+    PLAT_TEST_RIGHT_OR_KEYPAD = 8,
+    PLAT_TEST_PRESS_ONLY = 16,
+    PLAT_TEST_RELEASE_ONLY = 32,
+};
+// Queues a key as the keyboard would deliver it, with these flags; the key
+// state (PlatIsKeyDown) follows the modifiers while the queued keys are handled.
+void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags);
 
 // The text a control shows a person (after "&" processing), as bytes.
 std::string PlatTestShownText(HWND hwnd);

@@ -104,6 +104,12 @@ uint32_t PlatVkFromQtKey(int key);
 // WM_KEYDOWN (WM_SYSKEYDOWN with Alt or for F10) and WM_CHAR, releases as
 // WM_KEYUP, mouse buttons, moves and the wheel with the Windows parameters.
 void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press);
+// Windows key data of a key event: repeat 1, scan code, extended and Alt flags, release bits.
+intptr_t PlatKeyDataOfEvent(const QKeyEvent *e, uint32_t vk, bool up);
+// Notes the modifiers of a key event being handled: while the events come from
+// the program itself (synthesized, as tests send them), the key state follows
+// them, as it follows the keyboard for the window system's events.
+void PlatNoteKeyEventModifiers(const QKeyEvent *e);
 void PlatCanvasMouseEvent(HWND hwnd, QMouseEvent *e);
 void PlatCanvasWheelEvent(HWND hwnd, QWheelEvent *e);
 // Files dropped on a canvas as WM_DROPFILES; false when the drop held no files.
