@@ -478,7 +478,7 @@ void CharDeleteKey(TaskRec *task)
     } else {
         CharDeleteChars(task, line, TaskGetCursorDataCol(task), 1);
     }
-    InvalidateCursorRow(task);
+    InvalidateRowAndHex(task, line);
 }
 
 void CharBackspaceKey(TaskRec *task)

@@ -384,6 +384,27 @@ void RepeatMove(TaskRec *task, void (*step)(TaskRec *, int), int32_t count)
         step(task, CURSOR_SEL_NONE);
 }
 
+
+// Word-left from the start of a line: to the end of the text of the line above.
+void WordLeftToLineAbove(TaskRec *task, LineRec *line, int mode)
+{
+    LineRec *above = PrevShown(line);
+    if (!above || LineGetType(above) != LINE_TEXT)
+        return;
+    TaskSetLeftCol(task, 0);
+    Redraw(task);
+    CursorUp(task, mode);
+    TaskSetCursorCol(task, FirstDataCol(task));
+    int32_t target = LineGetLength(above) + 1;
+    int32_t row = TaskGetCursorRow(task);
+    while (TaskGetCursorDataCol(task) < target && TaskGetCursorDataCol(task) < TaskGetMaxRecLen(task)) {
+        int32_t before = TaskGetCursorDataCol(task);
+        CursorRight(task, mode);
+        if (TaskGetCursorRow(task) != row || TaskGetCursorDataCol(task) == before)
+            break;
+    }
+}
+
 } // namespace
 
 void CursorUp(TaskRec *task, int mode)
@@ -494,13 +515,19 @@ void CursorWordLeft(TaskRec *task, int mode)
     LineRec *line = TaskGetCursorLine(task);
     if (!line || LineGetType(line) != LINE_TEXT)
         return;
-    if (TaskGetCursorCol(task) <= TaskGetLcmdCols(task)) {
+    int32_t screenCol = TaskGetCursorCol(task), prefix = TaskGetLcmdCols(task);
+    if (screenCol > 1 && screenCol <= prefix) {
         TaskSetCursorCol(task, 1);
         return;
     }
     int32_t col = TaskGetCursorDataCol(task);
+    bool lineStart = screenCol <= 1 || col <= 1 || (screenCol == prefix + 1 && TaskGetLeftCol(task) == 0);
+    if (lineStart) {
+        WordLeftToLineAbove(task, line, mode);
+        return;
+    }
     if (col > LineGetLength(line) + 1) {
-        TaskSetCursorCol(task, TaskGetCursorCol(task) - (col - LineGetLength(line) - 1));
+        TaskSetCursorCol(task, screenCol - (col - LineGetLength(line) - 1));
         return;
     }
     int32_t target = col - 1;

@@ -231,6 +231,11 @@ TEST_F(CursorTest, WordMovesSkipToWordStarts)
     EXPECT_EQ(TaskGetCursorDataCol(task), 8);
     CursorWordLeft(task, CURSOR_SEL_NONE);
     EXPECT_EQ(TaskGetCursorDataCol(task), 6);
+    // From the first data column: to the end of the text of the line above.
+    At(3, 1);
+    CursorWordLeft(task, CURSOR_SEL_NONE);
+    EXPECT_EQ(TaskGetCursorRow(task), 2);
+    EXPECT_EQ(TaskGetCursorDataCol(task), 22); // after "line 1 has some words"
 }
 
 TEST_F(CursorTest, LineIsBeforeWalksTheList)
