@@ -592,8 +592,7 @@ void CharEnterKey(TaskRec *task)
     SessionRec *sess = TaskGetSession(task);
     bool noScroll = std::strcmp(VarStoreGet(sess, "ZENTERSCROLL"), "FALSE") == 0;
     if (noScroll && TaskGetCursorRow(task) >= TaskFrameRows(task)) {
-        TaskSetCursorRow(task, 0);
-        TaskSetCursorCol(task, 0);
+        CursorToCommandLine(task);
         return;
     }
     CursorDown(task, CURSOR_SEL_NONE);

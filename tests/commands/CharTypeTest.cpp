@@ -62,6 +62,54 @@ TEST_F(CharType, OvertypeAndInsertFollowTheSessionMode)
     SessSetInsertMode(sess, 0);
 }
 
+struct TypeCase {
+    const char *name;
+    const char *profile;
+    const char *line;
+    int insert;
+    int32_t dataCol;
+    char typed;
+    int rc;
+    const char *after;
+    const char *message; // "" none
+};
+
+// Typing meets the record length, the fixed record format and the number fields.
+TEST_F(CharType, TypingObeysRecordLengthFormatAndNumberFields)
+{
+    const TypeCase cases[] = {
+        {"overtype at the last column", "Tabs=0\n", "ab", 0, 80, 'z', 0, nullptr, ""},
+        {"insert into a full line", "Tabs=0\n", nullptr, 1, 5, 'z', -1, nullptr, "CHAR75"},
+        {"fixed record insert", "Tabs=0\nRecfm=FIXED\nMaxRecLen=8\n", "abcdefgh", 1, 1, 'z', -1, "abcdefgh",
+         "CHAR65"},
+        {"numbered field under NUMAUTO", "Tabs=0\nNumberType=COBOL\nNumberAuto=Full\n", "000100 abc", 0, 3, '9', -1,
+         "000100 abc", "CHAR85"},
+        {"numbered data area", "Tabs=0\nNumberType=COBOL\nNumberAuto=Full\n", "000100 abc", 0, 8, 'X', 0,
+         "000100 Xbc", ""},
+    };
+    for (const TypeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string full(80, 'x');
+        ASSERT_NE(OpenWith(std::string(c.line ? c.line : full.c_str()) + "\n", c.profile), nullptr);
+        SessSetInsertMode(sess, c.insert);
+        At(2, c.dataCol);
+        ClearMessages();
+        EXPECT_EQ(CharTyped(task, (unsigned char)c.typed), c.rc);
+        if (c.after) {
+            EXPECT_EQ(Lines(task)[0], c.after);
+        }
+        if (*c.message) {
+            EXPECT_TRUE(ShownId(c.message));
+        } else {
+            EXPECT_TRUE(Ids().empty()) << Ids().front();
+        }
+        SessSetInsertMode(sess, 0);
+        TaskFree(task);
+        SessDropAllActivities(sess);
+        task = nullptr;
+    }
+}
+
 TEST_F(CharType, TypingBeyondTheTeBoundWrapsTheLastWord)
 {
     ASSERT_NE(OpenWith("aaa\nbbb\n"), nullptr);
