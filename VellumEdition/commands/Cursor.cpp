@@ -3,10 +3,12 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "commands/CmdStubs.h"
 #include "commands/Find.h"
+#include "commands/Scroll.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -47,34 +49,6 @@ void ToCommandField(TaskRec *task)
     PlatSetFocus(TaskGetCmdWnd(task));
 }
 
-void ScrollUpOneLine(TaskRec *task)
-{
-    LineRec *prev = PrevShown(TaskGetTopLine(task));
-    if (!prev)
-        return;
-    TaskSetTopLine(task, prev);
-    Redraw(task);
-}
-
-void ScrollDownOne(TaskRec *task)
-{
-    LineRec *top = TaskGetTopLine(task);
-    if (!top || LineGetType(top) == LINE_BOF || !TaskGetRowLine(task, 2))
-        return;
-    TaskSetTopLine(task, TaskGetRowLine(task, 2));
-    Redraw(task);
-}
-
-void ScrollCols(TaskRec *task, int32_t by)
-{
-    int32_t left = TaskGetLeftCol(task) + by;
-    if (left < 0)
-        left = 0;
-    TaskSetLeftCol(task, left);
-    Redraw(task);
-    TaskRepaintFieldbar(task);
-}
-
 bool IsBlank(TaskRec *task, char c) { return c == TaskBlankChar(task); }
 
 char ByteAt(TaskRec *task, LineRec *line, int32_t dataCol)
@@ -88,7 +62,6 @@ int32_t VisibleLineNumber(TaskRec *task, LineRec *target, int32_t *total)
 {
     return TaskShownLineNumber(task, target, total);
 }
-
 
 // ---- Selection by keys ----
 
@@ -425,7 +398,7 @@ void CursorUp(TaskRec *task, int mode)
         if (TaskGetRowLine(task, row - 1))
             TaskSetCursorRow(task, row - 1);
     } else {
-        ScrollUpOneLine(task);
+        ScrollUpOneLine(task, 1);
     }
     if (extend)
         CursorExtendSelection(task, 0, -1, mode);
@@ -447,7 +420,7 @@ void CursorDown(TaskRec *task, int mode)
         if (TaskGetRowLine(task, row + 1))
             TaskSetCursorRow(task, row + 1);
     } else {
-        ScrollDownOne(task);
+        ScrollDownOneLine(task, 1);
     }
     if (extend)
         CursorExtendSelection(task, 0, 1, mode);
@@ -471,7 +444,7 @@ void CursorLeft(TaskRec *task, int mode)
             TaskRepaintFieldbar(task);
         }
     } else if (TaskGetLeftCol(task) > 0 && TaskIsCursorHScroll(task)) {
-        ScrollCols(task, -1);
+        ScrollLeftOneCol(task);
     } else if (TaskGetLcmdCols(task) > 0) {
         TaskSetCursorCol(task, col - 1);
     } else if (mode == CURSOR_SEL_NONE) {
@@ -495,9 +468,7 @@ void CursorRight(TaskRec *task, int mode)
     bool data = col > TaskGetLcmdCols(task);
     if (data && col >= ScreenCols(task)) {
         if (TaskGetCursorDataCol(task) < TaskGetMaxRecLen(task) && TaskIsCursorHScroll(task)) {
-            if (col > ScreenCols(task))
-                TaskSetCursorCol(task, ScreenCols(task));
-            ScrollCols(task, 1);
+            ScrollRightOneCol(task);
         } else if (mode == CURSOR_SEL_NONE) {
             CursorDown(task, mode);
             TaskSetCursorCol(task, 1);

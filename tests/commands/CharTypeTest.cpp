@@ -19,6 +19,7 @@ protected:
         task = Open("t.txt", bytes);
         if (task) {
             TaskSetLcmdCols(task, 7);
+            TaskSetFocusMode(task, 3); // the keyboard focus is in the edit area
             At(2, 1);
         }
         return task;
