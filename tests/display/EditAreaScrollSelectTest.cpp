@@ -136,3 +136,68 @@ TEST_F(EditAreaScrollSelectTest, CopiedTextPastesBackThroughTheClipboard)
 }
 
 } // namespace
+
+namespace {
+
+// Dragging with the left button held selects as it goes: a stream, a block with Ctrl, whole lines from the prefix area.
+class EditAreaDragSelectTest : public EditAreaScrollSelectTest {
+protected:
+    void Press(int x, int y) { PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(x, y)); }
+    void Drag(int x, int y) { PlatSendMessage(edit, WM_MOUSEMOVE, MK_LBUTTON, PlatMakeLParam(x, y)); }
+    void Release(int x, int y) { PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(x, y)); }
+};
+
+TEST_F(EditAreaDragSelectTest, DragRightAcrossThreeCellsSelectsThem)
+{
+    Press(X(5), Y(3));
+    Drag(X(8), Y(3));
+    Release(X(8), Y(3));
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(TaskGetSelMode(task), SELECT_STREAM);
+    EpcmdDispatch(sess, "COPY");
+    EXPECT_EQ(Clip(), " 2 "); // "line 2 of the file", columns 5 to 7
+}
+
+TEST_F(EditAreaDragSelectTest, CtrlDragSelectsABlockAndCutTakesIt)
+{
+    PlatTestSetKeyDown(VK_CONTROL, true);
+    Press(X(1), Y(3));
+    Drag(X(5), Y(5));
+    PlatTestSetKeyDown(VK_CONTROL, false);
+    Release(X(5), Y(5));
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(TaskGetSelMode(task), SELECT_BLOCK);
+    EpcmdDispatch(sess, "CUT");
+    EXPECT_EQ(Clip(), "line\r\nline\r\n");
+    EXPECT_EQ(LineText(task, 3), " 2 of the file");
+    EXPECT_EQ(LineText(task, 4), " 3 of the file");
+    EXPECT_EQ(LineText(task, 5), "line 4 of the file");
+}
+
+TEST_F(EditAreaDragSelectTest, DragFromThePrefixAreaSelectsWholeLines)
+{
+    Press(4, Y(3));
+    Drag(4, Y(5));
+    Release(4, Y(5));
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(TaskGetSelMode(task), SELECT_WHOLELINE);
+    EpcmdDispatch(sess, "COPY");
+    EXPECT_EQ(Clip(), "line 2 of the file\r\nline 3 of the file\r\n");
+}
+
+TEST_F(EditAreaDragSelectTest, ShiftedArrowKeysSelectAndDeleteRemovesTheSelection)
+{
+    CursorTo(task, 3, 5);
+    PlatTestSetKeyDown(VK_SHIFT, true);
+    for (int i = 0; i < 3; i++) {
+        Key(VK_RIGHT);
+        PlatProcessEvents();
+    }
+    PlatTestSetKeyDown(VK_SHIFT, false);
+    ASSERT_TRUE(TaskHasSelection(task));
+    EpcmdDispatch(sess, "DELETE");
+    EXPECT_EQ(LineText(task, 3), "lineof the file");
+    EXPECT_FALSE(TaskHasSelection(task));
+}
+
+} // namespace
