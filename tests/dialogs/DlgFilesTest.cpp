@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The build tree: the test runs from its bin/ folder, and the installation
+// data (Dialogs/) is laid out beside it.
+std::string BuildDir()
+{
+    const char *build = std::getenv("VE_BUILD_DIR");
+    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
+}
+
 intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     return PlatDefWindowProc(hwnd, msg, wParam, lParam);
@@ -36,10 +44,8 @@ protected:
         mainWnd = PlatCreateWindow("DlgFilesMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
         SessSetMainWnd(sess, mainWnd);
         // The definitions as installed, not copies written by the test.
-        const char *src = std::getenv("VE_SOURCE_DIR");
-        ASSERT_NE(src, nullptr);
         fs::create_directories(instDir + "/Dialogs");
-        for (const auto &e : fs::directory_iterator(std::string(src) + "/resources/Dialogs"))
+        for (const auto &e : fs::directory_iterator(BuildDir() + "/Dialogs"))
             fs::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
                           fs::copy_options::overwrite_existing);
         VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
@@ -72,9 +78,9 @@ protected:
             DlgDef *def = ShownDef();
             if (!def || !def->window)
                 return;
-            const char *build = std::getenv("VE_BUILD_DIR");
-            std::string dir = std::string(build ? build : tmpDir.c_str()) + "/test-artifacts/dialogs";
+            std::string dir = BuildDir() + "/test-artifacts/dialogs";
             fs::create_directories(dir);
+            shownTitle = PlatGetWindowTextString(def->window);
             saved = PlatDialogSavePng(def->window, (dir + "/" + picture + ".png").c_str());
             PlatSendMessage(def->window, WM_CLOSE, 0, 0);
         });
@@ -94,6 +100,7 @@ protected:
     std::string Get(const char *var) { return VarStoreGet(sess, var); }
 
     HWND mainWnd = nullptr;
+    std::string shownTitle; // the caption of the dialog RunAndPicture showed
 };
 
 // ---- compare ----
@@ -164,7 +171,77 @@ TEST_F(CompareDlgFileTest, TheOldFileButtonWithACancelledPickEmptiesTheOldFileAn
 TEST_F(CompareDlgFileTest, Picture)
 {
     RunAndPicture("DIALOG COMPARE", "compare");
+    EXPECT_EQ(shownTitle, "Compare");
     EXPECT_EQ(Get("ZCOMP.IGNORE.CASE"), "TRUE");
 }
+
+// ---- Convert1 to Convert4 ----
+
+struct ConvCase {
+    const char *mode;    // operand of CONVERT
+    const char *dialog;  // the definition it shows
+    const char *title;
+    const char *input;   // bytes of the old file
+    const char *output;  // bytes the conversion writes
+    const char *doneMsg; // its success message
+};
+
+const ConvCase kConvCases[] = {
+    {"LFTOCRLF", "CONVERT1", "Convert Record Terminators", "ab\ncd\n", "ab\r\ncd\r\n", "FILESERV205"},
+    {"FIXED_LRECL", "CONVERT2", "Convert  RECFM=F  Record Length", "abcdefgh", "abcefg", "FILESERV270"},
+    {"VTOF", "CONVERT3", "Convert  RECFM=V  to  RECFM=F", "ab\ncd\n", "ab cd ", "FILESERV300"},
+    {"FTOV", "CONVERT4", "Convert  RECFM=F  to  RECFM=V", "ab  cd  ", "ab\r\ncd\r\n", "FILESERV325"},
+};
+
+class ConvertDlgFileTest : public DlgFilesTest, public ::testing::WithParamInterface<ConvCase> {
+protected:
+    void SetUp() override
+    {
+        DlgFilesTest::SetUp();
+        oldFile = WriteFile(Data("in.txt"), GetParam().input);
+        newFile = Data("out.txt");
+        VarStorePut(sess, "ZCONVERT.FILE.OLD", oldFile.c_str());
+        VarStorePut(sess, "ZCONVERT.FILE.NEW", "out.txt"); // placed beside the old file
+        VarStorePut(sess, "ZCONVERT.CHARSET.OLD", "ASCII");
+        VarStorePut(sess, "ZCONVERT.LRECL.OLD", "4");
+        VarStorePut(sess, "ZCONVERT.LRECL.NEW", "3");
+    }
+    std::string Command() const { return std::string("CONVERT ") + GetParam().mode; }
+    std::string oldFile, newFile;
+};
+
+TEST_P(ConvertDlgFileTest, OkConvertsThePresetFiles)
+{
+    int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("OK");
+    GpcmdDispatch(sess, Command().c_str());
+    EXPECT_FALSE(Shown("DLG350")) << GetParam().dialog << ".dlg not found";
+    EXPECT_EQ(Get((std::string(GetParam().dialog) + ".BTNPUSHED").c_str()), "OK");
+    EXPECT_EQ(Get("ZCONVERT.TITLE"), GetParam().title);
+    EXPECT_TRUE(Shown(GetParam().doneMsg));
+    EXPECT_EQ(ReadFile(newFile), GetParam().output);
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+}
+
+TEST_P(ConvertDlgFileTest, CancelConvertsNothing)
+{
+    int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, Command().c_str());
+    EXPECT_FALSE(Shown("DLG350")) << GetParam().dialog << ".dlg not found";
+    EXPECT_FALSE(Shown(GetParam().doneMsg));
+    EXPECT_FALSE(fs::exists(newFile));
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+}
+
+TEST_P(ConvertDlgFileTest, Picture)
+{
+    RunAndPicture(Command().c_str(), GetParam().dialog);
+    EXPECT_EQ(shownTitle, GetParam().title);
+    EXPECT_FALSE(fs::exists(newFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ConvertDlgFileTest, ::testing::ValuesIn(kConvCases),
+                         [](const ::testing::TestParamInfo<ConvCase> &info) { return std::string(info.param.dialog); });
 
 } // namespace
