@@ -15,10 +15,14 @@ int main(int argc, char **argv)
     PlatSetUnattended(true);
     // A new instance of the editor is the editor built beside the test program,
     // never the test program itself.
+    // CTest hands the test only its first environment entry, so the build
+    // folder (where test pictures go) is also taken from the program's path.
     char exe[4096];
     if (OS_exe_path(exe, sizeof exe) == 0) {
         std::string self = exe;
-        OS_set_instance_program((self.substr(0, self.rfind('/') + 1) + "VellumEdition60").c_str());
+        std::string binDir = self.substr(0, self.rfind('/'));
+        OS_set_instance_program((binDir + "/VellumEdition60").c_str());
+        setenv("VE_BUILD_DIR", binDir.substr(0, binDir.rfind('/')).c_str(), 0);
     }
     if (PlatInit(argc, argv) != 0)
         return 1;
