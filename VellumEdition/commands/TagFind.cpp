@@ -82,24 +82,6 @@ void ReadEntry(const std::string &line, const std::string &key, char selector, T
     res.pattern = Unescape(pattern);
 }
 
-// One line of the index without its terminator, cut to kMaxIndexLine bytes.
-bool ReadLine(FILE *f, std::string &line)
-{
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() < kMaxIndexLine)
-            line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
-}
-
 // The selector from the operand; 0 after a message.
 char ReadSelector(SessionRec *sess, const char *operand)
 {
@@ -178,7 +160,7 @@ bool ReadIndex(SessionRec *sess, const char *indexPath, const std::string &key, 
         return false;
     }
     std::string line;
-    while (!res.selected && ReadLine(f, line))
+    while (!res.selected && OS_read_text_line(f, line, kMaxIndexLine))
         ReadEntry(line, key, selector, res);
     std::fclose(f);
     if (!res.keyFound)

@@ -11,6 +11,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/PathList.h"
+#include "platform/OS.h"
 
 // A spec is one block of the allocator.
 static_assert(sizeof(ClrSpec) <= 65000, "ClrSpec must fit one allocator block");
@@ -239,25 +240,6 @@ int DoStatement(Loader &ld, const char *line)
     return 0;
 }
 
-// Reads one line of at most 255 characters without its line end (CR+LF or
-// LF); the rest of a longer line is skipped. False at the end of the file.
-bool ReadLine(FILE *f, std::string &line)
-{
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        if ((int)line.size() < kLineMax)
-            line.push_back((char)c);
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
-}
-
 bool AllDigits(const char *w, size_t n)
 {
     for (size_t i = 0; i < n; i++)
@@ -425,7 +407,7 @@ ClrSpec *ClrSpecLoad(SessionRec *sess, const char *typeName)
     Loader ld{sess, ClrSpecNew(sess, typeName), fileName};
     int rc = ld.spec ? 0 : -1;
     std::string line;
-    while (rc == 0 && ReadLine(f, line)) {
+    while (rc == 0 && OS_read_text_line(f, line, kLineMax)) {
         const char *p = line.c_str();
         while (*p == ' ')
             p++;

@@ -591,6 +591,23 @@ FILE *OS_fopen(const char *path, const char *mode)
     return fp;
 }
 
+bool OS_read_text_line(FILE *f, std::string &line, size_t maxLen)
+{
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() < maxLen)
+            line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
 // ---- Status queries --------------------------------------------------------------
 
 int OS_file_exists(SessionRec *, const char *path)

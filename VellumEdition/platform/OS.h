@@ -153,6 +153,9 @@ void OS_set_errno(int err);
 
 // Opens a stdio stream with the mode as given, close-on-exec; null on failure.
 FILE *OS_fopen(const char *path, const char *mode);
+// One line of a text file without its end (LF or CR+LF), at most maxLen
+// bytes: the rest of a longer line is skipped. False at the end of the file.
+bool OS_read_text_line(FILE *f, std::string &line, size_t maxLen);
 
 // ---------------------------------------------------------------------------
 // System calls that write user data, routed through one table so that a test
