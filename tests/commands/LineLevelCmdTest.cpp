@@ -1,9 +1,11 @@
 // SORT, BOUNDS, SETEOR, IMPORT and COPYL driven through the edit dispatcher: file and command chain in, saved bytes out.
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CmdTestFixture.h"
+#include "Unprivileged.h"
 #include "commands/Bounds.h"
 #include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
@@ -147,6 +149,24 @@ TEST_F(LineLevelCmdTest, CommandChainsGiveTheSavedBytes)
         }
         Drop(task);
     }
+}
+
+// A file that may not be read is refused ("Unable to open for read") and
+// nothing is inserted; run as an ordinary user, so the permission binds under CI's root.
+TEST_F(LineLevelCmdTest, ImportOfAnUnreadableFileChangesNothing)
+{
+    std::string secret = WriteFile(Data("secret.v"), "s1\ns2\n");
+    std::filesystem::permissions(secret, std::filesystem::perms::none);
+    EXPECT_TRUE(RunUnprivileged(tmpDir, [&] {
+        TaskRec *task = OpenFile("f.t", "a\n", kV);
+        if (!task)
+            return false;
+        ClearMessages();
+        Run("import secret.v;save");
+        bool refused = Shown("TASK90") && ReadFile(Data("f.t")) == "a\n";
+        Drop(task);
+        return refused;
+    }));
 }
 
 TEST_F(LineLevelCmdTest, BoundsSetsTheProfileAndRedrawsBndsLines)
