@@ -1,0 +1,203 @@
+// CHANGE, FIND and SETEOR over files: a hidden task per file, and the walk over
+// a list of files with the progress window and Esc.
+#include "commands/FileServBatch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "commands/Bounds.h"
+#include "commands/Epcmd.h"
+#include "commands/Find.h"
+#include "commands/TaskLife.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileLoad.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+// The session runs without windows and loads quietly only while one file is
+// worked on; the modes go off again however the work ends.
+class HiddenMode {
+public:
+    explicit HiddenMode(SessionRec *sess) : sess_(sess) {
+        SessSetNoWindowMode(sess_, 1);
+        SessSetQuietLoad(sess_, 1);
+    }
+    ~HiddenMode() {
+        SessSetNoWindowMode(sess_, 0);
+        SessSetQuietLoad(sess_, 0);
+    }
+    HiddenMode(const HiddenMode &) = delete;
+    HiddenMode &operator=(const HiddenMode &) = delete;
+
+private:
+    SessionRec *sess_;
+};
+
+// Ends the hidden task. When ending refuses (the save failed), the changes
+// are dropped and the task ends unsaved: a hidden task must not outlive the call.
+void EndHidden(TaskRec *task)
+{
+    if (TaskEnd(task))
+        return;
+    TaskSetModified(task, 0);
+    TaskEnd(task);
+}
+
+bool LoadCutRecords(const TaskRec *task)
+{
+    return TaskGetRecsFolded(task) > 0 || TaskGetRecsTruncated(task) > 0;
+}
+
+int ChangeInTask(TaskRec *task, const char *operands, int *refused)
+{
+    if (!TaskIsSaveable(task))
+        return 0;
+    FileLoadRest(task);
+    if (LoadCutRecords(task)) {
+        // Saving would write the folded or truncated records back as loaded.
+        TaskSetModified(task, 0);
+        *refused = 1;
+        return 0;
+    }
+    std::string text = std::string("all quiet ") + operands;
+    TextChangeByParms(task, text.c_str());
+    FindParms *fp = TaskGetFindBlock(task);
+    int result = 0;
+    if (fp && !fp->error && TaskGetFindLineCount(task) > 0)
+        result = TaskGetFindStrCount(task);
+    TaskSetQuietSave(task, 1);
+    return result;
+}
+
+const char *ProgressTitle(BatchVerb verb)
+{
+    switch (verb) {
+    case BatchVerb::Change: return "File List Change";
+    case BatchVerb::Find: return "File List Find";
+    case BatchVerb::SetEor: return "File List SETEOR";
+    }
+    return "";
+}
+
+void CancelledMsg(SessionRec *sess, BatchVerb verb)
+{
+    switch (verb) {
+    case BatchVerb::Change: SessMsg(sess, "PCMDFLIST25", "File List CHANGE cancelled via ESC key"); break;
+    case BatchVerb::Find: SessMsg(sess, "PCMDFLIST60", "File List FIND cancelled via ESC key"); break;
+    case BatchVerb::SetEor: SessMsg(sess, "PCMDFLIST260", "File List SETEOR cancelled via ESC key"); break;
+    }
+}
+
+std::string Counted(int n, const char *word)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d%s", n, word);
+    return buf;
+}
+
+// The result of one file as its result line shows it; *stop = true after an
+// error that ends the walk.
+std::string RunOne(SessionRec *sess, BatchVerb verb, const std::string &path, const char *operands, bool *stop)
+{
+    if (verb == BatchVerb::Change) {
+        VarStorePut(sess, "ZFIND.SAVE", "TRUE");
+        int refused = 0;
+        int n = FileServBatchChange(sess, path.c_str(), operands, &refused);
+        if (refused)
+            return "not saved: records were folded or truncated at load";
+        return n > 0 ? Counted(n, "Change") : "not changed";
+    }
+    if (verb == BatchVerb::Find) {
+        VarStorePut(sess, "ZFIND.SAVE", "TRUE");
+        int n = FileServBatchFind(sess, path.c_str(), operands);
+        if (n < 0) {
+            SessMsg(sess, "PCMDFLIST55",
+                    "File List FIND request terminated due to error, correct error and try again.");
+            *stop = true;
+            return "error";
+        }
+        return n > 0 ? Counted(n, "Find") : "not found";
+    }
+    return FileServBatchSetEor(sess, path.c_str(), operands) == 0 ? "SetEOR" : "not changed";
+}
+
+} // namespace
+
+int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused)
+{
+    int refusedLocal = 0;
+    int result = 0;
+    {
+        HiddenMode hidden(sess);
+        TaskRec *task = TaskNew(sess, path, 0);
+        if (task) {
+            result = ChangeInTask(task, operands, &refusedLocal);
+            EndHidden(task);
+        }
+    }
+    if (refused)
+        *refused = refusedLocal;
+    return result;
+}
+
+int FileServBatchFind(SessionRec *sess, const char *path, const char *operands)
+{
+    HiddenMode hidden(sess);
+    TaskRec *task = TaskNew(sess, path, 1);
+    if (!task)
+        return 0;
+    FileLoadRest(task);
+    std::string text = std::string(operands) + " quiet";
+    int result = 0;
+    if (FindRunText(task, text.c_str()) != 0)
+        result = -1;
+    else if (TaskGetFindLineCount(task) > 0)
+        result = TaskGetFindStrCount(task);
+    EndHidden(task);
+    return result;
+}
+
+int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands)
+{
+    HiddenMode hidden(sess);
+    TaskRec *task = TaskNew(sess, path, 0);
+    if (!task)
+        return -1;
+    int result = TaskSetEor(task, operands);
+    if (result == 0) {
+        TaskSetQuietSave(task, 1);
+        // SAVE runs on the current task; the hidden task is current for this command only.
+        TaskRec *previous = SessGetCurTask(sess);
+        SessSetCurTask(sess, task);
+        EpcmdDispatch(sess, "SAVE");
+        SessSetCurTask(sess, previous);
+    }
+    EndHidden(task);
+    return result;
+}
+
+std::vector<std::string> FileServBatchOverFiles(SessionRec *sess, BatchVerb verb,
+                                                const std::vector<std::string> &paths, const char *operands)
+{
+    std::vector<std::string> lines;
+    VarStorePut(sess, "ZSUPPRESSIANDX", "TRUE");
+    SessProgressShow(sess, ProgressTitle(verb));
+    for (const std::string &path : paths) {
+        SessProgressText(sess, path.c_str());
+        bool stop = false;
+        lines.push_back(path + "  " + RunOne(sess, verb, path, operands, &stop));
+        if (stop)
+            break;
+        if (PlatPollEsc()) {
+            CancelledMsg(sess, verb);
+            break;
+        }
+    }
+    VarStorePut(sess, "ZSUPPRESSIANDX", "FALSE");
+    if (SessIsProgressShown(sess))
+        SessProgressHide(sess);
+    return lines;
+}

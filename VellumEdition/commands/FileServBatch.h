@@ -1,0 +1,30 @@
+// CHANGE, FIND and SETEOR run over files: each file is opened as a hidden task
+// (no windows, no loading messages), the editor's own command runs on it, and
+// the task ends again within the one call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SessionRec;
+
+// Occurrences changed and saved; 0 when nothing changed or the file cannot be
+// changed. A file whose load folded or truncated records is never changed
+// (saving would rewrite the records as cut); *refused is then set to 1.
+int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused = nullptr);
+// Occurrences found; 0 when none or the file cannot be opened, -1 when the
+// FIND itself failed (its message was shown).
+int FileServBatchFind(SessionRec *sess, const char *path, const char *operands);
+// 0 when the terminator was set and the file saved; the SETEOR error result
+// otherwise; -1 when the file cannot be opened.
+int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands);
+
+enum class BatchVerb { Change, Find, SetEor };
+
+// Runs the verb over the files in order, showing each path in the progress
+// window; an Esc key press waiting after a file ends the walk with the verb's
+// cancel message. One result line per file run: the path, two blanks and the
+// result ("%dChange", "%dFind", "SetEOR", "not found", "not changed", "error",
+// or why a file was not saved).
+std::vector<std::string> FileServBatchOverFiles(SessionRec *sess, BatchVerb verb,
+                                                const std::vector<std::string> &paths, const char *operands);
