@@ -139,6 +139,15 @@ void ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess
     }
 }
 
+// A layout name becomes part of a file name in the user's System folder; a
+// path separator in it would reach outside that folder, so such a name is refused.
+const char BAD_NAME_TEXT[] = "name may not have blanks and must be all alphanumeric (A-Z, a-z, 0-9)";
+
+bool NameHasSeparator(const char *name)
+{
+    return name && (std::strchr(name, '/') || std::strchr(name, '\\'));
+}
+
 } // namespace
 
 WinPlacement PosAndSizeDefaults(int ww, int wh)
@@ -187,7 +196,9 @@ void PosAndSizeRead(SessionRec *sess, int *x, int *y, int *width, int *height, i
     WinPlacement p = PosAndSizeDefaults(ww, wh);
     char path[USER_DIR_BUF + 64];
     PosAndSizeFileName(sess, path, sizeof path, name);
-    if (!ReadPosFile(path, &p) && std::strcmp(name ? name : "", "current") != 0)
+    if (NameHasSeparator(name))
+        SessMsg(sess, "POSANDSIZEREAD", BAD_NAME_TEXT);
+    else if (!ReadPosFile(path, &p) && std::strcmp(name ? name : "", "current") != 0)
         SessMsgf(sess, "POSANDSIZEREAD", "No LYM window saved under name:  %s", name ? name : "");
     PosAndSizeFit(&p, ww, wh);
     *x = p.x;
@@ -203,6 +214,10 @@ void PosAndSizeWrite(SessionRec *sess, const char *name)
         SessMsg(sess, "POSANDSIZEWRITE", "name must be specified");
         return;
     }
+    if (NameHasSeparator(name)) {
+        SessMsg(sess, "POSANDSIZEWRITE", BAD_NAME_TEXT);
+        return;
+    }
     char path[USER_DIR_BUF + 64];
     PosAndSizeFileName(sess, path, sizeof path, name);
     WinPlacement p = SessionPlacement(sess);
@@ -216,6 +231,10 @@ void WindowArrange(SessionRec *sess, const char *name)
 {
     std::string word = Upper(name);
     if (!IsArrangeKeyword(word)) {
+        if (NameHasSeparator(name)) {
+            SessMsg(sess, "WINDOW", BAD_NAME_TEXT); // the window stays where it is
+            return;
+        }
         ApplySavedLayout(sess, name ? name : "");
         return;
     }

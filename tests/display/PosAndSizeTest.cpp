@@ -1,4 +1,5 @@
 // Window-position files, the WINDOW and WINDOWSAVE commands, and saving "current" as the main window moves.
+#include <filesystem>
 #include <string>
 
 #include "EditViewTestUtil.h"
@@ -129,6 +130,44 @@ TEST_F(PosAndSizeTest, WindowWithAnUnsavedNameReportsItAndUsesTheDefaults)
     ASSERT_TRUE(Shown("POSANDSIZEREAD"));
     EXPECT_EQ(Messages().back().text, "No LYM window saved under name:  nosuch");
     ExpectPlacement(Session(), def.x, def.y, def.width, def.height);
+}
+
+// A layout name is part of a file name in the user's System folder: a name with
+// a path separator would reach other folders, so WINDOW and WINDOWSAVE refuse it
+// and neither read nor write a file nor move the window.
+TEST_F(PosAndSizeTest, NamesWithAPathSeparatorAreRefused)
+{
+    const std::string bad = "name may not have blanks and must be all alphanumeric (A-Z, a-z, 0-9)";
+    std::filesystem::create_directories(rwDir + "/System/" + userName + "/LYM..");
+    WriteFile(rwDir + "/System/" + userName + "/outside.pos", "X_POS=1\nY_POS=2\nX_EXTENT=300\nY_EXTENT=200\n");
+    PlatMoveWindow(main, 10, 10, 500, 400);
+    WinPlacement before = Session();
+    for (const char *name : {"../outside", "..\\outside", "a/b"}) {
+        SCOPED_TRACE(name);
+        ClearMessages();
+        GpcmdDispatch(sess, (std::string("WINDOW ") + name).c_str());
+        ASSERT_TRUE(Shown("WINDOW"));
+        EXPECT_EQ(Messages().back().text, bad);
+        ExpectPlacement(Session(), before.x, before.y, before.width, before.height);
+
+        ClearMessages();
+        GpcmdDispatch(sess, (std::string("WINDOWSAVE ") + name).c_str());
+        ASSERT_TRUE(Shown("WINDOWSAVE"));
+        EXPECT_EQ(Messages().back().text, bad);
+    }
+    // The file functions themselves refuse such a name too.
+    ClearMessages();
+    PosAndSizeWrite(sess, "../written");
+    ASSERT_TRUE(Shown("POSANDSIZEWRITE"));
+    EXPECT_EQ(Messages().back().text, bad);
+    EXPECT_FALSE(std::filesystem::exists(rwDir + "/System/" + userName + "/written.pos"));
+    int ww = 0, wh = 0;
+    WorkArea(&ww, &wh);
+    WinPlacement def = PosAndSizeDefaults(ww, wh);
+    ClearMessages();
+    ExpectPlacement(Read("../outside"), def.x, def.y, def.width, def.height);
+    ASSERT_TRUE(Shown("POSANDSIZEREAD"));
+    EXPECT_EQ(Messages().back().text, bad);
 }
 
 TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
