@@ -1,9 +1,13 @@
 // The PF-key bar: its layout along the main window and the PFSHOW command.
 #include "EditViewTestUtil.h"
 
+#include <filesystem>
+
 #include "commands/Gpcmd.h"
 #include "core/Profile.h"
 #include "display/PfShow.h"
+#include "platform/PlatControls.h"
+#include "platform/PlatDialog.h"
 
 namespace {
 
@@ -15,7 +19,128 @@ protected:
         ASSERT_NE(PfShowCreate(sess), nullptr);
     }
     void Rect(PlatWnd *wnd, int &x, int &y, int &w, int &h) { PlatGetWindowRect(wnd, &x, &y, &w, &h); }
+    // Shows exactly one row (or none with nullptr) and lays the bar out.
+    void ShowOnly(const char *group)
+    {
+        VarStorePut(sess, "ZPFSHOW.GLOBAL", "TRUE");
+        for (const char *g : {"ZPFSHOW.F01TOF12", "ZPFSHOW.F13TOF24", "ZPFSHOW.F25TOF36", "ZPFSHOW.F37TOF48"})
+            VarStorePut(sess, g, group && std::string(g) == group ? "TRUE" : "FALSE");
+        PfShowSetRows(sess);
+        PfShowLayout(sess);
+    }
+    std::string Caption(int k) { return PlatGetWindowTextString(SessGetPfButtons(sess)[k]); }
+    // Clicks button k as a person would: the button tells the bar through WM_COMMAND.
+    void Click(int k) { PlatSendMessage(SessGetPfButtons(sess)[k], BM_CLICK, 0, 0); }
+    static std::string ArtifactDir()
+    {
+        const char *build = std::getenv("VE_BUILD_DIR");
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::string dir = std::string(build ? build : exe.parent_path().parent_path().string()) + "/test-artifacts";
+        std::filesystem::create_directories(dir, ec);
+        return dir;
+    }
 };
+
+TEST_F(PfShowTest, LegendsByMode)
+{
+    VarStorePut(sess, "ZPF05.LABEL", "");
+    VarStorePut(sess, "ZPF06.LABEL", "Find");
+    VarStorePut(sess, "ZPF40.MAP", "Exit");
+    VarStorePut(sess, "ZPF41.MAP", "");
+    const struct {
+        const char *mode;
+        int n;
+        const char *legend;
+    } cases[] = {
+        {"", 48, "F48"},          {"Numbers", 1, "F1"},      {"Labels", 5, "NoLabel"}, {"Labels", 6, "Find"},
+        {"MapVal", 40, "Exit"},   {"MapVal", 41, "NoValue"}, {"numbers", 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.n));
+        VarStorePut(sess, "ZPFSHOW.LEGENDS", c.mode);
+        EXPECT_EQ(PfShowLegend(sess, c.n), c.legend);
+    }
+}
+
+// Each row shows its own group of keys (plain, Shift, Ctrl, Alt) in the first
+// row of the bar, and a picture of each is kept with the build.
+TEST_F(PfShowTest, EachShiftStateShowsItsTwelveKeys)
+{
+    SessSetMainWidth(sess, 800);
+    VarStorePut(sess, "ZPFSHOW.LEGENDS", "Numbers");
+    const struct {
+        const char *group;
+        int first;
+        const char *picture;
+    } rows[] = {{"ZPFSHOW.F01TOF12", 0, "pfbar-plain.png"},
+                {"ZPFSHOW.F13TOF24", 12, "pfbar-shift.png"},
+                {"ZPFSHOW.F25TOF36", 24, "pfbar-ctrl.png"},
+                {"ZPFSHOW.F37TOF48", 36, "pfbar-alt.png"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.group);
+        ShowOnly(r.group);
+        EXPECT_EQ(SessGetPfBarRows(sess), 1);
+        int x, y, w, h;
+        Rect(SessGetPfBarWnd(sess), x, y, w, h);
+        EXPECT_EQ(h, 20);
+        for (int i = 0; i < 12; i++) {
+            EXPECT_EQ(Caption(r.first + i), "F" + std::to_string(r.first + i + 1));
+            Rect(SessGetPfButtons(sess)[r.first + i], x, y, w, h);
+            EXPECT_EQ(y, 2);
+            EXPECT_EQ(h, 16);
+        }
+        EXPECT_TRUE(PlatDialogSavePng(SessGetPfBarWnd(sess), (ArtifactDir() + "/" + r.picture).c_str()));
+    }
+}
+
+TEST_F(PfShowTest, LegendsFollowTheKeyMapsWhenTheBarIsLaidOutAgain)
+{
+    SessSetMainWidth(sess, 800);
+    VarStorePut(sess, "ZPFSHOW.LEGENDS", "MapVal");
+    VarStorePut(sess, "ZPF05.MAP", "Rfind");
+    ShowOnly("ZPFSHOW.F01TOF12");
+    EXPECT_EQ(Caption(4), "Rfind");
+    VarStorePut(sess, "ZPF05.MAP", "Rchange");
+    VarStorePut(sess, "ZPF06.MAP", "");
+    PfShowLayout(sess); // as after the key-settings dialog closes
+    EXPECT_EQ(Caption(4), "Rchange");
+    EXPECT_EQ(Caption(5), "NoValue");
+}
+
+TEST_F(PfShowTest, AClickRunsTheKeyOfTheButton)
+{
+    SessSetMainWidth(sess, 800);
+    ShowOnly("ZPFSHOW.F37TOF48");
+    VarStorePut(sess, "ZPF41.MAP", "");
+    Click(40);
+    ASSERT_TRUE(Shown("PFKEY5"));
+    EXPECT_EQ(Messages().back().text, "F41 has no mapping value, see OPTIONS, item KEYS, item PF Keys");
+
+    // With nothing on top the key's command goes to the general commands.
+    VarStorePut(sess, "ZPF42.MAP", "WINDOWSAVE byclick");
+    Click(41);
+    EXPECT_TRUE(std::filesystem::exists(rwDir + "/System/" + userName + "/LYMbyclick.pos"));
+
+    // Any other message goes to the default procedure and runs nothing.
+    ClearMessages();
+    PlatSendMessage(SessGetPfBarWnd(sess), WM_COMMAND, PlatMakeWParam(40, 1), 0);
+    PlatSendMessage(SessGetPfBarWnd(sess), WM_COMMAND, PlatMakeWParam(48, 0), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PfShowTest, AClickGivesTheFocusBackToTheTask)
+{
+    TaskRec *task = Open("a.txt", "one\ntwo\n");
+    VarStorePut(sess, "ZPF41.MAP", "");
+    ShowOnly("ZPFSHOW.F37TOF48");
+    PlatSetFocus(TaskGetClientWnd(task));
+    PlatWnd *expected = PlatGetFocus(); // the task's client window hands its focus on
+    PlatSetFocus(SessGetPfButtons(sess)[40]); // a mouse press takes the focus to the button
+    ASSERT_NE(PlatGetFocus(), expected);
+    Click(40);
+    EXPECT_EQ(PlatGetFocus(), expected);
+}
 
 TEST_F(PfShowTest, RowsAndButtonsFollowTheMainWindow)
 {
