@@ -38,12 +38,6 @@ void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE99
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.
-void PcmdgenHead(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEHEAD"); }
-void PcmdgenPartition(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "FILEPARTITION"); }
-void PcmdgenReturn(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "RETURN"); }
-void PcmdgenStartSession(SessionRec *sess, const char *) { NotAvailable(sess, "PCMDGEN999", "SPLITF"); }
-void PcmdgenSplitH(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "SPLITH"); }
-void PcmdgenSplitV(SessionRec *sess) { NotAvailable(sess, "PCMDGEN999", "SPLITV"); }
 void DlgPfShowOpen(SessionRec *sess) { NotAvailable(sess, "DLG999", "Dialog 'PFShow'"); }
 
 // The file-list command table belongs to the file lists; until they exist it is empty.

@@ -31,10 +31,4 @@ void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
 // General commands.
-void PcmdgenHead(SessionRec *sess, const char *operands);
-void PcmdgenPartition(SessionRec *sess, const char *operands);
-void PcmdgenReturn(SessionRec *sess);
-void PcmdgenStartSession(SessionRec *sess, const char *command);
-void PcmdgenSplitH(SessionRec *sess);
-void PcmdgenSplitV(SessionRec *sess);
 void DlgPfShowOpen(SessionRec *sess);

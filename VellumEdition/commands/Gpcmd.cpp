@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/CmdStubs.h"
+#include "commands/Pcmdgen.h"
 #include "commands/FileConvCmd.h"
 #include "commands/LineLocate.h"
 #include "commands/CmdTable.h"
