@@ -288,8 +288,6 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     static const char *const kCommands[] = {
         "PRINT", "RECOLOR",
         "TEMPLATE",
-        "FILEHEAD", "FILEPARTITION",
-        "RETURN", "SPLITF", "SPLITH", "SPLITV",
         "ALIASCMD", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
