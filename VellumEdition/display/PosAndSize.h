@@ -18,14 +18,17 @@ struct WinPlacement {
 void PosAndSizeFileName(SessionRec *sess, char *out, size_t size, const char *name);
 // Reads a position file: defaults for the work area, the file's values, then
 // fitted to the work area. A missing file other than "current" shows
-// "POSANDSIZEREAD" and gives the defaults.
+// "POSANDSIZEREAD" and gives the defaults; so does a name with a path
+// separator, which is refused with the bad-name message and not read.
 void PosAndSizeRead(SessionRec *sess, int *x, int *y, int *width, int *height, int *maximized,
                     const char *name);
 // Writes the session's main x, y, width, height and maximized flag under name;
-// an empty name shows "POSANDSIZEWRITE". A file that cannot be written is skipped.
+// an empty name, or one with a path separator, shows "POSANDSIZEWRITE" and
+// writes nothing. A file that cannot be written is skipped.
 void PosAndSizeWrite(SessionRec *sess, const char *name);
 // The WINDOW command: NORMAL, CASCADE, TOPHALF, BOTTOMHALF, LEFTHALF,
-// RIGHTHALF (any case) or the name of a saved layout.
+// RIGHTHALF (any case) or the name of a saved layout; a name with a path
+// separator shows "WINDOW" with the bad-name message and moves nothing.
 void WindowArrange(SessionRec *sess, const char *name);
 
 // The default client placement for a work area of ww x wh pixels.

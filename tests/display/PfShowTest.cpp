@@ -2,14 +2,29 @@
 #include "EditViewTestUtil.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "commands/Gpcmd.h"
+#include "core/Mem.h"
 #include "core/Profile.h"
+#include "dialogs/Dlg.h"
+#include "dialogs/DlgDef.h"
 #include "display/PfShow.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
 
 namespace {
+
+// A window whose timer runs a test action once: the action then runs inside
+// the modal loop of a dialog.
+intptr_t ActionProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    if (msg != WM_TIMER)
+        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    PlatKillTimer(wnd, wParam);
+    (*reinterpret_cast<std::function<void()> *>(PlatGetWindowWord(wnd, 0)))();
+    return 0;
+}
 
 class PfShowTest : public ViewTest {
 protected:
@@ -106,6 +121,47 @@ TEST_F(PfShowTest, LegendsFollowTheKeyMapsWhenTheBarIsLaidOutAgain)
     PfShowLayout(sess); // as after the key-settings dialog closes
     EXPECT_EQ(Caption(4), "Rchange");
     EXPECT_EQ(Caption(5), "NoValue");
+}
+
+// The bar is hidden while a dialog runs and laid out again after it, so keys
+// defined in a dialog show their new values at once.
+TEST_F(PfShowTest, AfterADialogTheLegendsShowTheChangedKeyMaps)
+{
+    DlgSetHooks({PfShowHide, PfShowLayout});
+    WriteFile(instDir + "/Dialogs/KEYTRY.dlg", "dialog { TITLE='Keys' }\n"
+                                              "obj { TYPE=BUTTON ROW=1 COL=2 TEXT=OK DEFAULT=YES }\n");
+    SessSetMainWidth(sess, 800);
+    VarStorePut(sess, "ZPFSHOW.LEGENDS", "MapVal");
+    VarStorePut(sess, "ZPF13.MAP", "Cut");
+    ShowOnly("ZPFSHOW.F13TOF24");
+    ASSERT_EQ(Caption(12), "Cut");
+    int hiddenHeight = -1;
+    std::function<void()> inside = [&] {
+        DlgCache *cache = DlgCacheGet(sess, 0);
+        if (!cache || !cache->shown || !cache->shown->window)
+            return;
+        int x, y, w;
+        Rect(SessGetPfBarWnd(sess), x, y, w, hiddenHeight);
+        VarStorePut(sess, "ZPF13.MAP", "Copy"); // what a key-definition dialog stores
+        PlatEndDialog(cache->shown->window, 0);
+    };
+    PlatRegisterClass("PfTryAction", ActionProc, 1);
+    PlatWnd *actor = PlatCreateWindow("PfTryAction", "", 0, 0, 0, 0, 0, nullptr, 0);
+    PlatSetWindowWord(actor, 0, (intptr_t)&inside);
+    PlatSetTimer(actor, 1, 0);
+    EXPECT_EQ(DlgRun(sess, "KEYTRY"), 0);
+    SessPopActivity(sess);
+    EXPECT_EQ(hiddenHeight, 0);
+    EXPECT_EQ(Caption(12), "Copy");
+    int x, y, w, h;
+    Rect(SessGetPfBarWnd(sess), x, y, w, h);
+    EXPECT_EQ(h, 20);
+    PlatProcessEvents();
+    DlgCacheFreeAll(sess);
+    MemFree(SessGetCurDialog(sess));
+    SessSetCurDialog(sess, nullptr);
+    DlgSetHooks({});
+    PlatDestroyWindow(actor);
 }
 
 TEST_F(PfShowTest, AClickRunsTheKeyOfTheButton)
