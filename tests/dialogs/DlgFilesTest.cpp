@@ -14,6 +14,7 @@
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgDef.h"
+#include "files/FileServ.h"
 #include "platform/PlatDialog.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWinImpl.h"
@@ -243,5 +244,64 @@ TEST_P(ConvertDlgFileTest, Picture)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ConvertDlgFileTest, ::testing::ValuesIn(kConvCases),
                          [](const ::testing::TestParamInfo<ConvCase> &info) { return std::string(info.param.dialog); });
+
+// ---- Copy ----
+
+// The file service's COPY verb: it names the source in Copy.FromName and
+// shows the Copy dialog, which offers the remembered targets.
+class CopyDlgFileTest : public DlgFilesTest {
+protected:
+    void SetUp() override
+    {
+        DlgFilesTest::SetUp();
+        source = WriteFile(Data("from.txt"), "ab\ncd\n");
+        target = Data("to.txt");
+        VarStorePut(sess, "ZCOPY.TODONE", "FALSE");
+        VarStorePut(sess, "ZCOPY.OVERWRITE", "PROMPT");
+        VarStorePut(sess, "ZCOPY.TO", target.c_str());
+        // The newest remembered target comes first and is the one offered.
+        VarStorePut(sess, "ZCOPY.TO.CHOICE.1", target.c_str());
+        VarStorePut(sess, "ZCOPY.TO.CHOICE.2", Data("earlier.txt").c_str());
+    }
+    std::string source, target;
+};
+
+TEST_F(CopyDlgFileTest, OkCopiesToTheTargetField)
+{
+    int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("OK");
+    FileServDispatchVerb(sess, source.c_str(), "COPY");
+    EXPECT_FALSE(Shown("DLG350")) << "COPY.dlg not found";
+    EXPECT_EQ(Get("Copy.BtnPushed"), "OK");
+    EXPECT_EQ(Get("Copy.FromName"), source);
+    EXPECT_EQ(Get("ZCOPY.TITLE"), "Copy File or Directory");
+    EXPECT_EQ(Get("ZCOPY.TO"), target);
+    EXPECT_EQ(ReadFile(target), "ab\ncd\n");
+    EXPECT_TRUE(SessIsFileCopied(sess));
+    EXPECT_EQ(Get("ZCOPY.TO.CHOICES"), "\"" + target + "\",\"" + Data("earlier.txt") + "\"");
+    EXPECT_EQ(Get("ZCOPY.TO.CHOICE.1"), target);
+    EXPECT_FALSE(fs::exists(Data("earlier.txt")));
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+}
+
+TEST_F(CopyDlgFileTest, CancelCopiesNothing)
+{
+    int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("CANCEL");
+    FileServDispatchVerb(sess, source.c_str(), "COPY");
+    EXPECT_FALSE(Shown("DLG350")) << "COPY.dlg not found";
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(SessIsFileCopied(sess));
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+}
+
+TEST_F(CopyDlgFileTest, Picture)
+{
+    VarStorePut(sess, "ZCOPY.TITLE", "Copy File or Directory");
+    VarStorePut(sess, "Copy.FromName", source.c_str());
+    RunAndPicture("DIALOG COPY", "COPY");
+    EXPECT_EQ(shownTitle, "Copy File or Directory");
+    EXPECT_FALSE(fs::exists(target));
+}
 
 } // namespace
