@@ -34,7 +34,6 @@ void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *
 void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TemplateEntry(TaskRec *task, const char *) { NotAvailable(task, "TEMPLATE999", "TEMPLATE"); }
 void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.

@@ -27,7 +27,6 @@ void TaskPrintScreen(TaskRec *task);
 
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TemplateEntry(TaskRec *task, const char *operand);
 void TemplateCommand(SessionRec *sess);
 
 // General commands.
