@@ -34,7 +34,6 @@ void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *
 void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TemplateCommand(SessionRec *sess) { NotAvailable(sess, "TEMPLATE999", "The TEMPLATE dialog"); }
 
 // General commands.
 void DlgPfShowOpen(SessionRec *sess) { NotAvailable(sess, "DLG999", "Dialog 'PFShow'"); }

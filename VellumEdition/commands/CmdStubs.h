@@ -27,7 +27,6 @@ void TaskPrintScreen(TaskRec *task);
 
 
 // MERGEMSG, TAGFIND, TEMPLATE.
-void TemplateCommand(SessionRec *sess);
 
 // General commands.
 void DlgPfShowOpen(SessionRec *sess);

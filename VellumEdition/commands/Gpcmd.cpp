@@ -9,6 +9,7 @@
 
 #include "commands/CmdStubs.h"
 #include "commands/Pcmdgen.h"
+#include "commands/Template.h"
 #include "commands/FileConvCmd.h"
 #include "commands/LineLocate.h"
 #include "commands/CmdTable.h"

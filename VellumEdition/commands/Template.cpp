@@ -1,11 +1,14 @@
 // TEMPLATE: inserting a template file of the edited file's type at the cursor.
 #include "commands/Template.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "commands/CmdStubs.h"
 #include "commands/Cursor.h"
 #include "core/Charset.h"
 #include "core/FileProfRec.h"
@@ -16,6 +19,8 @@
 #include "core/Task.h"
 #include "core/TaskHooks.h"
 #include "core/TaskLine.h"
+#include "core/VarStore.h"
+#include "dialogs/Dlg.h"
 #include "files/LineNum.h"
 #include "platform/OS.h"
 
@@ -110,7 +115,103 @@ LineRec *InsertTemplateLine(TaskRec *task, LineRec *before, std::string text)
     return line;
 }
 
+// The names of the "*.tpl" files in folder, sorted.
+std::vector<std::string> TemplateFiles(SessionRec *sess, const std::string &folder)
+{
+    std::vector<std::string> names;
+    OS_dir_list(sess, folder.c_str(), [](void *ctx, const OsDirEntry *e) {
+        std::string name = e->name;
+        std::string lower = name;
+        for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!e->isDir && lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".tpl") == 0)
+            static_cast<std::vector<std::string> *>(ctx)->push_back(name);
+        return 0;
+    }, &names);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The template names of the binding along the folder list, each once (case
+// does not count), upper-cased and cut at the first dot.
+std::vector<std::string> TemplateNames(SessionRec *sess, const std::string &folders, const std::string &binding)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(';', start);
+        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty()) {
+            for (std::string file : TemplateFiles(sess, folder + "/" + binding)) {
+                file = file.substr(0, file.find('.'));
+                for (char &c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (std::find(names.begin(), names.end(), file) == names.end()) names.push_back(file);
+            }
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return names;
+}
+
 } // namespace
+
+void TemplateCommand(SessionRec *sess)
+{
+    TaskRec *task = SessGetCurTask(sess);
+    if (!task) {
+        SessMsg(sess, "TEMPLATE25", "No task active, command ignored.");
+        return;
+    }
+    std::string folders = VarStoreGet(sess, "ZPATH.TEMPLATES");
+    if (folders.empty()) {
+        SessMsg(sess, "TEMPLATE20", "No path set for templates, check menu OPTIONS, item PATHS.");
+        return;
+    }
+    const FileProf *prof = TaskGetProfile(task);
+    if (!prof || prof->Template[0] == '\0') {
+        SessMsgf(sess, "TEMPLATE15", "No template binding specified for file type %s",
+                 FileProfGetName(prof) ? FileProfGetName(prof) : "");
+        return;
+    }
+    std::vector<std::string> names = TemplateNames(sess, folders, prof->Template);
+    if (names.empty()) {
+        SessMsgf(sess, "TEMPLATE10", "No '*.TPL' files found in path '%s'", folders.c_str());
+        return;
+    }
+    char var[64];
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::snprintf(var, sizeof var, "Template.List.%zu", i + 1);
+        VarStorePut(sess, var, names[i].c_str());
+    }
+    VarStorePut(sess, "Template.List.0", std::to_string(names.size()).c_str());
+    VarStorePut(sess, "Template.List.Top", "0");
+    VarStorePut(sess, "Template.List.Reply.0", "0");
+    VarStorePut(sess, "Template.Popup.Reply", "");
+    int rc = DlgRun(sess, "template");
+    if (rc == DLG_DONE)
+        TemplateChoose(sess);
+    else if (rc == DLG_HELP)
+        SessPostCmd(sess, "HELP");
+    else if (rc == DLG_CANCELLED || rc == DLG_FAILED)
+        SessPopActivity(sess);
+}
+
+void TemplateChoose(SessionRec *sess)
+{
+    int chosen = std::atoi(VarStoreGet(sess, "Template.List.Reply.0"));
+    if (chosen == 1) {
+        std::string name = VarStoreGet(sess, "Template.List.Reply.1");
+        SessPopActivity(sess);
+        if (TaskRec *task = SessGetCurTask(sess)) TemplateInsert(task, name.c_str());
+        return;
+    }
+    if (chosen == 0)
+        SessMsg(sess, "TEMPLATE35", "Must select one template.");
+    else
+        SessMsg(sess, "TEMPLATE30", "Only allowed to select one template.");
+    SessDropActivity(sess);
+    SessPostCmd(sess, "DIALOG TEMPLATE");
+}
 
 void TemplateInsert(TaskRec *task, const char *name)
 {

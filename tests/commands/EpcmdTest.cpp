@@ -287,7 +287,6 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "PRINT", "RECOLOR",
-        "TEMPLATE",
         "ALIASCMD", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
 #include "commands/Template.h"
 #include "core/Frame.h"
 
@@ -101,6 +102,66 @@ TEST_F(TemplateTest, RefusalsLeaveTheFileAlone)
     EpcmdDispatch(sess, "TEMPLATE func");
     EXPECT_EQ(MsgText("TEMPLATE5"), "In BROWSE, no modify allowed");
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(TemplateTest, TheListHoldsEachTemplateOfTheTypeOnce)
+{
+    WriteFile(tmpDir + "/tpl2/C/Alpha.Main.TPL", "x\n");
+    WriteFile(tmpDir + "/tpl2/C/notes.txt", "x\n");
+    TaskRec *task = Open("x.tpt", "a\nb\n", "TPT");
+    CursorAt(task, 2, 1);
+    EpcmdDispatch(sess, "TEMPLATE");
+    EXPECT_STREQ(VarStoreGet(sess, "Template.List.0"), "4");
+    std::vector<std::string> names;
+    for (int i = 1; i <= 4; ++i)
+        names.push_back(VarStoreGet(sess, ("Template.List." + std::to_string(i)).c_str()));
+    EXPECT_EQ(names, (std::vector<std::string>{"FUNC", "ALPHA", "LONG", "PAIR"}));
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(TemplateTest, TheListIsRefusedWithoutPathBindingOrFiles)
+{
+    TaskRec *task = Open("y.not", "a\n", "NOT");
+    GpcmdDispatch(sess, "DIALOG TEMPLATE");
+    EXPECT_EQ(MsgText("TEMPLATE15"), "No template binding specified for file type NOT");
+    TaskFree(task);
+    SessDropAllActivities(sess);
+
+    task = Open("x.tpt", "a\n", "TPT");
+    VarStorePut(sess, "ZPATH.TEMPLATES", (tmpDir + "/none").c_str());
+    GpcmdDispatch(sess, "DIALOG TEMPLATE");
+    EXPECT_EQ(MsgText("TEMPLATE10"), "No '*.TPL' files found in path '" + tmpDir + "/none'");
+    VarStorePut(sess, "ZPATH.TEMPLATES", "");
+    GpcmdDispatch(sess, "DIALOG TEMPLATE");
+    EXPECT_EQ(MsgText("TEMPLATE20"), "No path set for templates, check menu OPTIONS, item PATHS.");
+    TaskFree(task);
+    SessDropAllActivities(sess);
+    GpcmdDispatch(sess, "DIALOG TEMPLATE");
+    EXPECT_EQ(MsgText("TEMPLATE25"), "No task active, command ignored.");
+}
+
+TEST_F(TemplateTest, ChoosingOtherThanOneNameBringsTheDialogBack)
+{
+    TaskRec *task = Open("x.tpt", "a\nb\n", "TPT");
+    const struct {
+        const char *count;
+        const char *id;
+    } cases[] = {{"0", "TEMPLATE35"}, {"2", "TEMPLATE30"}};
+    for (const auto &c : cases) {
+        SessPushActivity(sess, "dialog", "template");
+        VarStorePut(sess, "Template.List.Reply.0", c.count);
+        ClearMessages();
+        TemplateChoose(sess);
+        EXPECT_EQ(Ids(), std::vector<std::string>{c.id});
+        EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG TEMPLATE");
+        EXPECT_EQ(std::string(SessGetTopActivity(sess)->kind), "task");
+    }
+    SessPushActivity(sess, "dialog", "template");
+    VarStorePut(sess, "Template.List.Reply.0", "1");
+    VarStorePut(sess, "Template.List.Reply.1", "PAIR");
+    CursorAt(task, 2, 1);
+    TemplateChoose(sess);
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"a", "one", " ", "two", "b"}));
 }
 
 } // namespace
