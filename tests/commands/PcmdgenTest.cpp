@@ -233,4 +233,22 @@ TEST_F(PcmdgenTest, ReturnEndsEveryTaskAndDropsTheActivities)
     EXPECT_FALSE(SessIsNoWindowMode(sess));
 }
 
+TEST_F(PcmdgenTest, ReturnStopsAtATaskWhoseSavePromptIsCancelled)
+{
+    VarStorePut(sess, "ZPROMPTONEXIT", "TRUE");
+    TaskRec *third = Open("c.txt", "c\n");
+    TaskRec *second = Open("b.txt", "b\n");
+    TaskRec *first = Open("a.txt", "a\n");
+    ASSERT_TRUE(first && second && third);
+    for (TaskRec *task : {first, second, third}) TaskSetModified(task, 1);
+    PlatTestAnswerPush("NO");      // the first is ended without saving
+    PlatTestAnswerPush("CANCEL");  // the second stays
+    GpcmdDispatch(sess, "RETURN");
+    EXPECT_EQ(SessGetCurTask(sess), second);
+    EXPECT_FALSE(PlatTestAnswersPending());
+    EXPECT_EQ(ReadFile(Data("a.txt")), "a\n");
+    EXPECT_FALSE(SessIsNoWindowMode(sess));
+    EXPECT_NE(SessGetTopActivity(sess), nullptr);
+}
+
 } // namespace
