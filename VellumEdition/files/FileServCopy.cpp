@@ -32,7 +32,7 @@ bool ListFolder(SessionRec *sess, const std::string &dir, std::vector<TreeEntry>
 }
 
 // Whether anything (a dangling link included) has the name.
-bool Exists(const std::string &path) { return OS_is_link(path.c_str()) || OS_file_exists(nullptr, path.c_str()); }
+bool Exists(const std::string &path) { return OS_name_exists(path.c_str()) != 0; }
 
 // Whether an existing target file may be replaced inside a tree copy; false
 // after the messages of a stop.

@@ -752,8 +752,73 @@ bool TargetMayBeWritten(const char *target)
 
 namespace {
 
+// Copies the bytes of an open source to an open target through the table of calls.
+int CopyBytesTo(int from, int to)
+{
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        long n = OS_read_full(from, buf.data(), buf.size());
+        if (n < 0)
+            return -1;
+        if (n > 0 && RobustWriteAll(to, buf.data(), static_cast<size_t>(n)) != 0)
+            return -1;
+        if (static_cast<size_t>(n) < buf.size())
+            return 0;
+    }
+}
+
+// Copies source to a target that does not exist yet, creating it directly:
+// O_EXCL fails on anything already there (so nothing is ever written into an
+// existing file, and the new file cannot be the source itself) and
+// O_NOFOLLOW never follows a link. A copy that fails removes the file it
+// created, so no half-written target is left behind. Not flushed: the caller
+// syncs the whole copy once at its end.
+bool CopyToNew(const char *source, const char *target)
+{
+    int from = RobustOpenRead(source, O_NOFOLLOW);
+    if (from < 0)
+        return false;
+    struct stat st;
+    if (::fstat(from, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            errno = EISDIR;
+        int saved = errno;
+        ::close(from);
+        errno = saved;
+        return false;
+    }
+    // The new file starts private and takes the source's permissions when whole.
+    int to = RobustOpenWrite(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (to < 0) {
+        int saved = errno;
+        ::close(from);
+        errno = saved;
+        return false;
+    }
+    bool ok = CopyBytesTo(from, to) == 0 && ::fchmod(to, st.st_mode & 0777) == 0;
+    int saved = errno;
+    ::close(from);
+    if (g_calls.closeFn(to) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        g_calls.unlinkFn(target);
+        errno = saved;
+    }
+    return ok;
+}
+
 int CopyOneFile(SessionRec *sess, const char *source, const char *target, int overwrite, bool syncNow)
 {
+    if (!syncNow && overwrite == 0 && source != nullptr && target != nullptr && source[0] != '\0' &&
+        target[0] != '\0') {
+        if (CopyToNew(source, target))
+            return 0;
+        Fail();
+        Msgf(sess, "OS10", "OS_file_copy: unable to copy '%s'", source);
+        return -1;
+    }
     struct stat st;
     bool ok = StatPath(source, &st) && !S_ISDIR(st.st_mode) && target != nullptr &&
               !OS_same_file(source, target) && TargetMayBeWritten(target);
@@ -865,12 +930,15 @@ int OS_dir_list(SessionRec *, const char *folder, int (*fn)(void *ctx, const OsD
     while (struct dirent *de = ::readdir(dir)) {
         if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0)
             continue;
+        // The entry itself first; only a link needs a second look at what it
+        // names (a dangling link keeps its own status).
         struct stat st;
-        if (::fstatat(::dirfd(dir), de->d_name, &st, 0) != 0 &&
-            ::fstatat(::dirfd(dir), de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(::dirfd(dir), de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        struct stat lst;
-        bool link = ::fstatat(::dirfd(dir), de->d_name, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode);
+        bool link = S_ISLNK(st.st_mode);
+        struct stat named;
+        if (link && ::fstatat(::dirfd(dir), de->d_name, &named, 0) == 0)
+            st = named;
         OsDirEntry entry = {de->d_name, S_ISDIR(st.st_mode) ? 1 : 0,
                             S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size),
                             static_cast<int64_t>(st.st_mtime), link ? 1 : 0};
@@ -1333,6 +1401,12 @@ int OS_is_link(const char *path)
 {
     struct stat st;
     return path != nullptr && ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode) ? 1 : 0;
+}
+
+int OS_name_exists(const char *path)
+{
+    struct stat st;
+    return path != nullptr && path[0] != '\0' && ::lstat(path, &st) == 0 ? 1 : 0;
 }
 
 int OS_link_copy(const char *source, const char *target)

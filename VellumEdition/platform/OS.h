@@ -91,7 +91,11 @@ void OS_file_info(SessionRec *sess, const char *path, char *out, size_t outSize)
 int OS_file_copy(SessionRec *sess, const char *source, const char *target, int overwrite);
 // As OS_file_copy, but the new file is not flushed to disk one by one: a tree
 // copy calls OS_sync_fs once at its end, before it reports success. The target
-// still appears only whole (written beside it and renamed into place).
+// still appears only whole: an existing target is replaced by a new file
+// written beside it and renamed into place; without overwrite the target is
+// created directly (O_CREAT | O_EXCL | O_NOFOLLOW, so the call fails if
+// anything has the name) and removed again if the copy fails. The source is
+// not followed when it is a symbolic link.
 int OS_file_copy_deferred(SessionRec *sess, const char *source, const char *target, int overwrite);
 // Flushes everything written to the file system that holds path. 0, or -1 without a message.
 int OS_sync_fs(const char *path);
@@ -138,6 +142,8 @@ int OS_find_name_nocase(const char *folder, const char *name, char *out, size_t 
 // Tree operations never follow symbolic links: these act on the link itself.
 // 1 when path is a symbolic link, else 0.
 int OS_is_link(const char *path);
+// 1 when anything has the name (a dangling link included), else 0.
+int OS_name_exists(const char *path);
 // Makes target a symbolic link with the same contents as the link source;
 // never replaces an existing target. 0, or -1 without a message (errno kept).
 int OS_link_copy(const char *source, const char *target);
