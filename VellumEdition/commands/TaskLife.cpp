@@ -97,7 +97,7 @@ void UpdateFileListEntry(TaskRec *task)
         return;
     int64_t size = OS_file_size(sess, TaskGetPath(task));
     int64_t time = OS_file_mtime(sess, TaskGetPath(task));
-    DirEntrySetSize(entry, static_cast<uint32_t>(size < 0 ? 0 : size));
+    DirEntrySetSize(entry, static_cast<uint64_t>(size < 0 ? 0 : size));
     DirEntrySetDateTime(entry, &time);
 }
 

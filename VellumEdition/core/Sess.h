@@ -331,6 +331,7 @@ enum SessOnce : uint32_t {
     SESS_ONCE_SELECT_LCMDS = 1u << 5,   // PROCEDIT5: no selection with pending line commands
     SESS_ONCE_SELECT_HEX = 1u << 6,     // PROCEDIT10: no selection in hex view
     SESS_ONCE_NUMBER_NEAR_MAX = 1u << 7, // LINE35: inserted lines numbered in steps of 2
+    SESS_ONCE_DIRLIST_LIMIT = 1u << 8,  // DIRLIST10: a directory list reached its entry limit
 };
 // 1 when the message has not shown yet in this run, noting that it now has;
 // 0 afterwards (and without a session).

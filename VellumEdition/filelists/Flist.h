@@ -3,20 +3,10 @@
 
 #include <cstdint>
 #include "core/List.h"
+#include "filelists/DirList.h"
 
 struct SessionRec;
 struct PlatWnd;
-struct DirListHeader;
-
-struct DirEntry;
-// Action codes of a file-list entry, shown in the list's action column.
-enum DirAction : int32_t {
-    DIRACT_NONE = 0,
-    DIRACT_BROWSE = 1, DIRACT_CHANGE = 2, DIRACT_COPY = 3, DIRACT_CREATE = 4, DIRACT_DELETE = 5,
-    DIRACT_EDIT = 6, DIRACT_FIND = 7, DIRACT_INFO = 8, DIRACT_MOVE = 9, DIRACT_OPEN = 10,
-    DIRACT_PRINT = 11, DIRACT_RENAME = 12, DIRACT_SEARCH = 13, DIRACT_SETEOR = 14,
-    DIRACT_TOUCH = 15, DIRACT_USERCMD = 16, DIRACT_WITH = 17,
-};
 
 // The state of one file-list window, kept in the session's list of open file lists.
 struct FlistContext {
@@ -82,23 +72,11 @@ void FlistRemoveEntry(SessionRec *sess, DirEntry *entry);
 // Marks the current file list for re-reading when the new path belongs in it;
 // nothing without a current file list. Returns 0.
 int FlistNoteNewPath(SessionRec *sess, const char *path, int isDir);
-// Lists a folder's entries matching the masks (into a new list when list is null).
-DirListHeader *DirList(SessionRec *sess, DirListHeader *list, const char *folder, const char *fileMask,
-                       const char *dirMask, int wantDirs, int wantFiles, int recursive);
-void DirListSort(SessionRec *sess, DirListHeader *list, const char *key);
-// 1 when other holds an entry whose upper-cased name equals entry's; 0 when
-// other is null, the same list, or has none.
-int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *entry);
-// Frees the list and its entries; null is ignored.
-void DirListFree(DirListHeader *list);
-// Sets the entry's size and the width of its size text (with commas).
-void DirEntrySetSize(DirEntry *entry, uint32_t size);
-// Sets the entry's date and time from a file time (seconds since 1970, local
-// time); null gives all zero.
-void DirEntrySetDateTime(DirEntry *entry, const int64_t *fileTime);
+// Bytes FmtNumberWithCommas writes at most: any 64-bit number with commas.
+constexpr int32_t FMT_NUMBER_BUF = 27;
 // The number in decimal with "," between groups of three digits into out
-// (at least 14 bytes); "OVERFLOW" when it does not fit.
-void FmtNumberWithCommas(char *out, uint32_t number);
+// (at least FMT_NUMBER_BUF bytes).
+void FmtNumberWithCommas(char *out, uint64_t number);
 // 1 for the right-hand Ctrl key (vk 17, scan code 29 in bits 16..23, extended bit 24).
 int KeyIsRightCtrl(uint32_t vk, intptr_t data);
 // 1 for the keypad Enter key (vk 13, bits 24..31 of data 0x01 or 0x41).
@@ -116,5 +94,3 @@ void FlistNoteRemoved(SessionRec *sess, const char *path);
 void FlistNoteReread(SessionRec *sess);
 // Re-reads the list now (FlistCmdRefresh).
 void FlistNoteRefresh(SessionRec *sess);
-// Sets an entry's action code.
-void DirEntrySetAction(DirEntry *entry, int32_t action);

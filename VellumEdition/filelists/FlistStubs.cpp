@@ -91,7 +91,11 @@ DirListHeader *DirList(SessionRec *sess, DirListHeader *, const char *, const ch
     return nullptr;
 }
 
-void DirListSort(SessionRec *sess, DirListHeader *, const char *) { NotAvailable(sess, "DirListSort"); }
+int DirListSort(SessionRec *sess, DirListHeader *, const char *)
+{
+    NotAvailable(sess, "DirListSort");
+    return -1;
+}
 
 int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *)
 {
@@ -107,13 +111,17 @@ void DirListFree(DirListHeader *list)
         NotAvailable(SessGetCurrent(), "DirListFree");
 }
 
-void DirEntrySetSize(DirEntry *, uint32_t) { NotAvailable(SessGetCurrent(), "DirEntrySetSize"); }
+int32_t DirEntrySetSize(DirEntry *, uint64_t)
+{
+    NotAvailable(SessGetCurrent(), "DirEntrySetSize");
+    return 0;
+}
 void DirEntrySetDateTime(DirEntry *, const int64_t *) { NotAvailable(SessGetCurrent(), "DirEntrySetDateTime"); }
 
-void FmtNumberWithCommas(char *out, uint32_t number)
+void FmtNumberWithCommas(char *out, uint64_t number)
 {
-    char digits[16];
-    snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(number));
+    char digits[24];
+    snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(number));
     std::string text;
     size_t n = strlen(digits);
     for (size_t i = 0; i < n; i++) {
@@ -121,8 +129,8 @@ void FmtNumberWithCommas(char *out, uint32_t number)
             text += ',';
         text += digits[i];
     }
-    // The output holds 14 bytes: the largest 32-bit number with commas fits.
-    snprintf(out, 14, "%s", text.size() < 14 ? text.c_str() : "OVERFLOW");
+    // The output holds FMT_NUMBER_BUF bytes: the largest 64-bit number with commas fits.
+    snprintf(out, FMT_NUMBER_BUF, "%s", text.c_str());
 }
 
 int KeyIsRightCtrl(uint32_t vk, intptr_t data)

@@ -69,11 +69,12 @@ TEST_F(SessServicesTest, FileSpecSplitMask)
 TEST(SessServices, NumberWithCommas)
 {
     const struct {
-        uint32_t n;
+        uint64_t n;
         const char *text;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1200000, "1,200,000"}, {4294967295u, "4,294,967,295"}};
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1200000, "1,200,000"}, {4294967295u, "4,294,967,295"},
+                 {4831838208u, "4,831,838,208"}, {UINT64_MAX, "18,446,744,073,709,551,615"}};
     for (const auto &c : cases) {
-        char out[14];
+        char out[FMT_NUMBER_BUF];
         FmtNumberWithCommas(out, c.n);
         EXPECT_STREQ(out, c.text);
     }
