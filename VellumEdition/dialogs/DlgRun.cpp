@@ -69,7 +69,9 @@ void Click(HWND dlg, DlgObj *button)
 }
 
 // Applies one scripted answer to the dialog, built but never shown: OK pushes
-// the default push button (or stores the fields when there is none), CANCEL
+// the button captioned OK, else the default push button (or stores the fields
+// when there is neither; a dialog whose default is another button, as the
+// property sheet's Edit, still ends by OK), CANCEL
 // closes it, HELP asks for help (all three written in capitals), any other
 // answer pushes the button of that caption (exact, else without regard to case).
 void ApplyAnswer(DlgDef *def, HWND dlg, const std::string &answer)
@@ -80,6 +82,8 @@ void ApplyAnswer(DlgDef *def, HWND dlg, const std::string &answer)
     } else if (up == "HELP") {
         def->help = 1;
         DlgEndCurrent();
+    } else if (DlgObj *ok = up == "OK" ? FindButton(def, answer) : nullptr) {
+        Click(dlg, ok);
     } else if (DlgObj *b = FindButton(def, up == "OK" ? std::string() : answer)) {
         Click(dlg, b);
     } else if (up == "OK") {
