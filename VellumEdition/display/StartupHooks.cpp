@@ -15,6 +15,7 @@
 #include "core/Task.h"
 #include "core/TaskHooks.h"
 #include "dialogs/Dlg.h"
+#include "dialogs/DlgCmd.h"
 #include "display/EditArea.h"
 #include "display/EditView.h"
 #include "display/PfShow.h"
@@ -56,6 +57,7 @@ void InstallUpperHooks()
     FileServSetHooks({DlgRun, GpcmdDispatch, CodSelectFile, UserCmdRun, nullptr, FlistNoteAction,
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
+    DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,
                      TaskRunCommandText});
