@@ -68,7 +68,6 @@ DLG_OPENER_PLACEHOLDER(DlgClrPaletteOpen, "ClrPalette")
 DLG_OPENER_PLACEHOLDER(DlgClrTypeOpen, "ClrType")
 DLG_OPENER_PLACEHOLDER(DlgClrWordOpen, "ClrWord")
 DLG_OPENER_PLACEHOLDER(DlgColorsDisplayOpen, "ColorsDisplay")
-DLG_OPENER_PLACEHOLDER(DlgCompDirOpen, "CompDir")
 DLG_OPENER_PLACEHOLDER(DlgConvv1Open, "Convv1")
 DLG_OPENER_PLACEHOLDER(DlgConvv2Open, "Convv2")
 DLG_OPENER_PLACEHOLDER(DlgConvf1Open, "Convf1")
@@ -158,23 +157,6 @@ void CodSelectFile(SessionRec *sess, char *out, const char *, const char *)
 }
 
 void CodOpenFiles(SessionRec *sess) { NotAvailable(sess, "Open Files"); }
-
-void FileSpecSplitMask(SessionRec *sess, char *dir, char *mask, const char *path)
-{
-    std::string p = path ? path : "";
-    if (p.empty()) {
-        CopyOut(dir, PATH_BUF, SessGetDriveRoot(sess));
-        CopyOut(mask, PATH_BUF, "*.*");
-        return;
-    }
-    size_t slash = p.rfind('/');
-    // A name without a separator starts at the root; the root separator stays.
-    std::string d = slash == std::string::npos ? SessGetDriveRoot(sess) : p.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    CopyOut(dir, PATH_BUF, d);
-    CopyOut(mask, PATH_BUF, dot == std::string::npos ? std::string("*.*") : "*." + name.substr(dot + 1));
-}
 
 void FontSpecSplit(const char *setting, char *face, char *size, char *style, char *charset)
 {

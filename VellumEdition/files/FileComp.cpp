@@ -610,7 +610,8 @@ int FileCompareBytes(SessionRec *sess, const char *pathA, const char *pathB)
         SessMsgf(sess, "FILECOMP55", "unable to open for READ %s", pathB);
         return -1;
     }
-    char bufA[1024], bufB[1024];
+    // Large blocks: a folder compare reads every file of equal size whole.
+    char bufA[FILE_COMPARE_BLOCK], bufB[FILE_COMPARE_BLOCK];
     int rc = 0;
     for (;;) {
         long na = OS_read_full(fa, bufA, sizeof bufA);

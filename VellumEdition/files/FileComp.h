@@ -20,5 +20,7 @@ void FileCompareReportPath(SessionRec *sess, char *out, int32_t outSize);
 // Squeezes white space of text in place: tabs become blanks, leading and
 // trailing blanks go, inner runs of blanks become one. Returns the new length.
 int32_t FileCompareSqueeze(char *text, int32_t length, char blank, char tab);
-// Byte compare in 1024-byte blocks: 0 equal, 1 different, -1 after a message.
+// Byte compare in blocks of FILE_COMPARE_BLOCK bytes: 0 equal, 1 different,
+// -1 after a message.
+constexpr long FILE_COMPARE_BLOCK = 32768;
 int FileCompareBytes(SessionRec *sess, const char *pathA, const char *pathB);
