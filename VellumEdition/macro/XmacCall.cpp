@@ -6,6 +6,7 @@
 #include "macro/CompBlk.h"
 #include "macro/MacroVar.h"
 #include "macro/XmacExec.h"
+#include "macro/XmacLib.h"
 
 const MacroBuiltin MacroBuiltinTable[] = {
     {"DATE", 1},          {"DLLEPCALL", 2},     {"DLLEPREGISTER", 3},  {"FILECLOSE", 4},     {"FILECOPY", 5},
@@ -25,10 +26,62 @@ namespace {
 
 constexpr int kBuiltinCount = 51;
 
-// The routines of the built-in library, by id. The library is not part of
-// this build yet: a call of a routine that is missing ends the run with an
-// error naming it.
-const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {};
+// The routines of the built-in library, one row per id. A routine that is
+// missing ends the run with an error naming it.
+const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
+    nullptr, // 0: no built-in
+    nullptr, // 1 DATE
+    nullptr, // 2 DLLEPCALL
+    nullptr, // 3 DLLEPREGISTER
+    nullptr, // 4 FILECLOSE
+    nullptr, // 5 FILECOPY
+    nullptr, // 6 FILEDELETE
+    nullptr, // 7 FILEEXIST
+    nullptr, // 8 FILEISDIR
+    nullptr, // 9 FILEOPEN
+    nullptr, // 10 FILEPRINT
+    nullptr, // 11 FILERECREAD
+    nullptr, // 12 FILERECWRITE
+    nullptr, // 13 FILERENAME
+    nullptr, // 14 FILESTATUS
+    nullptr, // 15 GETENV
+    nullptr, // 16 MSG
+    nullptr, // 17 MSGWITHID
+    nullptr, // 18 NEGATE
+    nullptr, // 19 PUTENV
+    nullptr, // 20 LYMSERVICE
+    StrCat, // 21 STRCAT
+    StrCenter, // 22 STRCENTER
+    StrCmp, // 23 STRCMP
+    StrCompose, // 24 STRCOMPOSE
+    StrCpy, // 25 STRCPY
+    StrDelSubstr, // 26 STRDELSUBSTR
+    StrFindLast, // 27 STRFINDLAST
+    StrFindSubstr, // 28 STRFINDSUBSTR
+    StrGenStr, // 29 STRGENSTR
+    StrGetSubstr, // 30 STRGETSUBSTR
+    StrInsSubstr, // 31 STRINSSUBSTR
+    StrIsAlnum, // 32 STRISALNUM
+    StrIsAlpha, // 33 STRISALPHA
+    StrIsDigit, // 34 STRISDIGIT
+    StrIsInSet, // 35 STRISINSET
+    StrIsLower, // 36 STRISLOWER
+    StrIsUpper, // 37 STRISUPPER
+    StrLen, // 38 STRLEN
+    StrLwr, // 39 STRLWR
+    StrNCmp, // 40 STRNCMP
+    StrNCpy, // 41 STRNCPY
+    StrOvlSubstr, // 42 STROVLSUBSTR
+    StrParse, // 43 STRPARSE
+    StrParseWord, // 44 STRPARSEWORD
+    StrParseX, // 45 STRPARSEX
+    StrRev, // 46 STRREV
+    StrStripLead, // 47 STRSTRIPLEADING
+    StrStripTrail, // 48 STRSTRIPTRAILING
+    StrUpr, // 49 STRUPR
+    nullptr, // 50 TIME
+    nullptr, // 51 TRACE
+};
 
 MacroFunc *FindUserFunction(CompBlk *blk, const char *name)
 {
@@ -46,8 +99,16 @@ void CallBuiltin(CompBlk *blk, MacroFunc *caller, MacroNode *call)
                         static_cast<const char *>(call->first));
         return;
     }
+    blk->answerLen = -1;
     const char *value = routine(blk, caller, call);
-    if (call->flag && blk->errorCode == 0)
+    if (!call->flag || blk->errorCode != 0)
+        return;
+    // An answer in the block's buffer comes with its length (and its number), so RESULT need not measure it.
+    if (value == blk->answer && blk->answerLen >= 0 && blk->answerIsNum)
+        VarSetInt(blk, blk->result, blk->answerNum);
+    else if (value == blk->answer && blk->answerLen >= 0)
+        VarSetValueNum(blk, blk->result, value, blk->answerLen, NUM_UNKNOWN, 0, 0);
+    else
         VarSetValue(blk, blk->result, value ? value : "");
 }
 

@@ -195,6 +195,10 @@ struct CompBlk {
     char errPath[XMAC_TEXT_MAX + 1];
     char srcPath[XMAC_TEXT_MAX + 1];
     char lastError[XMAC_TEXT_MAX + 1];
+    char answer[XMAC_LITERAL_MAX + 1]; // the value a built-in gives, until RESULT takes it
+    int32_t answerLen;      // its length, or -1 when the built-in gave another text
+    int32_t answerNum;      // its number when answerIsNum
+    int32_t answerIsNum;    // 1: the answer is the decimal text of answerNum
     char empty[1];
     // Run bookkeeping.
     int32_t useCount;       // runs now using this block; freed with the last

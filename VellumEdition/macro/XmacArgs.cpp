@@ -1,0 +1,144 @@
+// Arguments and answers of the built-in library.
+#include "macro/XmacArgs.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include "macro/CompBlk.h"
+#include "macro/MacroVar.h"
+#include "macro/XmacExec.h"
+
+namespace {
+
+// A literal, or a variable without subscript: evaluating it runs nothing, so
+// the values of the arguments before it stay as they are.
+bool IsPlain(const MacroNode *n)
+{
+    return n->kind == NK_LITERAL || (n->kind == NK_VARREF && !static_cast<const Declarator *>(n->first)->subscript);
+}
+
+} // namespace
+
+int XmacArgCount(const MacroNode *call)
+{
+    int n = 0;
+    for (const MacroNode *a = call->second; a; a = a->next)
+        n++;
+    return n;
+}
+
+int XmacArgIsVarRef(const MacroNode *arg)
+{
+    return arg && arg->kind == NK_VARREF;
+}
+
+MacroNode *XmacArgNode(MacroNode *call, int n)
+{
+    MacroNode *a = call->second;
+    while (a && n-- > 0)
+        a = a->next;
+    return a;
+}
+
+bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, int n, const char **text,
+                      int32_t *len, MacroVar **var, XmacArgStore &kept)
+{
+    MacroNode *nodes[XMAC_ARG_MAX];
+    int count = 0;
+    // The last argument of the call after which only plain ones follow: values
+    // evaluated from there on cannot be replaced by a later evaluation.
+    int lastUnsafe = -1;
+    for (MacroNode *a = call->second; a && count < XMAC_ARG_MAX; a = a->next) {
+        if (!IsPlain(a))
+            lastUnsafe = count;
+        nodes[count++] = a;
+    }
+    if (count > n)
+        count = n;
+    for (int i = from; i < n; i++) {
+        text[i] = "";
+        len[i] = 0;
+        var[i] = nullptr;
+    }
+    for (int i = from; i < count; i++) {
+        const char *t;
+        size_t l;
+        MacroNode *node = nodes[i];
+        if (node->kind == NK_LITERAL) {
+            t = node->first ? static_cast<const char *>(node->first) : "";
+            l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
+        } else if (node->kind == NK_VARREF) {
+            auto *d = static_cast<Declarator *>(node->first);
+            var[i] = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);
+            t = VarText(var[i]); // also brings the variable's length up to date
+            l = var[i] && var[i]->value ? static_cast<size_t>(var[i]->length) : 0;
+        } else {
+            t = XmacEvaluate(blk, func, node);
+            l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
+        }
+        if (blk->errorCode)
+            return false;
+        bool tooLong = l > static_cast<size_t>(XMAC_VALUE_MAX);
+        if (tooLong)
+            l = XMAC_VALUE_MAX;
+        if (tooLong || i < lastUnsafe) {
+            char *slot = kept.Slot(i);
+            if (!slot) {
+                XmacErrorAtNode(blk, call, "RUNTIME: out of memory for the arguments of %s",
+                                static_cast<const char *>(call->first));
+                return false;
+            }
+            memcpy(slot, t, l);
+            slot[l] = 0;
+            t = slot;
+        }
+        text[i] = t;
+        len[i] = static_cast<int32_t>(l);
+    }
+    return true;
+}
+
+int32_t XmacArgNumber(const char *text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p == ' ' || *p == '\t')
+        p++;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        p++;
+    int64_t n = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        n = n * 10 + (*p - '0');
+        if (n > int64_t(INT32_MAX) + 1)
+            n = int64_t(INT32_MAX) + 1;
+    }
+    if (negative)
+        n = -n;
+    if (n > INT32_MAX)
+        n = INT32_MAX;
+    return static_cast<int32_t>(n);
+}
+
+void XmacBuiltinError(CompBlk *blk, const MacroNode *call, const char *text)
+{
+    XmacErrorAtNode(blk, call, "%s", text);
+}
+
+const char *XmacAnswerInt(CompBlk *blk, int32_t n)
+{
+    blk->answerLen = XmacIntToText(n, blk->answer);
+    blk->answerNum = n;
+    blk->answerIsNum = 1;
+    return blk->answer;
+}
+
+const char *XmacAnswerText(CompBlk *blk, const char *text, size_t len)
+{
+    if (len > static_cast<size_t>(XMAC_VALUE_MAX))
+        len = XMAC_VALUE_MAX;
+    memmove(blk->answer, text, len);
+    blk->answer[len] = 0;
+    blk->answerLen = static_cast<int32_t>(len);
+    blk->answerIsNum = 0;
+    return blk->answer;
+}

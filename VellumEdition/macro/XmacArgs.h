@@ -1,0 +1,75 @@
+// Arguments and answers of the built-in library: counted, evaluated left to
+// right with each keeping its own value, cut to the longest value a built-in handles.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include "macro/XmacTypes.h"
+
+constexpr int32_t XMAC_VALUE_MAX = XMAC_LITERAL_MAX; // characters of a value a built-in handles
+
+// Room for the copies of argument values, taken from the heap only when a
+// value has to be copied (most calls copy none).
+struct XmacArgStore {
+    char *bytes = nullptr;
+    XmacArgStore() = default;
+    XmacArgStore(const XmacArgStore &) = delete;
+    XmacArgStore &operator=(const XmacArgStore &) = delete;
+    ~XmacArgStore() { delete[] bytes; }
+    // The slot of argument i (XMAC_VALUE_MAX + 1 bytes); null when memory fails.
+    char *Slot(int i)
+    {
+        if (!bytes)
+            bytes = new (std::nothrow) char[static_cast<size_t>(XMAC_ARG_MAX) * (XMAC_VALUE_MAX + 1)];
+        return bytes ? bytes + static_cast<size_t>(i) * (XMAC_VALUE_MAX + 1) : nullptr;
+    }
+};
+
+// The evaluated arguments of one call. text[i] stays valid until the routine
+// returns: a value that a later argument's evaluation could replace (RESULT,
+// or a variable a later call might change) is copied into the store first.
+// var[i] is the variable a plain or subscripted reference resolved to (else null).
+template <int N>
+struct XmacArgs {
+    int count = 0;
+    const char *text[N];
+    int32_t len[N];
+    MacroVar *var[N];
+    XmacArgStore kept;
+};
+
+// Number of arguments of a call node.
+int XmacArgCount(const MacroNode *call);
+// 1 when the argument is a reference to a variable (with or without subscript).
+int XmacArgIsVarRef(const MacroNode *arg);
+// Evaluates arguments from..n-1 of the call (those it has) into the same
+// slots of the arrays; false when an evaluation ended the run.
+bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, int n, const char **text,
+                      int32_t *len, MacroVar **var, XmacArgStore &kept);
+template <int N>
+bool XmacEvalArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a, int from = 0, int n = N)
+{
+    if (n > N)
+        n = N;
+    if (a.count < n)
+        a.count = n;
+    return XmacEvalArgsInto(blk, func, call, from, n, a.text, a.len, a.var, a.kept);
+}
+// The n-th argument node (0-based), or null.
+MacroNode *XmacArgNode(MacroNode *call, int n);
+
+// The number a built-in reads from a text: leading blanks, an optional sign,
+// decimal digits; 0 when there are none. Values beyond 32 bits are held at
+// the nearest 32-bit limit.
+int32_t XmacArgNumber(const char *text);
+
+// Reports a built-in's message at the call and ends the run.
+void XmacBuiltinError(CompBlk *blk, const MacroNode *call, const char *text);
+// The block's answer buffer holding the decimal text of n.
+const char *XmacAnswerInt(CompBlk *blk, int32_t n);
+// The block's answer buffer holding len bytes of text (cut to XMAC_VALUE_MAX).
+const char *XmacAnswerText(CompBlk *blk, const char *text, size_t len);
+inline const char *XmacTruth(bool b)
+{
+    return b ? "TRUE" : "FALSE";
+}

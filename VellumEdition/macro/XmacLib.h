@@ -1,0 +1,42 @@
+// The built-in library of the macro language: the routines the built-in table
+// dispatches to. Each gets the block, the calling function (null during global
+// initialisers) and the call node, counts and evaluates its own arguments,
+// reports its own messages and returns its value (null for none).
+#pragma once
+
+#include "macro/XmacTypes.h"
+
+#define XMAC_BUILTIN(name) const char *name(CompBlk *blk, MacroFunc *caller, MacroNode *call)
+
+// Texts (XmacStr.cpp).
+XMAC_BUILTIN(StrCat);
+XMAC_BUILTIN(StrCenter);
+XMAC_BUILTIN(StrCmp);
+XMAC_BUILTIN(StrCompose);
+XMAC_BUILTIN(StrCpy);
+XMAC_BUILTIN(StrDelSubstr);
+XMAC_BUILTIN(StrFindLast);
+XMAC_BUILTIN(StrFindSubstr);
+XMAC_BUILTIN(StrGenStr);
+XMAC_BUILTIN(StrGetSubstr);
+XMAC_BUILTIN(StrInsSubstr);
+XMAC_BUILTIN(StrIsAlnum);
+XMAC_BUILTIN(StrIsAlpha);
+XMAC_BUILTIN(StrIsDigit);
+XMAC_BUILTIN(StrIsInSet);
+XMAC_BUILTIN(StrIsLower);
+XMAC_BUILTIN(StrIsUpper);
+XMAC_BUILTIN(StrLen);
+XMAC_BUILTIN(StrLwr);
+XMAC_BUILTIN(StrNCmp);
+XMAC_BUILTIN(StrNCpy);
+XMAC_BUILTIN(StrOvlSubstr);
+XMAC_BUILTIN(StrParse);
+XMAC_BUILTIN(StrParseWord);
+XMAC_BUILTIN(StrParseX);
+XMAC_BUILTIN(StrRev);
+XMAC_BUILTIN(StrStripLead);
+XMAC_BUILTIN(StrStripTrail);
+XMAC_BUILTIN(StrUpr);
+
+#undef XMAC_BUILTIN
