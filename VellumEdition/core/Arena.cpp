@@ -183,4 +183,18 @@ void ArenaRelease(Arena *arena)
     std::memset(arena->freeList, 0, sizeof(arena->freeList));
 }
 
+int ArenaHolds(const Arena *arena, const void *p)
+{
+    if (!arena || !p)
+        return 0;
+    const char *at = static_cast<const char *>(p);
+    for (const ArenaBlock *b = arena->blocks; b; b = b->next)
+        if (at >= reinterpret_cast<const char *>(b) && at < reinterpret_cast<const char *>(b) + kBlockSize)
+            return 1;
+    for (const ArenaBlock *s = arena->slabs; s; s = s->next)
+        if (at >= reinterpret_cast<const char *>(s) && at < reinterpret_cast<const char *>(s) + kSlabSize)
+            return 1;
+    return 0;
+}
+
 int64_t ArenaBytesHeld(const Arena *arena) { return arena ? arena->held : 0; }

@@ -19,6 +19,9 @@ void ArenaFree(Arena *arena, void *p, int32_t size);
 // ordinary pool memory again; call it before the pool is deleted (the arena
 // record itself dies with the pool).
 void ArenaRelease(Arena *arena);
+// 1 when p lies in one of the arena's carving blocks or slabs (pieces of up
+// to 1024 bytes are carved there), else 0. Costs one comparison per block.
+int ArenaHolds(const Arena *arena, const void *p);
 // Bytes the arena holds from its pool (blocks and their allocator overhead)
 // and from the system (slabs).
 int64_t ArenaBytesHeld(const Arena *arena);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Arena.h"
 #include "core/Charset.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int32_t kFixedField = 9;
+constexpr char kUnsetField[kFixedField + 1] = "         "; // the command or label of a line without one
 
 int HasFlag(const LineRec *line, uint16_t bit) { return line && (line->flags & bit) ? 1 : 0; }
 
@@ -30,26 +32,78 @@ void PutFlag(LineRec *line, uint16_t bit, int on)
 
 void BlankField(char *field)
 {
-    std::memset(field, ' ', kFixedField);
-    field[kFixedField] = '\0';
+    std::memcpy(field, kUnsetField, sizeof kUnsetField);
 }
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\0'; }
 
+bool FieldIsUnset(const char *field) { return std::memcmp(field, kUnsetField, kFixedField) == 0; }
+
+// The line's side record, made (zero-filled, both fields unset) on first need; null when memory ran out.
 LineExtra *ExtraOf(TaskRec *task, LineRec *line)
 {
-    if (!line->extra)
+    if (!line->extra) {
         line->extra = reinterpret_cast<LineExtra *>(TaskAllocText(task, sizeof(LineExtra)));
+        if (line->extra) {
+            BlankField(line->extra->command);
+            BlankField(line->extra->label);
+        }
+    }
     return line->extra;
 }
 
-// Drops the side record once it holds neither buffer.
+void DropExtra(TaskRec *task, LineRec *line)
+{
+    TaskFreeText(task, reinterpret_cast<char *>(line->extra), sizeof(LineExtra));
+    line->extra = nullptr;
+}
+
+// Drops the side record once it holds nothing.
 void TrimExtra(TaskRec *task, LineRec *line)
 {
-    if (line->extra && !line->extra->colorBuf && !line->extra->displayBuf) {
-        TaskFreeText(task, reinterpret_cast<char *>(line->extra), sizeof(LineExtra));
-        line->extra = nullptr;
+    const LineExtra *x = line->extra;
+    if (x && !x->colorBuf && !x->displayBuf && x->excludedCount == 0 && FieldIsUnset(x->command) &&
+        FieldIsUnset(x->label))
+        DropExtra(task, line);
+}
+
+// Puts a nine-character field into the side record; an unset field needs none.
+void PutField(TaskRec *task, LineRec *line, char (LineExtra::*field)[kFixedField + 1],
+              const char (&value)[kFixedField + 1])
+{
+    if (!line->extra && FieldIsUnset(value))
+        return;
+    LineExtra *x = ExtraOf(task, line);
+    if (!x)
+        return;
+    std::memcpy(x->*field, value, kFixedField + 1);
+    TrimExtra(task, line);
+}
+
+void PutExcludedCount(TaskRec *task, LineRec *line, int32_t count)
+{
+    if (!line->extra && count == 0)
+        return;
+    if (LineExtra *x = ExtraOf(task, line)) {
+        x->excludedCount = count;
+        TrimExtra(task, line);
     }
+}
+
+// The task whose line pool holds the line: the current session's current
+// task first, then its others. Null when none does.
+TaskRec *OwnerOf(const LineRec *line)
+{
+    SessionRec *sess = SessGetCurrent();
+    if (!sess)
+        return nullptr;
+    TaskRec *cur = SessGetCurTask(sess);
+    if (cur && ArenaHolds(TaskGetLineArena(cur), line))
+        return cur;
+    for (TaskRec *t = SessGetFirstTask(sess); t; t = ListNextAs(t))
+        if (t != cur && ArenaHolds(TaskGetLineArena(t), line))
+            return t;
+    return nullptr;
 }
 
 void FreeColor(TaskRec *task, LineRec *line)
@@ -96,7 +150,7 @@ LineRec *ReservedLabelLine(TaskRec *task, const char *label)
 
 int32_t LineGetRecNum(const LineRec *line) { return line->recNum; }
 void LineSetRecNum(LineRec *line, int32_t n) { line->recNum = n; }
-int32_t LineGetExcludedCount(const LineRec *line) { return line->excludedCount; }
+int32_t LineGetExcludedCount(const LineRec *line) { return line->extra ? line->extra->excludedCount : 0; }
 int32_t LineGetCapacity(const LineRec *line) { return line->capacity; }
 int32_t LineGetLength(const LineRec *line) { return line->length; }
 void LineSetLength(LineRec *line, int32_t n)
@@ -130,8 +184,8 @@ void LineSetSelEnd(LineRec *line, int32_t col)
 
 char *LineGetText(const LineRec *line) { return line->text; }
 char *LineGetColorBuf(const LineRec *line) { return line->extra ? line->extra->colorBuf : nullptr; }
-char *LineGetCommand(LineRec *line) { return line->command; }
-char *LineGetLabel(LineRec *line) { return line->label; }
+const char *LineGetCommand(const LineRec *line) { return line->extra ? line->extra->command : kUnsetField; }
+const char *LineGetLabel(const LineRec *line) { return line->extra ? line->extra->label : kUnsetField; }
 
 int LineIsVisible(const LineRec *line)
 {
@@ -184,8 +238,6 @@ LineRec *LineNew(TaskRec *task, const char *text, int32_t len)
     LineRec *line = TaskAllocLineRec(task);
     if (!line)
         return nullptr;
-    BlankField(line->command);
-    BlankField(line->label);
     line->flags = LF_VISIBLE;
     if (len > 0 && LineInitText(task, line, text, len) != 0) {
         TaskFreeLineRec(task, line);
@@ -198,7 +250,6 @@ int LineInitText(TaskRec *task, LineRec *line, const char *text, int32_t len)
 {
     if (len < 1) {
         line->text = nullptr;
-        line->extra = nullptr;
         line->capacity = 0;
         line->length = 0;
         return 0;
@@ -232,6 +283,8 @@ void LineFree(TaskRec *task, LineRec *line)
     if (!line)
         return;
     LineFreeBuffers(task, line);
+    if (line->extra)
+        DropExtra(task, line);
     TaskFreeLineRec(task, line);
 }
 
@@ -245,7 +298,7 @@ LineRec *LineCopy(TaskRec *task, const LineRec *line)
     PutFlag(copy, LF_FINDHIT, HasFlag(line, LF_FINDHIT));
     if (HasFlag(line, LF_FINDHIT))
         task->findHits++; // one more highlighted line for the search commands to clear
-    copy->excludedCount = line->excludedCount;
+    PutExcludedCount(task, copy, LineGetExcludedCount(line));
     const char *colors = LineGetColorBuf(line);
     if (colors && copy->capacity > 0) {
         LineAllocColorBuf(task, copy);
@@ -352,13 +405,15 @@ void LineSetCommand(TaskRec *task, LineRec *line, const char *command)
 {
     if (!line || !command)
         return;
-    BlankField(line->command);
+    char field[kFixedField + 1];
+    BlankField(field);
     int32_t width = TaskGetLcmdCols(task);
     if (width == 0)
         width = 7;
     width = std::clamp<int32_t>(width, 0, kFixedField);
     int32_t len = static_cast<int32_t>(std::strlen(command));
-    std::memcpy(line->command, command, std::min(len, width));
+    std::memcpy(field, command, std::min(len, width));
+    PutField(task, line, &LineExtra::command, field);
     if (len > width)
         SessMsgf(TaskGetSession(task), "LINE135",
                  "Line command '%s' truncated to max width for line command field.", command);
@@ -368,29 +423,40 @@ void LineSetLabel(LineRec *line, const char *label)
 {
     if (!line)
         return;
-    BlankField(line->label);
+    char field[kFixedField + 1];
+    BlankField(field);
     if (label)
-        std::memcpy(line->label, label, std::min<size_t>(std::strlen(label), kFixedField));
+        std::memcpy(field, label, std::min<size_t>(std::strlen(label), kFixedField));
+    if (!line->extra && FieldIsUnset(field))
+        return;
+    if (TaskRec *owner = OwnerOf(line))
+        PutField(owner, line, &LineExtra::label, field);
+    else if (line->extra) // no pool to give the side record back to: it stays
+        std::memcpy(line->extra->label, field, sizeof field);
 }
 
 int LineHasCommand(const LineRec *line)
 {
+    const char *command = LineGetCommand(line);
     for (int i = 0; i < kFixedField; i++)
-        if (!IsBlankByte(line->command[i]))
+        if (!IsBlankByte(command[i]))
             return 1;
     return 0;
 }
 
-int LineHasLabel(const LineRec *line) { return IsBlankByte(line->label[0]) ? 0 : 1; }
+int LineHasLabel(const LineRec *line) { return IsBlankByte(LineGetLabel(line)[0]) ? 0 : 1; }
 
 int LineLabelEquals(const LineRec *line, const char *label)
 {
-    if (!line || !label || line->label[0] == '\0')
+    if (!line || !label)
+        return 0;
+    const char *own = LineGetLabel(line);
+    if (own[0] == '\0')
         return 0;
     size_t len = std::strlen(label);
-    if (len > kFixedField || std::strncmp(line->label, label, len) != 0)
+    if (len > kFixedField || std::strncmp(own, label, len) != 0)
         return 0;
-    return IsBlankByte(line->label[len]) ? 1 : 0;
+    return IsBlankByte(own[len]) ? 1 : 0;
 }
 
 void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t count)
@@ -410,7 +476,7 @@ void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t co
         std::memcpy(line->text, marker, tlen);
         line->length = static_cast<uint16_t>(tlen);
     }
-    line->excludedCount = count;
+    PutExcludedCount(task, line, count);
 }
 
 char *LineGetDisplayText(TaskRec *task, LineRec *line)

@@ -24,13 +24,18 @@ enum LineType : uint8_t {
     LINE_TEXT = 12,
 };
 
-// Colour attributes and the display copy of EBCDIC text; most lines have
-// neither, so both live in one side record that is made on first need.
+// What few lines have: colour attributes, the display copy of EBCDIC text, a
+// typed line command, a label and an excluded-lines count. They live in one
+// side record, made on first need and dropped once it holds nothing, so the
+// line record of an ordinary line stays small.
 struct LineExtra {
     char *colorBuf;   // one attribute byte per text position, capacity bytes
     char *displayBuf; // ASCII copy of EBCDIC text, capacity bytes
     int32_t colorSize;   // bytes of colorBuf (the text capacity)
     int32_t displaySize; // bytes of displayBuf
+    int32_t excludedCount;
+    char command[10];    // nine characters, blank-padded, NUL
+    char label[10];      // nine characters, blank-padded, NUL; blank first = none
 };
 
 // Flag bits of LineRec::flags.
@@ -50,16 +55,15 @@ enum LineFlag : uint16_t {
     LF_HELDBYUNDO = 1 << 12, // referenced by an undo entry: never freed while the journal lives
 };
 
-// One line, from the task's line pool. Kept compact (72 bytes) because a
+// One line, from the task's line pool. Kept compact (48 bytes) because a
 // large file holds a million of them. Invariants: length <= capacity; text is
 // null exactly when capacity is 0; a colour buffer, when present, has the
 // text buffer's capacity. Reach the fields through the accessors below.
 struct LineRec {
     ListNode links;
     char *text;          // not NUL-terminated
-    LineExtra *extra;    // null while the line has no colours and no display copy
+    LineExtra *extra;    // null while the line has none of the side record's fields
     int32_t recNum;
-    int32_t excludedCount;
     uint16_t capacity;   // 0..MAX_REC_LEN
     uint16_t length;     // 0..capacity
     uint16_t selStart;   // 1-based first selected column; 0 none
@@ -67,9 +71,8 @@ struct LineRec {
     uint8_t type;        // LineType
     uint8_t pad;
     uint16_t flags;      // LineFlag bits
-    char command[10];    // nine characters, blank-padded, NUL
-    char label[10];      // nine characters, blank-padded, NUL; blank first = none
 };
+static_assert(sizeof(LineRec) == 48, "a million lines: every byte of the record counts");
 
 // The longest record of a file and the longest text of a line, in bytes.
 constexpr int32_t MAX_REC_LEN = 64000;
@@ -94,8 +97,9 @@ void LineSetSelStart(LineRec *line, int32_t col);
 void LineSetSelEnd(LineRec *line, int32_t col);
 char *LineGetText(const LineRec *line);
 char *LineGetColorBuf(const LineRec *line);
-char *LineGetCommand(LineRec *line);
-char *LineGetLabel(LineRec *line);
+// The nine-character fields, blank-padded and NUL-terminated; nine blanks when unset.
+const char *LineGetCommand(const LineRec *line);
+const char *LineGetLabel(const LineRec *line);
 
 // The visible flag; an excluded-lines marker also counts as hidden while the
 // session's current task hides markers.
@@ -129,14 +133,16 @@ void LineSetFromCols(LineRec *line, int on);
 void LineSetFromNote(LineRec *line, int on);
 
 // A zero-filled line from the task's line pool: both fixed fields nine
-// blanks, visible, type 0; with len > 0 the text is copied in. Null on failure.
+// blanks (no side record), visible, type 0; with len > 0 the text is copied in. Null on failure.
 LineRec *LineNew(TaskRec *task, const char *text, int32_t len);
 // For a line without buffers: len < 1 leaves it empty; otherwise a buffer of
 // len bytes, filled from text (or length 0 when text is null). 0 or -1.
 int LineInitText(TaskRec *task, LineRec *line, const char *text, int32_t len);
-// Frees the line's three buffers; capacity and length become 0.
+// Frees the line's text, colour and display buffers; capacity and length
+// become 0. Command, label and excluded count stay.
 void LineFreeBuffers(TaskRec *task, LineRec *line);
-// Frees the buffers and returns the record to the pool; null is ignored.
+// Frees the buffers and the side record and returns the record to the pool;
+// null is ignored.
 void LineFree(TaskRec *task, LineRec *line);
 // A new line with the same text, type, EBCDIC flag, excluded count, find hit
 // and colours. Visibility and fixed fields are left to the caller.
@@ -155,6 +161,8 @@ void LinePadToMaxRecLen(TaskRec *task, LineRec *line);
 void LineStripTrailingPad(TaskRec *task, LineRec *line);
 // Copies a line command into the prefix field, cut to the prefix width ("LINE135").
 void LineSetCommand(TaskRec *task, LineRec *line, const char *command);
+// Sets or clears the label. A line does not name its task: the side record
+// comes from the pool of the current session's task that holds the line.
 void LineSetLabel(LineRec *line, const char *label);
 int LineHasCommand(const LineRec *line);
 int LineHasLabel(const LineRec *line);

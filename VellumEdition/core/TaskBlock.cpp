@@ -321,7 +321,7 @@ int BlkMove(TaskRec *task, LineRec *first, LineRec *last, LineRec *dest, int32_t
                 keep = LineCopy(task, l);
                 if (keep) {
                     LineSetVisible(keep, (l->flags & LF_VISIBLE) != 0);
-                    LineSetLabel(keep, l->label);
+                    LineSetLabel(keep, LineGetLabel(l));
                     keep->recNum = l->recNum;
                 }
             }

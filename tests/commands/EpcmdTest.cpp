@@ -272,7 +272,7 @@ TEST_F(EpcmdTest, LineCommandsFromTheCommandFieldGoToTheCursorOrTopLine)
             EXPECT_EQ(TaskGetFocusMode(task), 3) << c.text;
         }
         if (c.labelled) {
-            std::string label = TextLine(task, c.labelled)->label;
+            std::string label = LineGetLabel(TextLine(task, c.labelled));
             EXPECT_EQ(label.substr(0, label.find(' ')), ".A") << c.text;
         }
         TaskFree(task);

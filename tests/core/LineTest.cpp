@@ -220,3 +220,44 @@ TEST_F(LineTest, DisplayTextIsTheTextForAsciiFiles)
     LineRec *l = TaskGetDataLine(task, 1);
     EXPECT_EQ(LineGetDisplayText(task, l), LineGetText(l));
 }
+
+// Command, label and excluded count live in a side record that only lines
+// with one of them get, taken from the pool of the task that holds the line.
+TEST_F(LineTest, FieldsOfTheSideRecordComeAndGo)
+{
+    LineRec *l = TaskGetDataLine(task, 1);
+    EXPECT_EQ(l->extra, nullptr);
+    LineSetLabel(l, "");
+    LineSetCommand(task, l, "");
+    EXPECT_EQ(l->extra, nullptr) << "clearing an unset field makes no side record";
+    LineSetLabel(l, ".A");
+    LineSetCommand(task, l, "CC");
+    LineSetExcludedText(task, l, 40, 7);
+    EXPECT_STREQ(LineGetLabel(l), ".A       ");
+    EXPECT_STREQ(LineGetCommand(l), "CC       ");
+    EXPECT_EQ(LineGetExcludedCount(l), 7);
+    LineRec *copy = LineCopy(task, l);
+    EXPECT_EQ(LineGetExcludedCount(copy), 7);
+    EXPECT_FALSE(LineHasLabel(copy));
+    LineFree(task, copy);
+    LineSetLabel(l, "");
+    LineSetCommand(task, l, "");
+    EXPECT_NE(l->extra, nullptr) << "the excluded count still needs it";
+    LineSetExcludedText(task, l, 40, 0);
+    EXPECT_EQ(l->extra, nullptr) << "a side record holding nothing goes";
+    EXPECT_STREQ(LineGetLabel(l), "         ");
+}
+
+TEST_F(LineTest, ALabelOnALineOfAnotherTaskStaysWithThatTask)
+{
+    TaskRec *other = MakeTask(sess, {"one", "two"});
+    SessSetCurTask(sess, task);
+    LineRec *l = TaskGetDataLine(other, 2);
+    LineSetLabel(l, ".OTHER");
+    // Freeing the current task must not take the other task's label with it.
+    TaskFree(task);
+    task = MakeTask(sess, {"x"});
+    EXPECT_STREQ(LineGetLabel(l), ".OTHER   ");
+    EXPECT_EQ(LineFindLabel(other, ".OTHER"), l);
+    TaskFree(other);
+}
