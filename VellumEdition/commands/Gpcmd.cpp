@@ -21,6 +21,7 @@
 #include "core/SessTitle.h"
 #include "commands/TaskLife.h"
 #include "core/Task.h"
+#include "core/Undo.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "commands/CmdHooks.h"
@@ -379,11 +380,23 @@ void RunRoute(GenCmd &c, int32_t code)
     }
 }
 
+// Everything a macro changes in the task current when it starts is one undo
+// step, the commands it runs and the lines it sets alike. A macro may end its
+// task: then the group ended with the task (see Epcmd's Dispatch).
+void RunMacroAsOneChange(SessionRec *sess, const char *text)
+{
+    TaskRec *task = SessGetCurTask(sess);
+    UndoGroupGuard group(task);
+    XmacRun(sess, text);
+    if (task && (!SessHasTask(sess, task) || !UndoGroupIsOpen(task)))
+        group.LeaveOpen();
+}
+
 // After a macro, an activity on top that is not a task is activated again
 // (a dialog is shown again, a file list refreshed).
 void RunMacro(SessionRec *sess, const char *text)
 {
-    XmacRun(sess, text);
+    RunMacroAsOneChange(sess, text);
     ActivityRec *top = SessGetTopActivity(sess);
     if (top && strcmp(top->kind, "task") != 0) {
         SessPushActivity(sess, "dummy", "dummy");

@@ -4,6 +4,7 @@
 
 #include "commands/CmdHooks.h"
 #include "commands/CmdStubs.h"
+#include "commands/Cursor.h"
 #include "files/LineNum.h"
 #include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
@@ -27,6 +28,8 @@
 #include "files/FileProf.h"
 #include "files/FileServ.h"
 #include "macro/Xmac.h"
+#include "macro/XmacService.h"
+#include "platform/OS.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ void InstallUpperHooks()
     DlgSetHooks({PfShowHide, PfShowLayout});
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
+    XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,
                      TaskRunCommandText});
 }

@@ -7,6 +7,7 @@
 #include "macro/MacroVar.h"
 #include "macro/XmacExec.h"
 #include "macro/XmacLib.h"
+#include "macro/XmacService.h"
 
 const MacroBuiltin MacroBuiltinTable[] = {
     {"DATE", 1},          {"DLLEPCALL", 2},     {"DLLEPREGISTER", 3},  {"FILECLOSE", 4},     {"FILECOPY", 5},
@@ -49,7 +50,7 @@ const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     nullptr, // 17 MSGWITHID
     nullptr, // 18 NEGATE
     nullptr, // 19 PUTENV
-    nullptr, // 20 LYMSERVICE
+    LymServiceCall, // 20 LYMSERVICE
     StrCat, // 21 STRCAT
     StrCenter, // 22 STRCENTER
     StrCmp, // 23 STRCMP

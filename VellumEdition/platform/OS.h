@@ -233,6 +233,15 @@ int OS_env_set(const char *name, const char *value);
 // The running program's own full path into out; 0, or -1 with out "".
 int OS_exe_path(char *out, size_t outSize);
 
+// The local date and time now, split into its fields (month 1..12, hour 0..23).
+struct OsLocalTime {
+    int32_t year, month, day, hour, minute, second;
+};
+// Fills out with the local time now; 0, or -1 (all fields 0) when the clock cannot be read.
+int OS_local_now(OsLocalTime *out);
+// Blocks the calling thread for ms milliseconds without handling any event; ms < 1 returns at once.
+void OS_sleep_ms(int32_t ms);
+
 // The program a new instance of the editor runs: the running program's own
 // path, unless a test has named another (the test binaries are not the editor).
 int OS_instance_program(char *out, size_t outSize);
