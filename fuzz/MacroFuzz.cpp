@@ -9,6 +9,10 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzInit(argc, argv);
+    // A fuzzed macro reaches the editor through LYMSERVICE; its CMD texts run
+    // nothing here, so no input can start a program (SYSTEM) or touch files
+    // outside the fuzz session through an editor command.
+    XmacSetHooks(XmacHooks{});
     FuzzSession::Write("macros/INC.C", "int included;\n");
     return 0;
 }

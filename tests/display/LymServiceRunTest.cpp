@@ -1,0 +1,86 @@
+// LYMSERVICE in the real program: a start-up macro edits, saves and ends the run by itself.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChildRunTestUtil.h"
+
+namespace {
+
+class LymServiceRunTest : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\n");
+    }
+    bool Logged(const std::string &prefix) const
+    {
+        std::string log = ReadFile(logPath);
+        for (size_t pos = 0; pos < log.size();) {
+            size_t end = log.find('\n', pos);
+            if (end == std::string::npos)
+                end = log.size();
+            if (log.compare(pos, prefix.size(), prefix) == 0)
+                return true;
+            pos = end + 1;
+        }
+        return false;
+    }
+    bool ProfileHas(const std::string &line) const
+    {
+        return ReadFile(UserDir() + "/lymqm.prf").find(line + "\n") != std::string::npos;
+    }
+};
+
+// The macro's failed query is logged and the macro goes on: it keeps and
+// persists a variable, changes and saves the file and ends the only task, so
+// the program ends by itself.
+TEST_F(LymServiceRunTest, AStartUpMacroSavesEndsAndPersists)
+{
+    WriteFile(tmpDir + "/data.txt", "alpha\nbeta\ngamma\n");
+    WriteFile(tmpDir + "/e1.c", R"(char *r;
+void main(void)
+{
+    r = LYMSERVICE("QUERY", "LINE_LABEL");
+    LYMSERVICE("VPUT", "MY.TESTVAR", "v1");
+    LYMSERVICE("VPERSIST", "MY.TESTVAR");
+    LYMSERVICE("CMD", "CHANGE beta zeta ALL");
+    LYMSERVICE("CMD", "SAVE");
+    LYMSERVICE("CMD", "END");
+}
+)");
+    ChildRun run(tmpDir, Env(), {"-S\"e1\"", "data.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_TRUE(Logged("XMAC-ENVQRY15\t")) << ReadFile(logPath);
+    EXPECT_FALSE(Logged("XMAC10\t")) << ReadFile(logPath);
+    EXPECT_EQ(ReadFile(tmpDir + "/data.txt"), "alpha\nzeta\ngamma\n");
+    EXPECT_TRUE(ProfileHas("MY.TESTVAR=v1")) << ReadFile(UserDir() + "/lymqm.prf");
+}
+
+// DIALOG answers with the scripted answer; a missing definition gives ERROR.
+TEST_F(LymServiceRunTest, DialogAnswersCancelAndError)
+{
+    WriteFile(tmpDir + "/data.txt", "alpha\n");
+    WriteFile(tmpDir + "/e2.c", R"(void main(void)
+{
+    LYMSERVICE("VPUT", "MY.DLG", LYMSERVICE("DIALOG", "COPY"));
+    LYMSERVICE("VPERSIST", "MY.DLG");
+    LYMSERVICE("VPUT", "MY.NODLG", LYMSERVICE("DIALOG", "NOSUCHDLG"));
+    LYMSERVICE("VPERSIST", "MY.NODLG");
+    LYMSERVICE("CMD", "END");
+}
+)");
+    std::vector<std::string> env = Env();
+    env.push_back("LYMTESTANSWERS=CANCEL");
+    ChildRun run(tmpDir, env, {"-Se2", "data.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_TRUE(ProfileHas("MY.DLG=CANCEL")) << ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_TRUE(ProfileHas("MY.NODLG=ERROR")) << ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_TRUE(Logged("DLG350\t")) << ReadFile(logPath);
+    EXPECT_EQ(ReadFile(tmpDir + "/data.txt"), "alpha\n");
+}
+
+} // namespace
