@@ -114,8 +114,7 @@ void EnvSet(SessionRec *sess, const char *selector, const char *value)
     }
 }
 
-// The old text is journaled as a line change of the undo group now open (the
-// command that ran the macro), so UNDO takes the replacement back with it.
+// The old text is journaled as a line change, so UNDO takes the replacement back.
 void EnvSetLineData(SessionRec *sess, const char *text, int translate)
 {
     TaskRec *task = SessGetCurTask(sess);
@@ -134,6 +133,10 @@ void EnvSetLineData(SessionRec *sess, const char *text, int translate)
     int32_t n = static_cast<int32_t>(bytes.size());
     if (n > LineGetLength(line) && LineIncreaseLength(task, line, n) != 0)
         return;
+    // Inside the group of the command that ran the macro this joins that group;
+    // on a task no command group is open on (one a macro's EDIT made current)
+    // it is an undo step of its own.
+    UndoGroupGuard group(task);
     UndoSaveLineOnce(task, line);
     memcpy(LineGetText(line), bytes.data(), bytes.size());
     LineSetLength(line, n);

@@ -12,6 +12,7 @@
 #include "filelists/Flist.h"
 #include "macro/CompBlk.h"
 #include "macro/Xmac.h"
+#include "macro/XmacArgs.h"
 #include "macro/XmacEnv.h"
 #include "macro/XmacExec.h"
 #include "platform/OS.h"
@@ -238,25 +239,24 @@ void LymServiceDispatch(SessionRec *sess, const char *selector, char *result, co
 
 const char *LymServiceCall(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    char *shared = blk->serviceResult;
-    shared[0] = '\0';
+    const char *empty = XmacAnswerText(blk, "", 0);
     MacroNode *arg1 = call->second;
     if (!arg1) {
         XmacErrorAtNode(blk, call, "RUNTIME: one parm required: P1=service-selector, P2=optional, P3=optional");
-        return shared;
+        return empty;
     }
     std::string selector = Upper(EvaluateArg(blk, caller, arg1).c_str());
     if (selector.empty() || blk->errorCode)
-        return shared;
+        return empty;
     MacroNode *arg2 = arg1->next;
     MacroNode *arg3 = arg2 ? arg2->next : nullptr;
     std::string p2 = arg2 ? EvaluateArg(blk, caller, arg2) : std::string();
     std::string p3 = arg3 && blk->errorCode == 0 ? EvaluateArg(blk, caller, arg3) : std::string();
     if (blk->errorCode)
-        return shared;
+        return empty;
     char local[XMAC_SERVICE_BUF] = {};
     LymServiceDispatch(CompBlkGetSession(blk), selector.c_str(), local, arg2 ? p2.c_str() : nullptr,
                        arg3 ? p3.c_str() : nullptr);
-    XmacServiceAnswer(shared, local, strlen(local));
-    return shared;
+    // The service may have run macros that answered in the same buffer: it is filled last.
+    return XmacAnswerText(blk, local, strlen(local));
 }

@@ -23,8 +23,8 @@ const XmacServiceHooks &XmacServiceGetHooks();
 
 // Built-in 20, LYMSERVICE(selector [, p2 [, p3]]). Evaluates the arguments (each
 // keeps its own value), runs the service and returns its answer in the block's
-// service buffer. A missing selector ends the run with the RUNTIME message;
-// service failures are shown with SessMsg and give the empty answer.
+// built-in answer buffer. A missing selector ends the run with the RUNTIME
+// message; service failures are shown with SessMsg and give the empty answer.
 const char *LymServiceCall(CompBlk *blk, MacroFunc *caller, MacroNode *call);
 
 // Runs one service for the upper-cased selector; p2 and p3 may be null (absent).

@@ -212,8 +212,6 @@ struct CompBlk {
     int32_t openCases;
     int32_t openSwitches;
     int32_t nesting;        // statements and expressions being compiled inside each other
-    // LYMSERVICE's answer, valid until the executor has copied it into RESULT.
-    char serviceResult[XMAC_LITERAL_MAX + 1];
 };
 
 // The session's macro environment, created by the first run.

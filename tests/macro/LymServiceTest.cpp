@@ -565,6 +565,26 @@ TEST_F(LymServiceTest, UndoAfterTheMacroTakesBackItsLines)
     EXPECT_EQ(LineText(task, 1), "one");
 }
 
+// Set outside any command's undo group, the line is an undo step of its own:
+// a later command does not join it.
+TEST_F(LymServiceTest, ALineSetOutsideACommandIsItsOwnUndoStep)
+{
+    SessSetUndoOn(sess, 1);
+    TaskRec *task = Open("t.txt", "one\ntwo\nthree\n");
+    ASSERT_NE(task, nullptr);
+    UndoNew(task);
+    Run("svc", Body(R"(    LYMSERVICE("SET", "CURSOR_ROW", "3");
+    LYMSERVICE("SET", "LINE_DATA", "second");)"));
+    EpcmdDispatch(sess, "CHANGE three drei ALL");
+    ASSERT_EQ(LineText(task, 2), "second");
+    ASSERT_EQ(LineText(task, 3), "drei");
+    EpcmdDispatch(sess, "UNDO");
+    EXPECT_EQ(LineText(task, 2), "second");
+    EXPECT_EQ(LineText(task, 3), "three");
+    EpcmdDispatch(sess, "UNDO");
+    EXPECT_EQ(LineText(task, 2), "two");
+}
+
 // ---- Arguments, history, variables ----
 
 TEST_F(LymServiceTest, EachArgumentKeepsItsOwnValue)
