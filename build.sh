@@ -13,7 +13,7 @@ action=${1:-build}
 [ $# -gt 0 ] && shift
 
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core adwaita-icon-theme universal-ctags)
+          libbenchmark-dev fonts-dejavu-core adwaita-icon-theme universal-ctags poppler-utils)
 
 have_package() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -4,6 +4,7 @@
 #include "commands/CmdTable.h"
 #include "commands/Find.h"
 #include "commands/LineCmd.h"
+#include "commands/Print.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -27,10 +28,6 @@ void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); 
 
 
 // Printing.
-void PrintLines(SessionRec *sess, FileProf *, LineRec *, LineRec *, const char *, int)
-{
-    NotAvailable(sess, "PRINT999", "Printing");
-}
 void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 
 // MERGEMSG, TAGFIND, TEMPLATE.

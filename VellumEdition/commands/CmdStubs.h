@@ -19,11 +19,6 @@ struct FileProf;
 void TaskApplyColors(TaskRec *task);
 
 
-// Printing: a range of a task's lines (mode PRINT_ALL, only hidden lines,
-// only visible lines) and the screen image.
-enum { PRINT_ALL = 1, PRINT_EXCLUDED = 2, PRINT_VISIBLE = 3 };
-void PrintLines(SessionRec *sess, FileProf *prof, LineRec *first, LineRec *last, const char *path, int mode);
-void TaskPrintScreen(TaskRec *task);
 
 
 // MERGEMSG, TAGFIND, TEMPLATE.

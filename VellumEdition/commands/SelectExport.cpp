@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/CmdStubs.h"
+#include "commands/Print.h"
 #include "commands/Select.h"
 #include "core/Line.h"
 #include "core/Path.h"

@@ -10,6 +10,7 @@
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
 #include "commands/LineCmdBlock.h"
+#include "commands/Print.h"
 #include "commands/SelectExport.h"
 #include "commands/TaskLife.h"
 #include "core/SessHooks.h"
@@ -57,7 +58,8 @@ void InstallCoreHooks()
 void InstallUpperHooks()
 {
     FileSetHooks({EpcmdDispatch, TaskNew, FlistGetFirstPath, DlgFpNewOpen, DlgNoMatchOnFpOpen});
-    FileServSetHooks({DlgRun, GpcmdDispatch, CodSelectFile, UserCmdRun, nullptr, FlistNoteAction,
+    FileServSetHooks({DlgRun, GpcmdDispatch, CodSelectFile, UserCmdRun,
+                      [](SessionRec *sess, const char *path) { FlatFilePrint(sess, path, path); }, FlistNoteAction,
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch});

@@ -353,6 +353,18 @@ void FreeDC(PlatDC *dc)
 
 } // namespace
 
+PlatDC *PlatDCOnDevice(QPaintDevice *device)
+{
+    PlatDC *dc = device ? NewDC(nullptr, device, nullptr) : nullptr;
+    if (dc && !dc->painter->isActive()) {
+        FreeDC(dc);
+        return nullptr;
+    }
+    return dc;
+}
+
+void PlatDCRelease(PlatDC *dc) { FreeDC(dc); }
+
 // ---- Paint requests ------------------------------------------------------------
 
 // Called by a canvas widget's paint event: the window's procedure paints

@@ -58,6 +58,11 @@ int PlatRegisterControlClass(const char *className, WNDPROC proc, int dataWords,
                              PlatWidgetFactory make);
 // The Qt font that draws like the font (its family, pixel size, weight and style).
 QFont PlatQFontOf(const struct PlatFont *font);
+// A drawing context on a paint device (a printer), drawing from its top-left
+// corner; null when the device cannot be painted on. Free with PlatDCRelease,
+// which ends the painting.
+struct PlatDC *PlatDCOnDevice(class QPaintDevice *device);
+void PlatDCRelease(struct PlatDC *dc);
 // The widget behind a live window, or null.
 QWidget *PlatWidgetOf(HWND hwnd);
 // The widget children of the window are placed in (below a menu bar).
