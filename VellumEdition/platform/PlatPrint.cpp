@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct PlatPrinter {
@@ -50,6 +51,11 @@ std::string NewPartFile(const std::string &path)
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return "";
+    // A printed file is an ordinary file of the user: the permissions a new
+    // file gets, not the private ones of a temporary file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     return pattern;
 }

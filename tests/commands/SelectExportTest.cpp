@@ -9,6 +9,8 @@
 #include "commands/SelectExport.h"
 #include "core/TaskBlock.h"
 #include "platform/OS.h"
+#include "platform/PlatDraw.h"
+#include "platform/PlatPrint.h"
 #include "platform/PlatTest.h"
 
 namespace fs = std::filesystem;
@@ -180,10 +182,19 @@ TEST_F(SelectExportTest, PrintOperands) {
     EXPECT_TRUE(Shown("SELECT160"));
     SelectAll(task);
     ClearMessages();
+    // Printing itself is its own service (tested with its module); the selection is used up.
+    std::string pdf = tmpDir + "/data/p.pdf";
+    WriteFile(tmpDir + "/styles/DEFAULT.pstl", "");
+    VarStorePut(sess, "ZPATH.PRINTSTYLES", (tmpDir + "/styles").c_str());
+    VarStorePut(sess, "ZPRNSTYLE", "DEFAULT");
+    SessSetPrintSetup(sess, PlatPrinterNew(pdf.c_str(), 1));
     SelectPrint(task, "nx");
-    // Printing itself is its own service; the selection is used up.
-    EXPECT_TRUE(Shown("PRINT999"));
+    EXPECT_TRUE(fs::exists(pdf));
     EXPECT_FALSE(TaskHasSelection(task));
+    PlatPrinterFree(static_cast<PlatPrinter *>(SessGetPrintSetup(sess)));
+    SessSetPrintSetup(sess, nullptr);
+    PlatDeleteFont(SessGetPrintFont(sess));
+    SessSetPrintFont(sess, nullptr);
 }
 
 } // namespace
