@@ -64,6 +64,12 @@ void FileServCopyToAdd(SessionRec *sess, const char *target);
 // Copies the contents of the source folder into the target folder by
 // ZCOPY.OVERWRITE. Symbolic links are copied as links, never followed.
 int FileServCopyTree(SessionRec *sess, const char *source, const char *target);
+// As FileServCopyTree for the entries of the source folder whose names match
+// the mask ("*" any run of characters, "?" any one character, case counts).
+int FileServCopyTreeMatching(SessionRec *sess, const char *source, const char *mask, const char *target);
+// Prints the file through FlatFilePrint; until printing is installed, says
+// that printing is not available ("PRINT999").
+void FileServPrintPath(SessionRec *sess, const char *path);
 // Deletes a folder with everything in it (links are removed, never followed).
 int FileServDeleteTree(SessionRec *sess, const char *dir);
 // Applies the Property dialog: 0, or 1 when the attributes could not be set.

@@ -83,7 +83,31 @@ int TreeCopyLeaf(SessionRec *sess, const std::string &src, const std::string &ds
 
 namespace {
 
-int CopyTreeLevel(SessionRec *sess, const char *source, const char *target)
+// "*" matches any run of characters, "?" any one; everything else itself.
+bool MaskMatches(const char *mask, const char *name)
+{
+    const char *star = nullptr, *resume = nullptr;
+    while (*name) {
+        if (*mask == '*') {
+            star = mask++;
+            resume = name;
+        } else if (*mask == '?' || *mask == *name) {
+            mask++;
+            name++;
+        } else if (star) {
+            mask = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*')
+        mask++;
+    return *mask == 0;
+}
+
+// Copies the entries of one folder (those matching the mask, when given) into the target folder.
+int CopyTreeLevel(SessionRec *sess, const char *source, const char *target, const char *mask = nullptr)
 {
     std::vector<TreeEntry> entries;
     if (!ListFolder(sess, source, &entries)) {
@@ -92,6 +116,8 @@ int CopyTreeLevel(SessionRec *sess, const char *source, const char *target)
         return -1;
     }
     for (const TreeEntry &e : entries) {
+        if (mask && !MaskMatches(mask, e.name.c_str()))
+            continue;
         std::string src = std::string(source) + "/" + e.name;
         std::string dst = std::string(target) + "/" + e.name;
         if (!e.isDir) {
@@ -119,6 +145,17 @@ int FileServCopyTree(SessionRec *sess, const char *source, const char *target)
         return -1;
     // The files were not flushed one by one: the whole copy is on disk before
     // it counts as done (and before a MOVE deletes its source).
+    if (OS_sync_fs(target) != 0) {
+        FileServErrnoMsg(sess, target, "COPY");
+        return -1;
+    }
+    return 0;
+}
+
+int FileServCopyTreeMatching(SessionRec *sess, const char *source, const char *mask, const char *target)
+{
+    if (CopyTreeLevel(sess, source, target, mask) != 0)
+        return -1;
     if (OS_sync_fs(target) != 0) {
         FileServErrnoMsg(sess, target, "COPY");
         return -1;

@@ -34,17 +34,17 @@ const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     nullptr, // 1 DATE
     nullptr, // 2 DLLEPCALL
     nullptr, // 3 DLLEPREGISTER
-    nullptr, // 4 FILECLOSE
-    nullptr, // 5 FILECOPY
-    nullptr, // 6 FILEDELETE
-    nullptr, // 7 FILEEXIST
-    nullptr, // 8 FILEISDIR
-    nullptr, // 9 FILEOPEN
-    nullptr, // 10 FILEPRINT
-    nullptr, // 11 FILERECREAD
-    nullptr, // 12 FILERECWRITE
-    nullptr, // 13 FILERENAME
-    nullptr, // 14 FILESTATUS
+    XmacFileClose, // 4 FILECLOSE
+    XmacFileCopy, // 5 FILECOPY
+    XmacFileDelete, // 6 FILEDELETE
+    XmacFileExist, // 7 FILEEXIST
+    XmacFileIsDir, // 8 FILEISDIR
+    XmacFileOpen, // 9 FILEOPEN
+    XmacFilePrint, // 10 FILEPRINT
+    XmacFileRecRead, // 11 FILERECREAD
+    XmacFileRecWrite, // 12 FILERECWRITE
+    XmacFileRename, // 13 FILERENAME
+    XmacFileStatus, // 14 FILESTATUS
     nullptr, // 15 GETENV
     nullptr, // 16 MSG
     nullptr, // 17 MSGWITHID

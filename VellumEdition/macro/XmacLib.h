@@ -39,4 +39,17 @@ XMAC_BUILTIN(StrStripLead);
 XMAC_BUILTIN(StrStripTrail);
 XMAC_BUILTIN(StrUpr);
 
+// Files (XmacFile.cpp).
+XMAC_BUILTIN(XmacFileClose);
+XMAC_BUILTIN(XmacFileCopy);
+XMAC_BUILTIN(XmacFileDelete);
+XMAC_BUILTIN(XmacFileExist);
+XMAC_BUILTIN(XmacFileIsDir);
+XMAC_BUILTIN(XmacFileOpen);
+XMAC_BUILTIN(XmacFilePrint);
+XMAC_BUILTIN(XmacFileRecRead);
+XMAC_BUILTIN(XmacFileRecWrite);
+XMAC_BUILTIN(XmacFileRename);
+XMAC_BUILTIN(XmacFileStatus);
+
 #undef XMAC_BUILTIN

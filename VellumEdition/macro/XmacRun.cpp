@@ -16,6 +16,7 @@
 #include "macro/XmacLex.h"
 #include "macro/XmacParse.h"
 #include "macro/XmacPreproc.h"
+#include "platform/OS.h"
 
 namespace {
 
@@ -105,12 +106,15 @@ int32_t EndUse(MacroEnv *env, CompBlk *blk)
     return rc;
 }
 
-void CloseOpenFiles(MacroEnv *env)
+// Closes the streams the run opened. A nested run shares its caller's
+// streams, and its end leaves the ones it did not open to their runs.
+void CloseRunFiles(MacroEnv *env, int32_t run)
 {
-    for (FILE *&f : env->files) {
-        if (f)
-            fclose(f);
-        f = nullptr;
+    for (int i = 0; i < XMAC_OPEN_FILES; i++) {
+        if (env->files[i] && env->fileRun[i] == run) {
+            OS_record_close(env->files[i]);
+            env->files[i] = nullptr;
+        }
     }
 }
 
@@ -155,6 +159,8 @@ int32_t Compile(CompBlk *blk, const char *fileName)
 int32_t RunBlock(MacroEnv *env, CompBlk *blk, const std::string &args)
 {
     snprintf(blk->args, sizeof blk->args, "%s", args.c_str());
+    int32_t outerRun = env->currentRun;
+    env->currentRun = ++env->runSerial;
     MacroEnvPushBlock(env, blk);
     auto *mark = reinterpret_cast<PSW *>(SListFirst(&blk->psws));
     auto *entry = reinterpret_cast<MacroFunc *>(SListFirst(&blk->funcs));
@@ -168,7 +174,8 @@ int32_t RunBlock(MacroEnv *env, CompBlk *blk, const std::string &args)
     XmacReleasePsws(blk, mark);
     if (XmacRunObserver observe = XmacGetRunObserver())
         observe(blk);
-    CloseOpenFiles(env);
+    CloseRunFiles(env, env->currentRun);
+    env->currentRun = outerRun;
     MacroEnvPopBlock(env);
     return EndUse(env, blk);
 }

@@ -219,6 +219,10 @@ struct MacroEnv {
     SList blocks;
     SessionRec *sess;
     FILE *files[XMAC_OPEN_FILES];
+    int32_t fileRun[XMAC_OPEN_FILES];   // the run that opened each stream; its end closes it
+    uint8_t fileBinary[XMAC_OPEN_FILES]; // 1: opened with "b", records keep a carriage return
+    int32_t runSerial;                  // runs started so far in the session
+    int32_t currentRun;                 // the run now going on (0: none)
     CompBlk *running[XMAC_RUNNING_MAX];
     PSW psws[XMAC_PSW_COUNT]; // the pool PswNew hands out; allocated marks the ones in use
 };

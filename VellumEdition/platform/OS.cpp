@@ -591,6 +591,58 @@ FILE *OS_fopen(const char *path, const char *mode)
     return fp;
 }
 
+// ---------------------------------------------------------------------------
+// Record streams.
+
+FILE *OS_record_open(const char *path, const char *mode)
+{
+    if (path == nullptr || mode == nullptr || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
+        return nullptr;
+    bool plus = false, text = false, binary = false;
+    for (const char *m = mode + 1; *m; m++) {
+        bool *seen = *m == '+' ? &plus : *m == 't' ? &text : *m == 'b' ? &binary : nullptr;
+        if (seen == nullptr || *seen)
+            return nullptr;
+        *seen = true;
+    }
+    std::string clean(1, mode[0]);
+    if (plus)
+        clean += '+';
+    return OS_fopen(path, clean.c_str());
+}
+
+int OS_record_read(FILE *f, char *buf, size_t bufSize, int dropCr, size_t *len)
+{
+    *len = 0;
+    if (f == nullptr || bufSize < 2)
+        return -1;
+    if (fgets_unlocked(buf, static_cast<int>(bufSize), f) == nullptr)
+        return ferror_unlocked(f) ? -1 : 0;
+    size_t n = strlen(buf);
+    if (n > 0 && buf[n - 1] == '\n') {
+        n--;
+        if (dropCr && n > 0 && buf[n - 1] == '\r')
+            n--;
+    }
+    buf[n] = 0;
+    *len = n;
+    return 1;
+}
+
+int OS_record_write(FILE *f, const char *text, size_t len)
+{
+    if (f == nullptr)
+        return -1;
+    if (len > 0 && fwrite_unlocked(text, 1, len, f) != len)
+        return -1;
+    return putc_unlocked('\n', f) == EOF ? -1 : 0;
+}
+
+int OS_record_close(FILE *f)
+{
+    return f == nullptr || std::fclose(f) != 0 ? -1 : 0;
+}
+
 bool OS_read_text_line(FILE *f, std::string &line, size_t maxLen)
 {
     line.clear();

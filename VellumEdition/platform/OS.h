@@ -164,6 +164,25 @@ FILE *OS_fopen(const char *path, const char *mode);
 bool OS_read_text_line(FILE *f, std::string &line, size_t maxLen);
 
 // ---------------------------------------------------------------------------
+// Record streams (the macro file built-ins): a file read or written line by line.
+
+// Opens path with a stream mode of "r", "w" or "a" followed by any of "+",
+// "t" and "b" (each at most once; "t" is the text mode, which is the same as
+// binary here). Any other mode (glibc's ",ccs=", "e", "x", "m", ...) is
+// refused. Close-on-exec. Null when refused or when the file cannot be opened.
+FILE *OS_record_open(const char *path, const char *mode);
+// Reads one record: the bytes up to and including the next line feed, at most
+// bufSize - 1 of them (a longer line comes back in pieces over several reads),
+// without the line feed, and without a carriage return before it when dropCr
+// is set; *len gets the length. 1 for a record, 0 at the end of the file (no
+// byte read), -1 on a read error.
+int OS_record_read(FILE *f, char *buf, size_t bufSize, int dropCr, size_t *len);
+// Writes the bytes and a line feed. 0, or -1 when a write fails.
+int OS_record_write(FILE *f, const char *text, size_t len);
+// Closes the stream. 0, or -1 when the last buffered bytes could not be written.
+int OS_record_close(FILE *f);
+
+// ---------------------------------------------------------------------------
 // System calls that write user data, routed through one table so that a test
 // can inject a full disk or a denied write. Each entry has the POSIX call's
 // contract (-1 and errno on failure). OS_write_calls() is the live table;

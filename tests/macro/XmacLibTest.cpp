@@ -1,11 +1,18 @@
 // The built-in library run end to end: a table of macro sources, the files
 // each writes (compared byte for byte), the variables it leaves and the line
 // of the error file that ends it.
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
 #include "MacroTestSupport.h"
+#include "Unprivileged.h"
+#include "core/Sess.h"
+#include "macro/CompBlk.h"
+#include "macro/Xmac.h"
+#include "macro/XmacTypes.h"
 
 namespace {
 
@@ -16,6 +23,7 @@ struct LibCase {
     std::vector<std::pair<std::string, std::string>> vars;  // variable, value after the run
     const char *error = nullptr;                            // "(line,col) text" of the report; null: none
     std::vector<std::pair<std::string, std::string>> files = {}; // file in the macro folder, its bytes
+    std::vector<std::pair<std::string, std::string>> given = {}; // files written there before the run
 };
 
 void PrintTo(const LibCase &c, std::ostream *os)
@@ -23,17 +31,33 @@ void PrintTo(const LibCase &c, std::ostream *os)
     *os << c.title;
 }
 
-std::string Source(const LibCase &c)
+// The macro of a case; "$DIR" in it stands for the macro folder.
+std::string Source(const LibCase &c, const std::string &dir)
 {
-    return std::string(c.decls) + "void main(void)\n{\n" + c.body + "}\n";
+    std::string src = std::string(c.decls) + "void main(void)\n{\n" + c.body + "}\n";
+    for (size_t at; (at = src.find("$DIR")) != std::string::npos;)
+        src.replace(at, 4, dir);
+    return src;
 }
 
-class MacroLibTest : public MacroTest, public ::testing::WithParamInterface<LibCase> {};
+class MacroLibTest : public MacroTest, public ::testing::WithParamInterface<LibCase> {
+protected:
+    // Runs the source as lib.c typed with its folder, so the macro folder is the run's macro directory.
+    int RunHere(const std::string &source)
+    {
+        WriteFile(macroDir + "/lib.c", source);
+        std::remove(ErrorPath().c_str());
+        g_macroVars.clear();
+        return XmacRun(sess, (macroDir + "/lib").c_str());
+    }
+};
 
 TEST_P(MacroLibTest, RunsAsTabled)
 {
     const LibCase &c = GetParam();
-    int rc = Run("lib", Source(c));
+    for (const auto &[name, bytes] : c.given)
+        WriteFile(macroDir + "/" + name, bytes);
+    int rc = RunHere(Source(c, macroDir));
     std::vector<std::string> err = ErrorLines();
     if (c.error) {
         EXPECT_NE(rc, 0);
@@ -207,5 +231,185 @@ const LibCase kStringCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Strings, MacroLibTest, ::testing::ValuesIn(kStringCases));
+
+const std::string kLong = std::string(1022, 'a') + std::string(1022, 'b') + std::string(456, 'c');
+
+// clang-format off
+const LibCase kFileCases[] = {
+    {"records written with line feeds, in the macro folder", "int h;\nchar *r;\n",
+     "h = FILEOPEN(\"out.txt\", \"w\");\nr = FILERECWRITE(h, \"a\");\nFILERECWRITE(h, \"\");\nFILERECWRITE(h, \"b\\r\");\n"
+     "FILECLOSE(h);\n",
+     {{"h", "1"}, {"r", "OK"}}, nullptr, {{"out.txt", "a\n\nb\r\n"}}},
+    {"records read: a carriage return goes, a last line without line feed counts, then EOF",
+     "int h;\nchar *r1;\nchar *a;\nchar *r2;\nchar *b;\nchar *r3;\nchar *c;\n",
+     "h = FILEOPEN(\"in.txt\", \"r\");\nr1 = FILERECREAD(h, a);\nr2 = FILERECREAD(h, b);\nc = \"x\";\n"
+     "r3 = FILERECREAD(h, c);\n",
+     {{"r1", "OK"}, {"a", "one"}, {"r2", "OK"}, {"b", "two"}, {"r3", "EOF"}, {"c", ""}}, nullptr, {},
+     {{"in.txt", "one\r\ntwo"}}},
+    {"a binary stream keeps the carriage return", "int h;\nchar *a;\n",
+     "h = FILEOPEN(\"in.txt\", \"rb\");\nFILERECREAD(h, a);\n", {{"a", "one\r"}}, nullptr, {}, {{"in.txt", "one\r\n"}}},
+    {"a long line comes back in pieces", "int h;\nint n1;\nint n2;\nint n3;\nchar *r;\nchar *a;\nchar *b;\n",
+     "h = FILEOPEN(\"in.txt\", \"r\");\nFILERECREAD(h, a);\nn1 = STRLEN(a);\nFILERECREAD(h, a);\nn2 = STRLEN(a);\n"
+     "FILERECREAD(h, a);\nn3 = STRLEN(a);\nr = FILERECREAD(h, b);\n",
+     {{"n1", "1022"}, {"n2", "1022"}, {"n3", "456"}, {"r", "EOF"}}, nullptr, {}, {{"in.txt", kLong + "\n"}}},
+    {"a file copied record by record is the same", "int i;\nint o;\nchar *rec;\n",
+     "i = FILEOPEN(\"in.txt\", \"r\");\no = FILEOPEN(\"out.txt\", \"w\");\n"
+     "while (FILERECREAD(i, rec) == \"OK\")\n    FILERECWRITE(o, rec);\n",
+     {{"i", "1"}, {"o", "2"}}, nullptr, {{"out.txt", "x\n\ny  \n\xff\xfe\n"}}, {{"in.txt", "x\n\ny  \n\xff\xfe\n"}}},
+    {"32 handles, the 33rd refused with no file made, the lowest free one reused",
+     "int h;\nint k;\nchar *last;\nchar *again;\nchar *made;\n",
+     "k = 1;\nwhile (k <= 33)\n{\n    h = FILEOPEN(STRCOMPOSE(\"f\", k), \"w\");\n    if (k == 32) last = h;\n    k++;\n}\n"
+     "made = FILEEXIST(\"f33\");\nFILECLOSE(5);\nagain = FILEOPEN(\"f33\", \"w\");\n",
+     {{"h", "0"}, {"last", "32"}, {"made", "FALSE"}, {"again", "5"}}},
+    {"handle 32 is valid", "int k;\nchar *r;\n",
+     "k = 1;\nwhile (k <= 32)\n{\n    FILEOPEN(STRCOMPOSE(\"f\", k), \"w\");\n    k++;\n}\nr = FILERECWRITE(32, \"x\");\n",
+     {{"r", "OK"}}, nullptr, {{"f32", "x\n"}}},
+    {"handle 0 is not valid", "char *r;\n", "r = FILERECWRITE(0, \"x\");\n", {},
+     "(4,5) RUNTIME: P1 is not a valid file handle"},
+    {"handle 33 is not valid for reading", "char *r;\nchar *a;\n", "r = FILERECREAD(33, a);\n", {},
+     "(5,5) RUNTIME: P1 is not a valid file handle"},
+    {"a closed handle is not valid", "int h;\nchar *a;\n", "h = FILEOPEN(\"in.txt\", \"r\");\nFILECLOSE(h);\nFILERECREAD(h, a);\n",
+     {}, "(7,1) RUNTIME: P1 is not a valid file handle", {}, {{"in.txt", "x\n"}}},
+    {"what was written before an error stays", "int h;\n",
+     "h = FILEOPEN(\"out.txt\", \"w\");\nFILERECWRITE(h, \"kept\");\nFILERECWRITE(h + 1, \"lost\");\n", {},
+     "(6,1) RUNTIME: P1 is not a valid file handle", {{"out.txt", "kept\n"}}},
+    {"FILERECREAD into a literal", "int h;\n", "h = FILEOPEN(\"in.txt\", \"r\");\nFILERECREAD(h, \"a\");\n", {},
+     "(5,1) RUNTIME: P2 must be a VAR", {}, {{"in.txt", "x\n"}}},
+    {"FILERECREAD with one argument", "int h;\n", "FILERECREAD(1);\n", {},
+     "(4,1) RUNTIME: two parameters required, P1=file-handle, P2=record-receiver-buf"},
+    {"FILERECWRITE with three arguments", "int h;\n", "FILERECWRITE(1, \"a\", \"b\");\n", {},
+     "(4,1) RUNTIME: two parameters required, P1=file-handle, P2=record"},
+    {"FILEOPEN with one argument", "int h;\n", "h = FILEOPEN(\"a\");\n", {},
+     "(4,5) RUNTIME: two parameters required, P1=file-name, P2=open-mode"},
+    {"FILECLOSE without argument", "int h;\n", "FILECLOSE();\n", {}, "(4,1) RUNTIME: one parameter required, P1=file-handle"},
+    {"FILECLOSE of a handle that holds nothing does nothing", "int h;\n", "FILECLOSE(7);\nFILECLOSE(99);\nh = 1;\n",
+     {{"h", "1"}}},
+    {"open modes: r, w, a with +, t, b only", "int a;\nint b;\nint c;\nint d;\nint e;\nint f;\nint g;\nint i;\nint j;\n",
+     "a = FILEOPEN(\"in.txt\", \"rt\");\nb = FILEOPEN(\"in.txt\", \"a+b\");\nc = FILEOPEN(\"in.txt\", \"r,ccs=UTF-8\");\n"
+     "d = FILEOPEN(\"in.txt\", \"re\");\ne = FILEOPEN(\"new.txt\", \"wx\");\nf = FILEOPEN(\"in.txt\", \"x\");\n"
+     "g = FILEOPEN(\"in.txt\", \"rbb\");\ni = FILEOPEN(\"\", \"r\");\nj = FILEOPEN(\"in.txt\", \"\");\n",
+     {{"a", "1"}, {"b", "2"}, {"c", "0"}, {"d", "0"}, {"e", "0"}, {"f", "0"}, {"g", "0"}, {"i", "0"}, {"j", "0"}},
+     nullptr, {}, {{"in.txt", "x\n"}}},
+    {"a missing file opens as 0", "int h;\n", "h = FILEOPEN(\"none.txt\", \"r\");\n", {{"h", "0"}}},
+    {"reading a stream opened for writing is an error", "int h;\nchar *r;\nchar *a = \"x\";\n",
+     "h = FILEOPEN(\"out.txt\", \"w\");\nr = FILERECREAD(h, a);\n", {{"r", "ERROR"}, {"a", ""}}},
+    {"writing a stream opened for reading is an error", "int h;\nchar *r;\n",
+     "h = FILEOPEN(\"in.txt\", \"r\");\nr = FILERECWRITE(h, \"x\");\n", {{"r", "ERROR"}}, nullptr, {{"in.txt", "x\n"}},
+     {{"in.txt", "x\n"}}},
+    {"names with colons and backslashes are ordinary names in the macro folder", "int h;\n",
+     "h = FILEOPEN(\"c:\\\\x.txt\", \"w\");\nFILERECWRITE(h, \"y\");\n", {{"h", "1"}}, nullptr, {{"c:\\x.txt", "y\n"}}},
+    {"a name with a slash is used as given", "int h;\n",
+     "h = FILEOPEN(\"$DIR/sub/x.txt\", \"w\");\nFILERECWRITE(h, \"y\");\n", {{"h", "1"}}, nullptr, {{"sub/x.txt", "y\n"}},
+     {{"sub/keep", ""}}},
+    // Deleting, renaming, testing.
+    {"FILEDELETE", "char *a;\nchar *b;\nchar *c;\nchar *d;\nchar *e;\n",
+     "a = FILEDELETE(\"gone.txt\");\nb = FILEEXIST(\"gone.txt\");\nc = FILEDELETE(\"never.txt\");\nd = FILEDELETE(\"sub\");\n"
+     "e = FILEDELETE(\"\");\n",
+     {{"a", "OK"}, {"b", "FALSE"}, {"c", "OK"}, {"d", "ERROR"}, {"e", "ERROR"}}, nullptr, {},
+     {{"gone.txt", "x"}, {"sub/keep", ""}}},
+    {"FILEDELETE with two arguments", "char *a;\n", "a = FILEDELETE(\"a\", \"b\");\n", {},
+     "(4,5) RUNTIME: one parameter required, P1=file-spec"},
+    {"FILERENAME never replaces", "char *a;\nchar *b;\nchar *c;\n",
+     "a = FILERENAME(\"one.txt\", \"two.txt\");\nb = FILERENAME(\"two.txt\", \"three.txt\");\nc = FILERENAME(\"\", \"x\");\n",
+     {{"a", "OK"}, {"b", "ERROR"}, {"c", "ERROR"}}, nullptr, {{"two.txt", "1"}, {"three.txt", "3"}},
+     {{"one.txt", "1"}, {"three.txt", "3"}}},
+    {"FILERENAME with one argument", "char *a;\n", "a = FILERENAME(\"a\");\n", {},
+     "(4,5) RUNTIME: two parameters required, P1=old-file-name  P2=new-file-name"},
+    {"FILEEXIST and FILEISDIR", "char *a;\nchar *b;\nchar *c;\nchar *d;\nchar *e;\nchar *f;\n",
+     "a = FILEEXIST(\"x.txt\");\nb = FILEEXIST(\"sub\");\nc = FILEEXIST(\"\");\nd = FILEISDIR(\"$DIR/sub\");\n"
+     "e = FILEISDIR(\"$DIR/x.txt\");\nf = FILEISDIR(\"\");\n",
+     {{"a", "TRUE"}, {"b", "TRUE"}, {"c", "FALSE"}, {"d", "TRUE"}, {"e", "FALSE"}, {"f", "FALSE"}}, nullptr, {},
+     {{"x.txt", ""}, {"sub/keep", ""}}},
+    {"FILEISDIR without argument", "char *a;\n", "a = FILEISDIR();\n", {},
+     "(4,5) RUNTIME: one parameter required, P1=file-spec"},
+    {"FILESTATUS of a folder, a file and nothing", "char *a;\nchar *b;\nchar *c;\nchar *d;\n",
+     "a = STRGETSUBSTR(FILESTATUS(\"sub\"), 1, 14);\nb = STRGETSUBSTR(FILESTATUS(\"x.txt\"), 1, 16);\n"
+     "c = FILESTATUS(\"none\");\nd = STRGETSUBSTR(FILESTATUS(\"\"), 1, 14);\n",
+     {{"a", "Type=Directory"}, {"b", "Type=File Size=3"}, {"c", ""}, {"d", "Type=Directory"}}, nullptr, {},
+     {{"x.txt", "abc"}, {"sub/keep", ""}}},
+    {"FILESTATUS without argument", "char *a;\n", "a = FILESTATUS();\n", {},
+     "(4,5) RUNTIME: one parameters required, P1=fully-qualified-file-name"},
+    // Copying.
+    {"FILECOPY of a file, onto a file and into a folder", "char *a;\nchar *b;\nchar *c;\n",
+     "a = FILECOPY(\"$DIR/x.txt\", \"$DIR/y.txt\");\nb = FILECOPY(\"$DIR/x.txt\", \"$DIR/sub\");\n"
+     "c = FILECOPY(\"$DIR/none\", \"$DIR/z.txt\");\n",
+     {{"a", "OK"}, {"b", "OK"}, {"c", "ERROR"}}, nullptr, {{"y.txt", "abc"}, {"sub/x.txt", "abc"}},
+     {{"x.txt", "abc"}, {"y.txt", "old"}, {"sub/keep", ""}}},
+    {"FILECOPY of a pattern into a folder copies the matching files", "char *a;\nchar *b;\n",
+     "a = FILECOPY(\"$DIR/src/*.txt\", \"$DIR/dst\");\nb = FILEEXIST(\"dst/c.log\");\n",
+     {{"a", "OK"}, {"b", "FALSE"}}, nullptr, {{"dst/a.txt", "A"}, {"dst/b.txt", "B"}},
+     {{"src/a.txt", "A"}, {"src/b.txt", "B"}, {"src/c.log", "C"}, {"dst/keep", ""}}},
+    {"FILECOPY of a folder into a folder", "char *a;\n", "a = FILECOPY(\"$DIR/src\", \"$DIR/dst\");\n", {{"a", "OK"}},
+     nullptr, {{"dst/a.txt", "A"}, {"dst/in/b.txt", "B"}}, {{"src/a.txt", "A"}, {"src/in/b.txt", "B"}, {"dst/keep", ""}}},
+    {"FILECOPY of a pattern onto a file", "char *a;\n", "a = FILECOPY(\"$DIR/*.txt\", \"$DIR/x.txt\");\n", {},
+     "(4,5) RUNTIME: not allowed to copy directory to file", {}, {{"x.txt", ""}}},
+    {"FILECOPY of a bare name with nothing edited", "char *a;\n", "a = FILECOPY(\"x.txt\", \"$DIR/y.txt\");\n", {},
+     "(4,5) RUNTIME: source-file-name must be fully qualified when edit/browse not active."},
+    {"FILECOPY to a bare name with nothing edited", "char *a;\n", "a = FILECOPY(\"$DIR/x.txt\", \"y.txt\");\n", {},
+     "(4,5) RUNTIME: target-file-name must be fully qualified when edit/browse not active."},
+    {"FILECOPY with empty names", "char *a;\n", "a = FILECOPY(\"\", \"y\");\n", {{"a", "ERROR"}}},
+    {"FILECOPY with one argument", "char *a;\n", "a = FILECOPY(\"x\");\n", {},
+     "(4,5) RUNTIME: two parameters required, P1=source-file-name, P2=target-file-name"},
+    {"FILEPRINT with two arguments", "char *a;\n", "FILEPRINT(\"x\", \"y\");\n", {},
+     "(4,1) RUNTIME: one parameter required, P1=file-name"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Files, MacroLibTest, ::testing::ValuesIn(kFileCases));
+
+TEST_F(MacroLibTest, FilePrintSaysPrintingIsNotAvailableAndNeverOk)
+{
+    WriteFile(macroDir + "/x.txt", "abc\n");
+    ClearMessages();
+    EXPECT_EQ(RunHere("void main(void)\n{\n    FILEPRINT(\"x.txt\");\n    FILEPRINT(\"\");\n}\n"), 0);
+    std::vector<ShownMsg> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, "PRINT999");
+    EXPECT_EQ(shown[0].text, "Printing is not available yet");
+}
+
+TEST_F(MacroLibTest, FileDeleteKeepsAFileTheUserMayNotWrite)
+{
+    std::string path = WriteFile(macroDir + "/x.txt", "keep");
+    chmod(path.c_str(), 0444);
+    EXPECT_TRUE(RunUnprivileged(tmpDir, [&] {
+        int rc = RunHere("char *r;\nvoid main(void)\n{\n    r = FILEDELETE(\"x.txt\");\n}\n");
+        return rc == 0 && Var("r") == "ERROR" && ReadFile(path) == "keep";
+    }));
+}
+
+// A run started while another is going on (as a macro started through a
+// command is) shares the caller's streams; its end closes only its own.
+CompBlk *g_outer = nullptr;
+std::string g_innerSource;
+
+TEST_F(MacroLibTest, ANestedRunClosesOnlyTheStreamsItOpened)
+{
+    WriteFile(macroDir + "/inner.c",
+              "void main(void)\n{\n    FILERECWRITE(1, \"inner\");\n    FILEOPEN(\"own.txt\", \"w\");\n}\n");
+    std::string innerRun = macroDir + "/inner";
+    XmacSetRunObserver([](CompBlk *blk) {
+        // The outer run's statements are done, its streams still open: run the inner macro now.
+        if (g_outer == nullptr) {
+            g_outer = blk;
+            XmacRun(SessGetCurrent(), g_innerSource.c_str());
+            MacroEnv *env = SessGetMacroCtx(SessGetCurrent());
+            g_macroVars["slot1"] = env->files[0] ? "open" : "closed";
+            g_macroVars["slot2"] = env->files[1] ? "open" : "closed";
+        }
+    });
+    g_outer = nullptr;
+    g_innerSource = innerRun;
+    SessSetCurrent(sess);
+    WriteFile(macroDir + "/lib.c",
+              "int h;\nvoid main(void)\n{\n    h = FILEOPEN(\"out.txt\", \"w\");\n    FILERECWRITE(h, \"outer\");\n}\n");
+    g_macroVars.clear();
+    EXPECT_EQ(XmacRun(sess, (macroDir + "/lib").c_str()), 0);
+    XmacSetRunObserver(nullptr);
+    EXPECT_EQ(Var("slot1"), "open");
+    EXPECT_EQ(Var("slot2"), "closed");
+    EXPECT_EQ(ReadFile(macroDir + "/out.txt"), "outer\ninner\n");
+    EXPECT_EQ(SessGetMacroCtx(sess)->files[0], nullptr); // the outer run's end closed it
+}
 
 } // namespace
