@@ -693,6 +693,8 @@ void SessSetEditWindowsMain(SessionRec *sess, PlatWnd *main) { sess->editWindows
 SList *SessGetBackupPathList(SessionRec *sess) { return &sess->backupPaths; }
 int SessIsBackupPathsLoaded(SessionRec *sess) { return sess->backupPathsLoaded; }
 void SessSetBackupPathsLoaded(SessionRec *sess, int on) { sess->backupPathsLoaded = on ? 1 : 0; }
+int32_t SessGetDirListDots(SessionRec *sess) { return sess->dirListDots; }
+void SessSetDirListDots(SessionRec *sess, int32_t dots) { sess->dirListDots = dots; }
 
 uint32_t SessGetVisibleGen(const SessionRec *sess) { return sess ? sess->visibleGen : 0; }
 void SessBumpVisibleGen(SessionRec *sess)

@@ -376,3 +376,6 @@ void SessSetEditWindowsMain(SessionRec *sess, PlatWnd *main);
 SList *SessGetBackupPathList(SessionRec *sess);
 int SessIsBackupPathsLoaded(SessionRec *sess);
 void SessSetBackupPathsLoaded(SessionRec *sess, int on);
+// The number of dots the directory-list progress title shows now.
+int32_t SessGetDirListDots(SessionRec *sess);
+void SessSetDirListDots(SessionRec *sess, int32_t dots);

@@ -102,5 +102,6 @@ struct SessionRec {
     EditWindowSet *editWindows;  // MemAlloc, made with the first edit view
     SList backupPaths;           // BackupPathRec of OptionsBackupPaths.txt
     int32_t backupPathsLoaded;   // 1 once the backup-path file was read
+    int32_t dirListDots;         // dots of the directory-list progress title, 0 to 100
     uint32_t visibleGen;         // moves on whenever a line is hidden or shown
 };

@@ -84,40 +84,6 @@ int FlistNoteNewPath(SessionRec *sess, const char *, int)
     return 0;
 }
 
-DirListHeader *DirList(SessionRec *sess, DirListHeader *, const char *, const char *, const char *, int, int,
-                       int)
-{
-    NotAvailable(sess, "DirList");
-    return nullptr;
-}
-
-int DirListSort(SessionRec *sess, DirListHeader *, const char *)
-{
-    NotAvailable(sess, "DirListSort");
-    return -1;
-}
-
-int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *)
-{
-    if (!other || other == list)
-        return 0;
-    NotAvailable(SessGetCurrent(), "DirListHasName");
-    return 0;
-}
-
-void DirListFree(DirListHeader *list)
-{
-    if (list)
-        NotAvailable(SessGetCurrent(), "DirListFree");
-}
-
-int32_t DirEntrySetSize(DirEntry *, uint64_t)
-{
-    NotAvailable(SessGetCurrent(), "DirEntrySetSize");
-    return 0;
-}
-void DirEntrySetDateTime(DirEntry *, const int64_t *) { NotAvailable(SessGetCurrent(), "DirEntrySetDateTime"); }
-
 void FmtNumberWithCommas(char *out, uint64_t number)
 {
     char digits[24];
@@ -149,5 +115,3 @@ intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lPa
 {
     return PlatDefWindowProc(wnd, msg, wParam, lParam);
 }
-
-void DirEntrySetAction(DirEntry *, int32_t) { NotAvailable(SessGetCurrent(), "DirEntrySetAction"); }

@@ -113,10 +113,9 @@ TEST_F(SessServicesTest, FileListStandIns)
     EXPECT_EQ(FlistNoteNewPath(sess, "/a", 0), 0);
     DirListFree(nullptr);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(DirList(sess, nullptr, "/", "*.TPL", "", 0, 1, 0), nullptr);
     EXPECT_EQ(FlistCmdRefresh(sess), -1);
     FlistEditBrowsePath(sess, "/tmp", 1);
-    ASSERT_EQ(Messages().size(), 3u);
+    ASSERT_EQ(Messages().size(), 2u);
     for (const ShownMsg &m : Messages())
         EXPECT_EQ(m.id, "FLIST999");
 }

@@ -1,0 +1,39 @@
+// Fast folder scans for directory lists: one pass over a folder with one status per wanted entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One entry of a folder scan ("." and ".." are never passed).
+struct OsScanEntry {
+    const char *name;  // valid during the callback only
+    size_t nameLen;
+    int32_t isDir;     // symbolic links are followed
+    int32_t isLink;    // 1 for a symbolic link (the other fields describe its target; a
+                       // dangling link describes itself)
+    uint64_t size;     // 0 for a folder
+    int64_t mtime;     // last write, seconds since 1970 (UTC)
+    uint32_t attrs;    // OS_ATTR_ bits (platform/OS.h): read-only, hidden
+};
+
+// What a scan passes on.
+enum : int32_t {
+    OS_SCAN_DIRS = 1,
+    OS_SCAN_FILES = 2,
+};
+
+// Calls fn for every entry of folder of a kind in want, in the order the
+// system gives. keep (may be null) sees each name first: 0 skips the entry
+// before its status is read, so a scan with a narrow mask reads few. fn
+// returns 0 to go on, non-zero to stop. An entry whose status cannot be read
+// is skipped. 0, or -1 when the folder cannot be read (no message).
+int OS_dir_scan(const char *folder, int32_t want, int (*keep)(void *ctx, const char *name, size_t nameLen),
+                int (*fn)(void *ctx, const OsScanEntry *entry), void *ctx);
+
+// A moment in local time.
+struct OsLocalTime {
+    int32_t year, month, day, hour, minute, second; // month and day from 1
+};
+// The local time of t (seconds since 1970, UTC) into *out. 0, or -1 with all
+// fields 0 when the time has no local form.
+int OS_local_time(int64_t t, OsLocalTime *out);
