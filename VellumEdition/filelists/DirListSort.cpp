@@ -13,7 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <numeric>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Sess.h"
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int32_t kTitleBuf = 1024;
 constexpr int32_t kKeyWordMax = 15; // longer words are cut, the rest is the next word
+constexpr uint32_t kPackedBytes = 15; // bytes of a lower-cased name packed into its sort key
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c - 'A' + 'a') : c; }
@@ -30,8 +35,8 @@ std::vector<DirEntry *> TakeEntries(const ListHead *entries)
 {
     std::vector<DirEntry *> out;
     out.reserve(size_t(entries->count > 0 ? entries->count : 0));
-    for (auto *e = ListFirstAs<DirEntry>(entries); e; e = ListNextAs(e))
-        out.push_back(e);
+    for (ListNode *node = entries->first; node; node = node->next)
+        out.push_back(reinterpret_cast<DirEntry *>(node));
     return out;
 }
 
@@ -59,14 +64,14 @@ void Relink(ListHead *entries, const std::vector<DirEntry *> &order)
 // ---- by name ----
 
 // An entry's place in the name order: its first-letter bucket ("other" 0,
-// A..Z 1..26) and its lower-cased name, the first 7 bytes packed behind the
-// bucket so that most comparisons end on one integer.
+// A..Z 1..26) and its lower-cased name, the first 15 bytes packed behind the
+// bucket into two words so that most comparisons end on integers.
 struct NameKey {
     uint64_t head;
+    uint64_t tail;
     const unsigned char *lower;
     uint32_t len;
     uint32_t pos; // place in the previous order
-    DirEntry *entry;
 };
 
 int BucketOf(unsigned char first)
@@ -81,7 +86,11 @@ int CompareNames(const NameKey &a, const NameKey &b)
 {
     if (a.head != b.head)
         return a.head < b.head ? -1 : 1;
-    int c = std::memcmp(a.lower, b.lower, std::min(a.len, b.len));
+    if (a.tail != b.tail)
+        return a.tail < b.tail ? -1 : 1;
+    // Equal packed bytes: both names run past them, or they are equal.
+    uint32_t common = std::min(a.len, b.len);
+    int c = common > kPackedBytes ? std::memcmp(a.lower + kPackedBytes, b.lower + kPackedBytes, common - kPackedBytes) : 0;
     if (c != 0)
         return c;
     return a.len == b.len ? 0 : (a.len < b.len ? -1 : 1);
@@ -102,38 +111,49 @@ std::vector<NameKey> MakeNameKeys(const std::vector<DirEntry *> &entries, std::s
         auto *lower = reinterpret_cast<unsigned char *>(lowered.data() + at);
         for (uint32_t k = 0; k < len; k++)
             lower[k] = LowerAscii(static_cast<unsigned char>(e->name[k]));
-        uint64_t head = uint64_t(len ? BucketOf(lower[0]) : 0) << 56;
+        uint64_t head = uint64_t(len ? BucketOf(lower[0]) : 0) << 56, tail = 0;
         for (uint32_t k = 0; k < 7 && k < len; k++)
             head |= uint64_t(lower[k]) << (48 - 8 * k);
-        keys.push_back({head, lower, len, uint32_t(i), e});
+        for (uint32_t k = 7; k < kPackedBytes && k < len; k++)
+            tail |= uint64_t(lower[k]) << (56 - 8 * (k - 7));
+        keys.push_back({head, tail, lower, len, uint32_t(i)});
         at += len;
     }
     return keys;
+}
+
+// A new order of an entry vector: the previous positions, in the new order.
+using Perm = std::vector<uint32_t>;
+
+Perm Identity(size_t n)
+{
+    Perm p(n);
+    std::iota(p.begin(), p.end(), 0u);
+    return p;
 }
 
 // Lays out one run of equal names (given in previous order) as insertion by
 // name leaves it: the first stays first; a later one goes to the end of the
 // run when a smaller name of the bucket came before it and no greater one
 // did (the run was the bucket's tail), otherwise directly behind the first.
-void PlaceEqualRun(const NameKey *run, size_t n, uint32_t firstSmaller, uint32_t firstGreater,
-                   std::vector<DirEntry *> &out)
+void PlaceEqualRun(const NameKey *run, size_t n, uint32_t firstSmaller, uint32_t firstGreater, Perm &out)
 {
-    out.push_back(run[0].entry);
+    out.push_back(run[0].pos);
     if (n == 1)
         return;
-    std::deque<DirEntry *> rest;
+    std::deque<uint32_t> rest;
     for (size_t i = 1; i < n; i++) {
         bool atEnd = run[i].pos > firstSmaller && run[i].pos < firstGreater;
         if (atEnd)
-            rest.push_back(run[i].entry);
+            rest.push_back(run[i].pos);
         else
-            rest.push_front(run[i].entry);
+            rest.push_front(run[i].pos);
     }
     out.insert(out.end(), rest.begin(), rest.end());
 }
 
 // Orders one bucket's keys (sorted by name, then previous order) into out.
-void PlaceBucket(const NameKey *keys, size_t n, std::vector<DirEntry *> &out)
+void PlaceBucket(const NameKey *keys, size_t n, Perm &out)
 {
     // Runs of equal names and the earliest previous position in each.
     std::vector<std::pair<size_t, size_t>> runs; // [begin, end)
@@ -157,7 +177,7 @@ void PlaceBucket(const NameKey *keys, size_t n, std::vector<DirEntry *> &out)
     }
 }
 
-void SortVectorByName(std::vector<DirEntry *> &entries, char direction)
+Perm NameOrder(const std::vector<DirEntry *> &entries, char direction)
 {
     std::string lowered;
     std::vector<NameKey> keys = MakeNameKeys(entries, lowered);
@@ -165,76 +185,159 @@ void SortVectorByName(std::vector<DirEntry *> &entries, char direction)
         int c = CompareNames(a, b);
         return c != 0 ? c < 0 : a.pos < b.pos;
     });
-    entries.clear();
+    Perm order;
+    order.reserve(keys.size());
     for (size_t i = 0; i < keys.size();) {
         size_t j = i;
         while (j < keys.size() && (keys[j].head >> 56) == (keys[i].head >> 56))
             j++;
-        PlaceBucket(keys.data() + i, j - i, entries);
+        PlaceBucket(keys.data() + i, j - i, order);
         i = j;
     }
     if (direction == 'D')
-        std::reverse(entries.begin(), entries.end());
+        std::reverse(order.begin(), order.end());
+    return order;
 }
 
-// ---- by a key per entry ----
+// Every entry's group of equal key text, and each group's rank: byte order
+// of the keys, reversed for descending. The keys must outlive the call.
+// Distinct keys are few, so groups are found by hashing.
+struct Groups {
+    std::vector<uint32_t> of; // group of the entry at each previous position
+    std::vector<uint32_t> rank;
+};
 
-// Sorts by a key with groups kept in previous order in both directions (only
-// the order of the groups turns for descending).
-template <class Key, class Less>
-void SortGroupsStable(std::vector<DirEntry *> &entries, char direction, Key key, Less less)
+template <class Key>
+Groups GroupsOf(const std::vector<DirEntry *> &entries, char direction, Key key)
 {
-    using K = decltype(key(entries.front()));
-    std::vector<std::pair<K, DirEntry *>> keyed;
-    keyed.reserve(entries.size());
-    for (DirEntry *e : entries)
-        keyed.emplace_back(key(e), e);
+    Groups g;
+    g.of.resize(entries.size());
+    std::unordered_map<std::string_view, uint32_t> ids;
+    std::vector<std::string_view> texts;
+    std::string_view last;
+    uint32_t lastId = UINT32_MAX;
+    for (size_t i = 0; i < entries.size(); i++) {
+        std::string_view k = key(entries[i]);
+        if (lastId == UINT32_MAX || k != last) { // neighbours often share a key
+            auto [it, added] = ids.try_emplace(k, uint32_t(texts.size()));
+            if (added)
+                texts.push_back(k);
+            lastId = it->second;
+            last = k;
+        }
+        g.of[i] = lastId;
+    }
+    Perm byKey = Identity(texts.size());
+    std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return texts[a] < texts[b]; });
     if (direction == 'D')
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) { return less(b.first, a.first); });
-    else
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) { return less(a.first, b.first); });
-    for (size_t i = 0; i < keyed.size(); i++)
-        entries[i] = keyed[i].second;
+        std::reverse(byKey.begin(), byKey.end());
+    g.rank.resize(texts.size());
+    for (uint32_t r = 0; r < byKey.size(); r++)
+        g.rank[byKey[r]] = r;
+    return g;
 }
 
-// Sorts by a value where equal values come in reverse previous order when
-// ascending, and in previous order when descending (the exact reverse).
+// The order grouped by rank, keeping the given order inside each group.
+Perm GroupOrder(const Perm &order, const Groups &g)
+{
+    std::vector<size_t> start(g.rank.size() + 1, 0);
+    for (uint32_t id : g.of)
+        start[g.rank[id] + 1]++;
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    Perm out(order.size());
+    for (uint32_t pos : order)
+        out[start[g.rank[g.of[pos]]]++] = pos;
+    return out;
+}
+
+// By a value: equal values in reverse previous order when ascending, in
+// previous order when descending (the exact reverse).
 template <class Value>
-void SortValues(std::vector<DirEntry *> &entries, char direction, Value value)
+Perm ValueOrder(const std::vector<DirEntry *> &entries, char direction, Value value)
 {
     using V = decltype(value(entries.front()));
-    std::vector<std::pair<V, DirEntry *>> keyed;
-    keyed.reserve(entries.size());
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        keyed.emplace_back(value(*it), *it);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<V, uint32_t>> keyed(entries.size());
+    for (size_t i = 0; i < entries.size(); i++)
+        keyed[i] = {value(entries[i]), uint32_t(i)};
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    Perm order(entries.size());
     for (size_t i = 0; i < keyed.size(); i++)
-        entries[i] = keyed[i].second;
+        order[i] = keyed[i].second;
     if (direction == 'D')
-        std::reverse(entries.begin(), entries.end());
+        std::reverse(order.begin(), order.end());
+    return order;
 }
 
-bool TextLess(const char *a, const char *b) { return std::strcmp(a, b) < 0; }
+std::string_view ExtKey(const DirEntry *e) { return e->ext; }
+std::string_view PathKey(const DirEntry *e) { return e->directory ? e->directory : ""; }
 
-uint32_t AttrKeyValue(const DirEntry *e)
+// The attribute key of every combination: archive 8, read-only 4, system 2, hidden 1.
+constexpr const char *kAttrKeys[16] = {"ZZZZ", "...H", "..S.", "..SH", ".R..", ".R.H", ".RS.", ".RSH",
+                                       "A...", "A..H", "A.S.", "A.SH", "AR..", "AR.H", "ARS.", "ARSH"};
+
+const char *AttrKeyText(const DirEntry *e)
 {
-    char key[5];
-    DirEntryAttrKey(e, key);
-    return uint32_t(uint8_t(key[0])) << 24 | uint32_t(uint8_t(key[1])) << 16 | uint32_t(uint8_t(key[2])) << 8 |
-           uint32_t(uint8_t(key[3]));
+    return kAttrKeys[(e->attrArchive ? 8 : 0) | (e->attrReadOnly ? 4 : 0) | (e->attrSystem ? 2 : 0) |
+                     (e->attrHidden ? 1 : 0)];
 }
+
+// Days of the year before each month (no leap day).
+constexpr int64_t kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 constexpr const char *kActionWords[] = {"ZZZZZZZ", "BROWSE", "CHANGE", "COPY",   "CREATE", "DELETE",
                                         "EDIT",    "FIND",   "INFO",   "MOVE",   "OPEN",   "PRINT",
                                         "RENAME",  "SEARCH", "SETEOR", "TOUCH",  "USERCMD", "WITH"};
-// Days of the year before each month (no leap day).
-constexpr int64_t kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 constexpr int32_t kActionCount = int32_t(sizeof kActionWords / sizeof kActionWords[0]);
 
 const char *ActionWord(int32_t action)
 {
     return action > 0 && action < kActionCount ? kActionWords[action] : kActionWords[0];
+}
+
+std::string_view AttrKey(const DirEntry *e) { return AttrKeyText(e); }
+std::string_view ActionKey(const DirEntry *e) { return ActionWord(e->action); }
+
+// The per-list sorts. Keys are read in the list's previous order, in one
+// pass, and a sort by name that comes first passes its order on; a list
+// whose first entry has no folder keeps its order under PATH.
+enum class ListSort { Name, Ext, NameThenExt, Size, Date, Attr, Action, Path, NameThenPath };
+
+Perm ListOrder(const std::vector<DirEntry *> &v, ListSort how, char d)
+{
+    switch (how) {
+    case ListSort::Name: return NameOrder(v, d);
+    case ListSort::Ext: return GroupOrder(Identity(v.size()), GroupsOf(v, d, ExtKey));
+    case ListSort::NameThenExt: return GroupOrder(NameOrder(v, 'A'), GroupsOf(v, d, ExtKey));
+    case ListSort::Size: return ValueOrder(v, d, [](const DirEntry *e) { return e->size; });
+    case ListSort::Date: return ValueOrder(v, d, DirEntryDateKey);
+    case ListSort::Attr: return GroupOrder(Identity(v.size()), GroupsOf(v, d, AttrKey));
+    case ListSort::Action: return GroupOrder(Identity(v.size()), GroupsOf(v, d, ActionKey));
+    case ListSort::Path:
+        return v.front()->directory ? GroupOrder(Identity(v.size()), GroupsOf(v, d, PathKey)) : Identity(v.size());
+    case ListSort::NameThenPath:
+        return v.front()->directory ? GroupOrder(NameOrder(v, 'A'), GroupsOf(v, d, PathKey)) : NameOrder(v, 'A');
+    }
+    return Identity(v.size());
+}
+
+// Sorts one entry list: takes the entries off once and relinks them once;
+// progress shows before and after.
+void SortEntryList(SessionRec *sess, ListHead *entries, ListSort how, char direction)
+{
+    if (!entries)
+        return;
+    std::vector<DirEntry *> taken = TakeEntries(entries);
+    DirListProgress(sess, "Sorting");
+    if (taken.size() > 1) {
+        Perm order = ListOrder(taken, how, direction);
+        std::vector<DirEntry *> sorted(taken.size());
+        for (size_t i = 0; i < order.size(); i++)
+            sorted[i] = taken[order[i]];
+        Relink(entries, sorted);
+    }
+    DirListProgress(sess, "Sorting");
 }
 
 void InsertBehind(ListHead *entries, DirEntry *at, DirEntry *entry)
@@ -243,19 +346,6 @@ void InsertBehind(ListHead *entries, DirEntry *at, DirEntry *entry)
         ListInsertBefore(entries, next, AsListNode(entry));
     else
         ListAppend(entries, AsListNode(entry));
-}
-
-template <class Sorter>
-void SortList(SessionRec *sess, ListHead *entries, char direction, Sorter sorter)
-{
-    if (!entries)
-        return;
-    std::vector<DirEntry *> order = TakeEntries(entries);
-    DirListProgress(sess, "Sorting");
-    if (order.size() > 1)
-        sorter(order, direction);
-    DirListProgress(sess, "Sorting");
-    Relink(entries, order);
 }
 
 // ---- the command text ----
@@ -339,35 +429,32 @@ void SortBothLists(SessionRec *sess, DirListHeader *list, SortKey key, char dir)
     switch (key) {
     case SortKey::None:
     case SortKey::Name:
-        DirListSortByName(sess, dirs, dir);
-        DirListSortByName(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Name, dir);
+        SortEntryList(sess, files, ListSort::Name, dir);
         break;
     case SortKey::Ext:
-        DirListSortByName(sess, dirs, 'A');
-        DirListSortByName(sess, files, 'A');
-        DirListSortByExt(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Name, 'A');
+        SortEntryList(sess, files, ListSort::NameThenExt, dir);
         break;
     case SortKey::Size:
-        DirListSortByName(sess, dirs, 'A');
-        DirListSortBySize(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Name, 'A');
+        SortEntryList(sess, files, ListSort::Size, dir);
         break;
     case SortKey::Date:
-        DirListSortByDate(sess, dirs, dir);
-        DirListSortByDate(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Date, dir);
+        SortEntryList(sess, files, ListSort::Date, dir);
         break;
     case SortKey::Attr:
-        DirListSortByName(sess, dirs, 'A');
-        DirListSortByAttr(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Name, 'A');
+        SortEntryList(sess, files, ListSort::Attr, dir);
         break;
     case SortKey::Action:
-        DirListSortByName(sess, dirs, 'A');
-        DirListSortByAction(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::Name, 'A');
+        SortEntryList(sess, files, ListSort::Action, dir);
         break;
     case SortKey::Path:
-        DirListSortByName(sess, dirs, 'A');
-        DirListSortByPath(sess, dirs, dir);
-        DirListSortByName(sess, files, 'A');
-        DirListSortByPath(sess, files, dir);
+        SortEntryList(sess, dirs, ListSort::NameThenPath, dir);
+        SortEntryList(sess, files, ListSort::NameThenPath, dir);
         break;
     }
 }
@@ -392,54 +479,37 @@ int DirListSort(SessionRec *sess, DirListHeader *list, const char *text)
 
 void DirListSortByName(SessionRec *sess, ListHead *entries, char direction)
 {
-    SortList(sess, entries, direction, SortVectorByName);
+    SortEntryList(sess, entries, ListSort::Name, direction);
 }
 
 void DirListSortByExt(SessionRec *sess, ListHead *entries, char direction)
 {
-    // No extension sorts as the lowest key: first ascending, last descending.
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortGroupsStable(v, d, [](const DirEntry *e) { return static_cast<const char *>(e->ext); }, TextLess);
-    });
+    SortEntryList(sess, entries, ListSort::Ext, direction);
 }
 
 void DirListSortBySize(SessionRec *sess, ListHead *entries, char direction)
 {
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortValues(v, d, [](const DirEntry *e) { return e->size; });
-    });
+    SortEntryList(sess, entries, ListSort::Size, direction);
 }
 
 void DirListSortByDate(SessionRec *sess, ListHead *entries, char direction)
 {
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortValues(v, d, [](const DirEntry *e) { return DirEntryDateKey(e); });
-    });
+    SortEntryList(sess, entries, ListSort::Date, direction);
 }
 
 void DirListSortByAttr(SessionRec *sess, ListHead *entries, char direction)
 {
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortGroupsStable(v, d, AttrKeyValue, [](uint32_t a, uint32_t b) { return a < b; });
-    });
+    SortEntryList(sess, entries, ListSort::Attr, direction);
 }
 
 void DirListSortByAction(SessionRec *sess, ListHead *entries, char direction)
 {
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortGroupsStable(v, d, [](const DirEntry *e) { return ActionWord(e->action); }, TextLess);
-    });
+    SortEntryList(sess, entries, ListSort::Action, direction);
 }
 
 void DirListSortByPath(SessionRec *sess, ListHead *entries, char direction)
 {
-    auto *first = entries ? ListFirstAs<DirEntry>(entries) : nullptr;
-    if (!first || !first->directory)
-        return;
-    SortList(sess, entries, direction, [](std::vector<DirEntry *> &v, char d) {
-        SortGroupsStable(v, d, [](const DirEntry *e) { return e->directory ? e->directory : static_cast<const char *>(""); },
-                         TextLess);
-    });
+    SortEntryList(sess, entries, ListSort::Path, direction);
 }
 
 void DirListInsertByName(ListHead *entries, DirEntry *entry)
@@ -504,15 +574,6 @@ int64_t DirEntryDateKey(const DirEntry *e)
     return ((days + e->day) * 24 - 24 + e->hour) * 3600 + int64_t(e->minute) * 60 + e->second;
 }
 
-void DirEntryAttrKey(const DirEntry *e, char *key)
-{
-    key[0] = e->attrArchive ? 'A' : '.';
-    key[1] = e->attrReadOnly ? 'R' : '.';
-    key[2] = e->attrSystem ? 'S' : '.';
-    key[3] = e->attrHidden ? 'H' : '.';
-    key[4] = '\0';
-    if (std::strcmp(key, "....") == 0)
-        std::memcpy(key, "ZZZZ", 5);
-}
+void DirEntryAttrKey(const DirEntry *e, char *key) { std::memcpy(key, AttrKeyText(e), 5); }
 
 void DirEntryActionKey(const DirEntry *e, char *key) { std::snprintf(key, 8, "%s", ActionWord(e->action)); }
