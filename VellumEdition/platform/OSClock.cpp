@@ -1,4 +1,4 @@
-// Operating-system layer: the local wall clock and a blocking sleep.
+// Operating-system layer: the local wall clock, local times of file times and a blocking sleep.
 #include "platform/OS.h"
 
 #include <chrono>
@@ -18,6 +18,17 @@ int OS_local_now(OsLocalTime *out)
     out->hour = tmv.tm_hour;
     out->minute = tmv.tm_min;
     out->second = tmv.tm_sec;
+    return 0;
+}
+
+int OS_local_time(int64_t t, OsLocalTime *out)
+{
+    *out = OsLocalTime{};
+    std::time_t when = static_cast<std::time_t>(t);
+    struct tm tmv;
+    if (static_cast<int64_t>(when) != t || ::localtime_r(&when, &tmv) == nullptr)
+        return -1;
+    *out = OsLocalTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};
     return 0;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -94,17 +93,5 @@ int OS_dir_scan(const char *folder, int32_t want, int (*keep)(void *ctx, const c
             break;
     }
     ::closedir(dir);
-    return 0;
-}
-
-int OS_local_time(int64_t t, OsLocalTime *out)
-{
-    time_t when = static_cast<time_t>(t);
-    struct tm tmv;
-    if (static_cast<int64_t>(when) != t || ::localtime_r(&when, &tmv) == nullptr) {
-        *out = OsLocalTime{};
-        return -1;
-    }
-    *out = OsLocalTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};
     return 0;
 }

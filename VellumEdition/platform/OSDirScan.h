@@ -29,11 +29,3 @@ enum : int32_t {
 // is skipped. 0, or -1 when the folder cannot be read (no message).
 int OS_dir_scan(const char *folder, int32_t want, int (*keep)(void *ctx, const char *name, size_t nameLen),
                 int (*fn)(void *ctx, const OsScanEntry *entry), void *ctx);
-
-// A moment in local time.
-struct OsLocalTime {
-    int32_t year, month, day, hour, minute, second; // month and day from 1
-};
-// The local time of t (seconds since 1970, UTC) into *out. 0, or -1 with all
-// fields 0 when the time has no local form.
-int OS_local_time(int64_t t, OsLocalTime *out);
