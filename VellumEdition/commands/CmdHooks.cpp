@@ -45,3 +45,9 @@ void CmdRunCommandText(PlatWnd *cmdField, TaskRec *task, const char *text)
     if (g_hooks.runCommandText)
         g_hooks.runCommandText(cmdField, task, text);
 }
+
+void CmdPrintScreen(TaskRec *task)
+{
+    if (g_hooks.printScreen)
+        g_hooks.printScreen(task);
+}

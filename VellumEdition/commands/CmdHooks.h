@@ -1,5 +1,5 @@
 // Calls from the commands up to the edit view: the status line, the screen grid,
-// the PF-key bar, window positions and running a command field's text.
+// the PF-key bar, window positions, running a command field's text and printing the screen.
 #pragma once
 
 struct SessionRec;
@@ -15,6 +15,7 @@ struct CmdViewHooks {
     void (*saveWindowPos)(SessionRec *sess, const char *name);  // PosAndSizeWrite
     void (*arrangeWindows)(SessionRec *sess, const char *name); // WindowArrange
     void (*runCommandText)(PlatWnd *cmdField, TaskRec *task, const char *text); // TaskRunCommandText
+    void (*printScreen)(TaskRec *task);                         // TaskPrintScreen
 };
 
 void CmdSetViewHooks(const CmdViewHooks &hooks);
@@ -26,3 +27,4 @@ void CmdPfShow(SessionRec *sess);
 void CmdSaveWindowPos(SessionRec *sess, const char *name);
 void CmdArrangeWindows(SessionRec *sess, const char *name);
 void CmdRunCommandText(PlatWnd *cmdField, TaskRec *task, const char *text);
+void CmdPrintScreen(TaskRec *task);

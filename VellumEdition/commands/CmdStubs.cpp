@@ -4,7 +4,6 @@
 #include "commands/CmdTable.h"
 #include "commands/Find.h"
 #include "commands/LineCmd.h"
-#include "commands/Print.h"
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -16,19 +15,8 @@ void NotAvailable(SessionRec *sess, const char *id, const char *what)
     SessMsgf(sess, id, "%s is not available yet", what);
 }
 
-void NotAvailable(TaskRec *task, const char *id, const char *what)
-{
-    NotAvailable(task ? TaskGetSession(task) : SessGetCurrent(), id, what);
-}
-
 } // namespace
 
-// Task commands.
-void TaskApplyColors(TaskRec *task) { NotAvailable(task, "TASK999", "RECOLOR"); }
-
-
-// Printing.
-void TaskPrintScreen(TaskRec *task) { NotAvailable(task, "PRINT999", "PRINT SCREEN"); }
 
 // MERGEMSG, TAGFIND, TEMPLATE.
 

@@ -16,7 +16,6 @@ struct LineRec;
 struct ClrSpec;
 struct FileProf;
 
-void TaskApplyColors(TaskRec *task);
 
 
 

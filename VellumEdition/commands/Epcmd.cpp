@@ -9,6 +9,7 @@
 #include "commands/Bounds.h"
 #include "commands/CharKey.h"
 #include "commands/CmdStubs.h"
+#include "commands/TaskColors.h"
 #include "commands/Template.h"
 #include "commands/LineLocate.h"
 #include "commands/TaskMatch.h"

@@ -31,11 +31,6 @@ void PrintLines(SessionRec *sess, FileProf *prof, LineRec *first, LineRec *last,
 // text (CR LF as LF, x'1A' ends the file). "FLATFILEPRINTnn" messages.
 void FlatFilePrint(SessionRec *sess, const char *path, const char *shown);
 
-// PRINT SCREEN: writes what the edit area shows (prefix and data of every
-// filled screen row) to LYMPrntScr.txt in ZPATH.TEMP, prints it with the
-// task's path as its title and deletes it. "PrntScr" when the file cannot be made.
-void TaskPrintScreen(TaskRec *task);
-
 // ---- Helpers, exposed for their tests ----------------------------------------
 
 // The date and time texts of the header and footer codes, by ZFLIST.FORMAT.DATE

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/CmdHooks.h"
 #include "commands/CmdStubs.h"
 #include "commands/Print.h"
 #include "commands/Select.h"
@@ -120,7 +121,7 @@ void SelectPrint(TaskRec *task, const char *operand)
     while (!op.empty() && op.front() == ' ')
         op.erase(0, 1);
     if (op == "SCREEN") {
-        TaskPrintScreen(task);
+        CmdPrintScreen(task);
         return;
     }
     if (op == "PART") {

@@ -385,6 +385,16 @@ void InitCtx(PaintCtx &c, SessionRec *sess, TaskRec *task, PlatDC *dc)
 
 } // namespace
 
+void PaintPrefixText(TaskRec *task, LineRec *line, char *out)
+{
+    PaintCtx c{};
+    c.sess = TaskGetSession(task);
+    c.task = task;
+    c.prefixW = TaskGetLcmdCols(task);
+    Prefix p = PrefixOf(c, line);
+    std::memcpy(out, p.text, kPrefixMax + 1);
+}
+
 void PaintResolveColorCache(SessionRec *sess)
 {
     for (int pair : kCachedPairs) {

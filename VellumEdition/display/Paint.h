@@ -19,6 +19,11 @@ void PaintResolveColorCache(SessionRec *sess);
 // cursor-line, line-kind, insert or edit/browse colours.
 void PaintLineColors(TaskRec *task, LineRec *line, int insertPending, int cursorRow, COLORREF *foreground,
                      COLORREF *background);
+// The prefix text the edit area shows for the line (null: blanks): nine
+// characters and a NUL into out (10 bytes), by the first rule that applies
+// (hex rows, line command, label, ==CHG>, top and bottom of data, special
+// lines, ==ERR>, line or sequence number, blanks).
+void PaintPrefixText(TaskRec *task, LineRec *line, char *out);
 // The prefix text of the line's record number: width 1..3 blanks, 4..9 the
 // last width-1 of eight zero-filled digits and a blank. buffer gets width
 // characters and a NUL (at least 10 bytes).

@@ -22,6 +22,7 @@
 #include "display/EditView.h"
 #include "display/PfShow.h"
 #include "display/PosAndSize.h"
+#include "display/PrintScreen.h"
 #include "filelists/Flist.h"
 #include "files/ClrLine.h"
 #include "files/FileHooks.h"
@@ -66,7 +67,7 @@ void InstallUpperHooks()
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,
-                     TaskRunCommandText});
+                     TaskRunCommandText, TaskPrintScreen});
 }
 
 } // namespace

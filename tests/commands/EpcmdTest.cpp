@@ -286,7 +286,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "PRINT", "RECOLOR",
+        "PRINT",
         "ALIASCMD", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
