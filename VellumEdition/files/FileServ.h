@@ -67,8 +67,7 @@ int FileServCopyTree(SessionRec *sess, const char *source, const char *target);
 // As FileServCopyTree for the entries of the source folder whose names match
 // the mask ("*" any run of characters, "?" any one character, case counts).
 int FileServCopyTreeMatching(SessionRec *sess, const char *source, const char *mask, const char *target);
-// Prints the file through FlatFilePrint; until printing is installed, says
-// that printing is not available ("PRINT999").
+// Prints the file through FlatFilePrint (nothing before the hooks are installed).
 void FileServPrintPath(SessionRec *sess, const char *path);
 // Deletes a folder with everything in it (links are removed, never followed).
 int FileServDeleteTree(SessionRec *sess, const char *dir);

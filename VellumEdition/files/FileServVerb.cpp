@@ -126,14 +126,7 @@ void FileServPrintFile(SessionRec *sess, const char *path)
         g_hooks.printFile(sess, path);
 }
 
-void FileServPrintPath(SessionRec *sess, const char *path)
-{
-    if (!FileServCanPrint()) {
-        SessMsg(sess, "PRINT999", "Printing is not available yet");
-        return;
-    }
-    FileServPrintFile(sess, path);
-}
+void FileServPrintPath(SessionRec *sess, const char *path) { FileServPrintFile(sess, path); }
 
 int FileServDispatchVerb(SessionRec *sess, const char *path, const char *verb)
 {

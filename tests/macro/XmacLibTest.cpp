@@ -10,6 +10,9 @@
 #include "MacroTestSupport.h"
 #include "Unprivileged.h"
 #include "core/Sess.h"
+#include "core/VarStore.h"
+#include "platform/PlatDraw.h"
+#include "platform/PlatPrint.h"
 #include "macro/CompBlk.h"
 #include "macro/Xmac.h"
 #include "macro/XmacTypes.h"
@@ -357,15 +360,22 @@ const LibCase kFileCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, MacroLibTest, ::testing::ValuesIn(kFileCases));
 
-TEST_F(MacroLibTest, FilePrintSaysPrintingIsNotAvailableAndNeverOk)
+TEST_F(MacroLibTest, FilePrintPrintsTheFileAndAnswersNothing)
 {
     WriteFile(macroDir + "/x.txt", "abc\n");
+    WriteFile(tmpDir + "/styles/DEFAULT.pstl", "");
+    VarStorePut(sess, "ZPATH.PRINTSTYLES", (tmpDir + "/styles").c_str());
+    VarStorePut(sess, "ZPRNSTYLE", "DEFAULT");
+    std::string pdf = tmpDir + "/x.pdf";
+    SessSetPrintSetup(sess, PlatPrinterNew(pdf.c_str(), 1));
     ClearMessages();
     EXPECT_EQ(RunHere("void main(void)\n{\n    FILEPRINT(\"x.txt\");\n    FILEPRINT(\"\");\n}\n"), 0);
-    std::vector<ShownMsg> shown = Messages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].id, "PRINT999");
-    EXPECT_EQ(shown[0].text, "Printing is not available yet");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+    PlatPrinterFree(static_cast<PlatPrinter *>(SessGetPrintSetup(sess)));
+    SessSetPrintSetup(sess, nullptr);
+    PlatDeleteFont(SessGetPrintFont(sess));
+    SessSetPrintFont(sess, nullptr);
 }
 
 TEST_F(MacroLibTest, FileDeleteKeepsAFileTheUserMayNotWrite)
