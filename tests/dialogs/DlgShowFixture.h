@@ -32,8 +32,18 @@ inline std::string DlgShowBuildDir()
                  : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
 }
 
+// While set, the test's main window runs the command texts it gets
+// (WM_COMMAND 0 with the text) as the program's does.
+inline bool &DlgShowMainRunsCommands()
+{
+    static bool on = false;
+    return on;
+}
+
 inline intptr_t DlgShowQuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
+    if (DlgShowMainRunsCommands() && msg == WM_COMMAND && wParam == 0 && lParam)
+        GpcmdDispatch(SessGetCurrent(), reinterpret_cast<const char *>(lParam));
     return PlatDefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -57,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        DlgShowMainRunsCommands() = false;
         PlatTestAnswersClear();
         PlatProcessEvents();
         while (TaskRec *task = SessGetCurTask(sess))

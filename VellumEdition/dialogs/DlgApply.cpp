@@ -1,0 +1,41 @@
+// The steps every dialog opener and apply step shares.
+#include "dialogs/DlgApply.h"
+
+#include <string>
+
+#include "core/Sess.h"
+#include "dialogs/Dlg.h"
+
+void DlgFinishRun(SessionRec *sess, int result, void (*apply)(SessionRec *sess))
+{
+    switch (result) {
+    case DLG_DONE:
+        if (apply)
+            apply(sess);
+        break;
+    case DLG_HELP: SessPostCmd(sess, "HELP"); break;
+    case DLG_CANCELLED:
+    case DLG_FAILED: SessPopActivity(sess); break;
+    default: break;
+    }
+}
+
+void DlgShowAgain(SessionRec *sess, const char *again)
+{
+    SessDropActivity(sess);
+    SessPostCmd(sess, (std::string("DIALOG ") + again).c_str());
+}
+
+void DlgRefuse(SessionRec *sess, const char *again, const char *id, const char *text)
+{
+    SessMsg(sess, id, text);
+    DlgShowAgain(sess, again);
+}
+
+std::string DlgUpper(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
