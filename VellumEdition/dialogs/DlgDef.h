@@ -9,6 +9,7 @@
 
 struct SessionRec;
 struct PlatMenu;
+struct FileProf;
 
 // The largest COL and WIDTH, and ROW and DEPTH, of the dialog grid: with them
 // every position and size, and the dialog's own, fits the signed 16-bit
@@ -96,6 +97,10 @@ struct DlgCache {
     WNDPROC replacedProcs[8];
     HWND procWnd;             // the dialog window DlgProc handled last
     int32_t enterPending;     // right Ctrl went down alone in the dialog (it may run Enter)
+    FileProf *fpEditProfile;  // the file profile under edit in the FILEPROFILE sheet (owned), or null
+    int32_t fpNumberingTouched; // a numbering property was set since the sheet's apply began
+    int32_t helpTocLastHit;   // table-of-contents search: index of the last entry found
+    char helpTocLastFind[256]; // table-of-contents search: the last string (upper case), "" at first
 };
 
 // The session's cache; created zero-filled (and stored in the session) when

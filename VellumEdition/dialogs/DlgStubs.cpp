@@ -91,10 +91,6 @@ DLG_OPENER_PLACEHOLDER(DlgFlistOpenOpen, "FlistOpen")
 DLG_OPENER_PLACEHOLDER(DlgFlistOptionsOpen, "FlistOptions")
 DLG_OPENER_PLACEHOLDER(DlgFont1Open, "Font1")
 DLG_OPENER_PLACEHOLDER(DlgFont2Open, "Font2")
-DLG_OPENER_PLACEHOLDER(DlgFpTypeOpen, "FpType")
-DLG_OPENER_PLACEHOLDER(DlgFpRecfmFOpen, "FpRecfmF")
-DLG_OPENER_PLACEHOLDER(DlgFpRecfmROpen, "FpRecfmR")
-DLG_OPENER_PLACEHOLDER(DlgFpRecfmVOpen, "FpRecfmV")
 DLG_OPENER_PLACEHOLDER(DlgGenOptionsOpen, "GenOptions")
 DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
 DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
@@ -130,14 +126,10 @@ DLG_OPENER_PLACEHOLDER(DlgVars2Open, "Vars2")
 DLG_OPENER_PLACEHOLDER(DlgWinSavedOpen, "WinSaved")
 DLG_OPENER_PLACEHOLDER(DlgWordNewOpen, "WordNew")
 DLG_OPENER_PLACEHOLDER(DlgWordsOpen, "Words")
-DLG_OPENER_PLACEHOLDER(DlgNoMatchOnFpOpen, "NOMATCHONFP")
-DLG_OPENER_PLACEHOLDER(DlgFpNewOpen, "FPNEW")
 DLG_OPENER_PLACEHOLDER(DlgRegAppOpen, "RegApp")
 DLG_OPENER_PLACEHOLDER(DlgXcmdOpen, "Xcmd")
 DLG_OPENER_PLACEHOLDER(DlgPrnSetupOpen, "PrnSetup")
 #undef DLG_OPENER_PLACEHOLDER
-
-void DlgFpEditStart(SessionRec *sess, const char *) { NotAvailable(sess, "FpEdit"); }
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }
 int32_t DlgUnitsToPixelsY(int32_t units, int32_t charHeight) { return (units * charHeight + 4) / 8; }
