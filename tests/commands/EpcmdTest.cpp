@@ -287,7 +287,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "PRINT",
-        "ALIASCMD", "KEYS", "LISTRECENT", "TASKLIST", "EDIT *.x", "BROWSE *.x", "HELP x",
+        "ALIASCMD", "KEYS", "LISTRECENT", "EDIT *.x", "BROWSE *.x", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
     };
     TaskRec *task = OpenAbc();

@@ -120,10 +120,7 @@ TEST_F(SessTitleTest, TheTaskListTakesOverSwapWithMoreThanTwoTasks)
     ClearMessages();
     GpcmdDispatch(sess, "SWAP");
     EXPECT_EQ(SessGetCurTask(sess), cur) << "the task-list dialog decides";
-    bool taskList = false;
-    for (const ShownMsg &m : Messages())
-        taskList = taskList || m.text.find("TaskList") != std::string::npos;
-    EXPECT_TRUE(taskList);
+    EXPECT_STREQ(VarStoreGet(sess, "TASKLIST.LIST.0"), "3") << "the task list was opened";
 }
 
 } // namespace
