@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/IntText.h"
@@ -14,6 +15,11 @@
 #include "platform/OS.h"
 #include "platform/OSDirScan.h"
 #include "platform/PlatWin.h"
+
+// The folders read for their subfolders whose files have not been scanned yet.
+struct DirScanCache {
+    std::unordered_map<std::string, OsDirNames> folders;
+};
 
 namespace {
 
@@ -290,6 +296,34 @@ void ScanFolder(SessionRec *sess, DirListHeader *list, const char *folder, const
         HideByMaskPrefix(list, fileMask);
 }
 
+// Reads the folder's names for its subfolders, and keeps them for the scan of
+// its files that usually follows, so that the folder is read once.
+int ReadDirsOnce(DirListHeader *list, const std::string &folder, ScanPass *pass)
+{
+    OsDirNames names;
+    if (OS_dir_read_names(folder.c_str(), &names) != 0)
+        return -1;
+    OS_dir_scan_names(names, OS_SCAN_DIRS, KeepName, TakeEntry, pass);
+    if (!list->scanCache)
+        list->scanCache = new DirScanCache;
+    list->scanCache->folders[folder] = std::move(names);
+    return 0;
+}
+
+// Scans the folder's files, from the names kept by ReadDirsOnce when there are.
+int ScanFiles(DirListHeader *list, const std::string &folder, ScanPass *pass)
+{
+    if (list->scanCache) {
+        auto it = list->scanCache->folders.find(folder);
+        if (it != list->scanCache->folders.end()) {
+            OsDirNames names = std::move(it->second);
+            list->scanCache->folders.erase(it);
+            return OS_dir_scan_names(names, OS_SCAN_FILES, KeepName, TakeEntry, pass);
+        }
+    }
+    return OS_dir_scan(folder.c_str(), OS_SCAN_FILES, KeepName, TakeEntry, pass);
+}
+
 } // namespace
 
 DirListHeader *DirList(SessionRec *sess, DirListHeader *list, const char *folder, const char *fileMask,
@@ -333,7 +367,7 @@ void DirListScan(SessionRec *sess, DirListHeader *list, const char *folder, cons
         pass.pattern = pass.pattern.substr(slash + 1);
         pass.folder = &searched;
     }
-    if (OS_dir_scan(searched.c_str(), dirs ? OS_SCAN_DIRS : OS_SCAN_FILES, KeepName, TakeEntry, &pass) != 0)
+    if ((dirs ? ReadDirsOnce(list, searched, &pass) : ScanFiles(list, searched, &pass)) != 0)
         return;
     AddSubdirs(pass, mask, recursive);
     if (pass.found)
@@ -351,6 +385,7 @@ void DirListFree(DirListHeader *list)
             MemFree(e->displayName);
         }
     MemPoolDelete(list->pool);
+    delete list->scanCache;
     delete list;
 }
 

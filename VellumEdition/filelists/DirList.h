@@ -9,6 +9,7 @@
 struct SessionRec;
 struct MemPool;
 struct DirListHeader;
+struct DirScanCache;
 
 // Action codes of a file-list entry, shown in the list's action column.
 enum DirAction : int32_t {
@@ -74,14 +75,17 @@ struct DirListHeader {
     char sortKey[DIR_SORT_KEY_FIELD]; // key of the last successful sort, "" before it
     char sortDir;             // 'A' or 'D'
     std::string scannedRoots[DIR_SCANNED_ROOTS]; // first folders scanned for subfolders with "*.*"
+    DirScanCache *scanCache;  // names of folders read for subfolders, until their files are scanned
 };
 
 // Lists the entries of folder that match the masks, into list (a new list
-// when null); returns the list. wantDirs / wantFiles choose what is listed,
-// recursive descends into subfolders (never through a link to a folder). A
-// folder that cannot be read adds nothing. Several calls on one list combine
-// masks and folders. Stops at the list's limit (DIRLIST10 once per run) and on
-// Esc in a recursive scan (DIRLIST15, cancelled set).
+// when null); returns the list, or null when memory runs out. wantDirs /
+// wantFiles choose what is listed, recursive descends into subfolders (never
+// through a link to a folder). Masks match in any case; a file mask of
+// blank-separated words is scanned once per word. A folder that cannot be
+// read adds nothing. Several calls on one list combine masks and folders.
+// Stops at the list's limit (DIRLIST10 once per run) and on Esc in a
+// recursive scan (DIRLIST15, cancelled set).
 DirListHeader *DirList(SessionRec *sess, DirListHeader *list, const char *folder, const char *fileMask,
                        const char *dirMask, int wantDirs, int wantFiles, int recursive);
 // Scans one folder (ending in "/") for directories (dirs 1) or files (dirs 0)

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // One entry of a folder scan ("." and ".." are never passed).
 struct OsScanEntry {
@@ -29,3 +31,21 @@ enum : int32_t {
 // is skipped. 0, or -1 when the folder cannot be read (no message).
 int OS_dir_scan(const char *folder, int32_t want, int (*keep)(void *ctx, const char *name, size_t nameLen),
                 int (*fn)(void *ctx, const OsScanEntry *entry), void *ctx);
+
+// The names one read of a folder gave ("." and ".." left out), with the type
+// each entry announced, so that a later scan of the same folder need not read
+// it again.
+struct OsDirNames {
+    std::string folder;
+    std::string text;             // the names, each ended by a NUL
+    std::vector<uint32_t> starts; // where each name begins in text
+    std::vector<unsigned char> types;
+};
+// Reads the names of folder into names. 0, or -1 when the folder cannot be read.
+int OS_dir_read_names(const char *folder, OsDirNames *names);
+// OS_dir_scan over the names of an earlier read; the status of each wanted
+// name is read now (a name gone meanwhile is skipped). 0, or -1 when the
+// folder cannot be opened any more.
+int OS_dir_scan_names(const OsDirNames &names, int32_t want,
+                      int (*keep)(void *ctx, const char *name, size_t nameLen),
+                      int (*fn)(void *ctx, const OsScanEntry *entry), void *ctx);
