@@ -408,9 +408,16 @@ int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
     Val left = CompareOperand(blk, func, static_cast<MacroNode *>(cmp->first), leftVar);
     if (blk->errorCode)
         return 0;
+    bool hasRight = cmp->second != nullptr;
+    if (leftVar && leftVar->type == VT_INT) {
+        // A declared INT on the left compares as numbers whatever the right is:
+        // its number is all that is kept of it.
+        int32_t num = VarNumber(leftVar);
+        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+        return blk->errorCode ? 0 : CompareInts(cmp, num, hasRight, right);
+    }
     LeftSide l;
     KeepLeft(left, leftVar ? leftVar->type : -1, l);
-    bool hasRight = cmp->second != nullptr;
     Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
     if (blk->errorCode)
         return 0;
@@ -636,8 +643,14 @@ void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
     Val v = EvalValue(blk, func, node->second);
     if (blk->errorCode)
         return;
-    SetResult(blk, v);
     MacroVar *res = blk->result;
+    if (v.var == res && target != res && res->textStale && target->type == VT_INT) {
+        // An INT takes the number arithmetic left in RESULT as it is: what
+        // the type rule and the copy below come to for a number.
+        VarSetInt(blk, target, res->num);
+        return;
+    }
+    SetResult(blk, v);
     if (target != res && PassesTypeRule(blk, node, target, res))
         VarCopyValue(blk, target, res);
     else if (target == res)
@@ -646,6 +659,12 @@ void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 
 void XmacExecArith(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
+    auto *first = static_cast<MacroNode *>(node->first);
+    if (!IsArith(first)) {
+        // One operator, the common case: no chain to collect.
+        ApplyArith(blk, func, node, EvalValue(blk, func, first));
+        return;
+    }
     // a + b + c is a left-leaning tree as deep as the chain is long; its
     // operators are applied from the innermost outwards in one loop, so a long
     // chain takes no stack.

@@ -35,6 +35,9 @@ std::vector<std::string> SplitLines(const std::string &text)
 }
 
 const MacroCase kValueCases[] = {
+    {"an INT takes the sum and RESULT keeps it",
+     "int a;\nchar *s;\nchar *r;\nvoid main(void)\n{\n    a = 4 + 3;\n    r = RESULT;\n    s = 1 + 1;\n}\n",
+     {{"a", "7"}, {"r", "7"}, {"s", "2"}}},
     {"arithmetic has no precedence", "int x;\nvoid main(void)\n{\n    x = 2 + 3 * 4;\n}\n", {{"x", "20"}}},
     {"a leading minus makes a negative literal", "int x;\nvoid main(void)\n{\n    x = -5 + 2;\n}\n", {{"x", "-3"}}},
     {"a minus after an operator is refused", "int x;\nvoid main(void)\n{\n    x = 2 + -5;\n}\n", {},
@@ -84,6 +87,11 @@ const MacroCase kValueCases[] = {
 };
 
 const MacroCase kConditionCases[] = {
+    {"a declared INT compares as a number with whatever stands on the right",
+     "int x;\nchar *a;\nchar *b;\nchar *c;\nchar *d;\nvoid main(void)\n{\n    x = 5;\n"
+     "    if (x == \"05\") a = \"T\"; else a = \"F\";\n    if (x > \"abc\") b = \"T\"; else b = \"F\";\n"
+     "    if (x) c = \"T\"; else c = \"F\";\n    x = 0;\n    if (x != 0 + 0) d = \"T\"; else d = \"F\";\n}\n",
+     {{"a", "T"}, {"b", "T"}, {"c", "T"}, {"d", "F"}}},
     {"or decides without looking further",
      "int a;\nchar *r;\nvoid main(void)\n{\n    a = 1;\n"
      "    if (a == 1 || nosuch(1) == 2 && nosuch(2) == 3) r = \"T\"; else r = \"F\";\n}\n",
