@@ -341,6 +341,8 @@ struct OsReplace {
     bool noReplace;        // an existing target makes the commit fail
     bool deferSync;        // the caller syncs the whole file system once at the end
     struct stat targetStat;
+    off_t written = 0;     // bytes written so far
+    off_t handedOver = 0;  // bytes whose writing to the disk has been started
 };
 
 namespace {
@@ -428,7 +430,18 @@ int OS_replace_write(OsReplace *rep, const void *data, size_t count)
         errno = EBADF;
         return Fail();
     }
-    return RobustWriteAll(rep->fd, data, count) == 0 ? 0 : Fail();
+    if (RobustWriteAll(rep->fd, data, count) != 0)
+        return Fail();
+    rep->written += static_cast<off_t>(count);
+    // The disk starts on each few MiB while the caller goes on producing the
+    // rest, so the sync at commit waits for the tail alone. Only a start: the
+    // sync at commit still decides, and reports, whether all reached the disk.
+    constexpr off_t kWritebackStep = off_t(8) << 20;
+    if (!rep->deferSync && rep->written - rep->handedOver >= kWritebackStep) {
+        ::sync_file_range(rep->fd, rep->handedOver, rep->written - rep->handedOver, SYNC_FILE_RANGE_WRITE);
+        rep->handedOver = rep->written;
+    }
+    return 0;
 }
 
 int OS_replace_commit(OsReplace *rep)
