@@ -262,11 +262,13 @@ HitResult ApplyHit(TaskRec *task, FindParms *fp, FindHit *h, bool dataShift, int
 
 } // namespace
 
-void FindChangeOne(TaskRec *task, FindParms *fp, SList *batch, int32_t *shownCount, int32_t *lineCount,
-                   int32_t *changeCount, LineRec *currentLine, int *stop)
+namespace {
+
+// FindChangeOne's work with the data-shift setting already looked up; the
+// batch's hits stay where they are (the caller owns their memory).
+void ChangeBatch(TaskRec *task, FindParms *fp, SList *batch, bool dataShift, int32_t *shownCount,
+                 int32_t *lineCount, int32_t *changeCount, int *stop)
 {
-    (void)currentLine;
-    bool dataShift = DataShiftOn(task);
     bool boundsError = false, lineCounted = false;
     for (SListNode *n = batch->head; n; n = n->next) {
         FindHit *h = reinterpret_cast<FindHit *>(n);
@@ -290,11 +292,20 @@ void FindChangeOne(TaskRec *task, FindParms *fp, SList *batch, int32_t *shownCou
         if (h->done && fp->len2 > 0)
             FindHighlightHit(task, h->line, h->column, fp->len2);
     }
-    MemPoolDelete(fp->hitPool);
-    fp->hitPool = nullptr;
     batch->head = batch->tail = nullptr;
     if (boundsError)
         *stop = 1;
+}
+
+} // namespace
+
+void FindChangeOne(TaskRec *task, FindParms *fp, SList *batch, int32_t *shownCount, int32_t *lineCount,
+                   int32_t *changeCount, LineRec *currentLine, int *stop)
+{
+    (void)currentLine;
+    ChangeBatch(task, fp, batch, DataShiftOn(task), shownCount, lineCount, changeCount, stop);
+    MemPoolDelete(fp->hitPool);
+    fp->hitPool = nullptr;
 }
 
 // ---- One-character fast paths -----------------------------------------------
@@ -532,13 +543,18 @@ bool LineIsBlankOrEmpty(TaskRec *task, const LineRec *line)
     return true;
 }
 
-// Applies the collected batch; true when the command is to stop.
-bool Flush(TaskRec *task, FindParms *fp, SList *batch, ChangeTally *t, LineRec *line)
+// Applies the hits collected on one line (in column order); true when the
+// command is to stop. The hits' memory is the caller's and is used again.
+bool Flush(TaskRec *task, FindParms *fp, std::vector<FindHit> &hits, bool dataShift, ChangeTally *t)
 {
-    if (!batch->head)
+    if (hits.empty())
         return false;
+    SList batch{nullptr, nullptr};
+    for (FindHit &h : hits)
+        AddHit(&batch, &h);
     int stop = 0;
-    FindChangeOne(task, fp, batch, &t->shown, &t->lines, &t->changed, line, &stop);
+    ChangeBatch(task, fp, &batch, dataShift, &t->shown, &t->lines, &t->changed, &stop);
+    hits.clear();
     return stop != 0;
 }
 
@@ -570,26 +586,28 @@ void NoteFirstChange(const FindParms *fp, LineRec *hit, int32_t hitCol, ChangeTa
     }
 }
 
-void ChangeAllBatched(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, ChangeTally *t)
+void ChangeAllBatched(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, bool dataShift, ChangeTally *t)
 {
     int pad = FindPadBlanks(task, fp);
-    SList batch{nullptr, nullptr};
+    std::vector<FindHit> hits; // the hits on one line
     LineRec *batchLine = nullptr;
     LineRec *hit = nullptr;
     int32_t hitCol = 0;
     while (NextChangeHit(task, fp, pad, &line, &col, t, &hit, &hitCol)) {
         if (hit != batchLine) {
-            if (Flush(task, fp, &batch, t, batchLine))
+            if (Flush(task, fp, hits, dataShift, t))
                 return;
             batchLine = hit;
         }
         NoteFirstChange(fp, hit, hitCol, t);
-        if (FindHit *h = NewHit(fp, "TextChangeByParms()-1", hit, hitCol))
-            AddHit(&batch, h);
+        FindHit h{};
+        h.line = hit;
+        h.column = hitCol;
+        hits.push_back(h);
         line = hit;
         col = hitCol + fp->len1;
     }
-    Flush(task, fp, &batch, t, batchLine);
+    Flush(task, fp, hits, dataShift, t);
 }
 
 void EndDataShiftLine(TaskRec *task, LineRec *line, bool wasHidden, ChangeTally *t)
@@ -655,7 +673,9 @@ void ChangeOne(TaskRec *task, FindParms *fp, LineRec *line, int32_t col, ChangeT
     SList batch{nullptr, nullptr};
     if (FindHit *h = NewHit(fp, "TextChangeByParms()-2", hit, hitCol))
         AddHit(&batch, h);
-    Flush(task, fp, &batch, t, hit);
+    int stop = 0;
+    if (batch.head)
+        FindChangeOne(task, fp, &batch, &t->shown, &t->lines, &t->changed, hit, &stop);
 }
 
 bool InNumberField(TaskRec *task, const FindParms *fp)
@@ -723,7 +743,7 @@ void TextChangeByParms(TaskRec *task, const char *text)
         else if (dataShift)
             ChangeAllShifted(task, fp, line, col, &t);
         else
-            ChangeAllBatched(task, fp, line, col, &t);
+            ChangeAllBatched(task, fp, line, col, dataShift, &t);
         ReportChange(task, fp, t);
     }
     if (fp->error)

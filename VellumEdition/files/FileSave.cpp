@@ -219,12 +219,74 @@ int WriteLine(TaskRec *task, FileWriter *out, LineRec *line) {
 // What writing the new version came to.
 enum WriteOutcome { WRITTEN, RECORDS_FAILED, EOF_BYTE_FAILED };
 
+// What each record of one save takes, found once: the profile and the file
+// state stay as they are while the lines are written. Records of RECFM V
+// without tab compression and of RECFM F are written straight from the
+// plan; others, and records that must be padded, go the general way
+// (ShapeLine and WriteLine), which the plan reproduces byte for byte.
+struct RecordPlan {
+    bool direct;     // RECFM V without tab compression, or RECFM F
+    bool strip;      // RECFM V, trailing blanks stripped
+    bool pad;        // short records are padded to max
+    int32_t max;
+    char blank;
+    uint8_t end[2];  // the record end of RECFM V
+    int32_t endLen;
+};
+
+RecordPlan PlanRecords(TaskRec *task) {
+    const FileProf *prof = TaskGetProfile(task);
+    char recfm = FileProfGetRecfm(prof);
+    const char *trail = prof ? prof->TrailingBlanksOption : "";
+    RecordPlan plan{};
+    plan.direct = recfm == 'F' || (recfm == 'V' && FileProfGetTabsOut(prof) < 1);
+    plan.strip = recfm == 'V' && trail[0] == 'S';
+    plan.pad = recfm == 'F' || (recfm == 'V' && trail[0] == 'P');
+    plan.max = FileProfGetMaxRecLen(prof);
+    plan.blank = TaskBlankChar(task);
+    if (recfm == 'V') {
+        const FileState *fs = TaskGetFileState(task);
+        const char *term = fs && fs->terminator[0] ? fs->terminator : prof ? prof->NewFileRecordTerminator : "";
+        FileChars ch = FileCharsOf(task);
+        plan.end[0] = ch.cr;
+        plan.end[1] = ch.lf;
+        plan.endLen = 2;
+        if (std::strcmp(term, "LF") == 0) {
+            plan.end[0] = ch.lf;
+            plan.endLen = 1;
+        } else if (std::strcmp(term, "CR") == 0) {
+            plan.endLen = 1;
+        }
+    }
+    return plan;
+}
+
+// One record as the plan says: trailing blanks stripped from the line, then
+// its bytes and the record end.
+int WritePlannedRecord(const RecordPlan &plan, FileWriter *out, LineRec *line) {
+    const char *text = LineGetText(line);
+    int32_t len = LineGetLength(line);
+    if (plan.strip) {
+        while (len > 0 && text[len - 1] == plan.blank) --len;
+        LineSetLength(line, len);
+    }
+    if (!out->failed && out->cap - out->used >= len + plan.endLen) {
+        std::memcpy(out->buf + out->used, text, (size_t)len);
+        out->used += len;
+        for (int32_t i = 0; i < plan.endLen; ++i) out->buf[out->used++] = plan.end[i];
+        return 0;
+    }
+    if (FileWriteBytes(out, reinterpret_cast<const uint8_t *>(text), len) != 0) return -1;
+    return plan.endLen ? FileWriteBytes(out, plan.end, plan.endLen) : 0;
+}
+
 // Writes every TEXT line, then the end-of-file byte. The records are flushed
 // before that byte is added, so a failure of the byte alone is told apart.
 WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
     // The texts need not lie in line order (SORT moves them between lines):
     // the text a few lines ahead is fetched while this one is written.
     const int kReadAhead = 64;
+    const RecordPlan plan = PlanRecords(task);
     LineRec *ahead = TaskGetFirstLine(task);
     for (int i = 0; ahead && i < kReadAhead; ++i) ahead = ListNextAs(ahead);
     for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
@@ -233,6 +295,10 @@ WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
             ahead = ListNextAs(ahead);
         }
         if (LineGetType(l) != LINE_TEXT) continue;
+        if (plan.direct && !(plan.pad && LineGetLength(l) < plan.max)) {
+            if (WritePlannedRecord(plan, out, l) != 0) return RECORDS_FAILED;
+            continue;
+        }
         if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return RECORDS_FAILED;
     }
     if (!Flush(out)) return RECORDS_FAILED;
