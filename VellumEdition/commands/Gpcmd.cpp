@@ -257,7 +257,7 @@ PlatWnd *TopCommandField(SessionRec *sess)
         return TaskGetCmdWnd(SessGetCurTask(sess));
     if (SessTopIs(sess, "filelist")) {
         FlistContext *flist = SessGetCurFlist(sess);
-        return flist ? flist->cmdWnd : nullptr;
+        return flist ? flist->wnd[FW_CMD] : nullptr;
     }
     return nullptr;
 }

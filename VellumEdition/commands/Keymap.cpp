@@ -140,7 +140,7 @@ void PfKeyExecute(SessionRec *sess, int n)
     }
     bool append = TakesFieldText(cmd);
     if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess)) {
-        cmd = WithField(cmd, SessGetCurFlist(sess)->cmdWnd, append, kPfCmdMax);
+        cmd = WithField(cmd, SessGetCurFlist(sess)->wnd[FW_CMD], append, kPfCmdMax);
         FlistExecPrimaryCmds(sess, cmd.c_str());
     } else if (SessTopIs(sess, "task") && SessGetCurTask(sess)) {
         TaskRec *task = SessGetCurTask(sess);
@@ -188,7 +188,7 @@ int KeymapHandleAltKey(PlatWnd *wnd, uint32_t vk, intptr_t keyData)
     if (cmd.empty())
         return 1;
     if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess)) {
-        PlatWnd *field = SessGetCurFlist(sess)->cmdWnd;
+        PlatWnd *field = SessGetCurFlist(sess)->wnd[FW_CMD];
         cmd = WithField(cmd, wnd == field ? field : nullptr, true, kKeyCmdMax);
         FlistExecPrimaryCmds(sess, cmd.c_str());
     } else if (SessTopIs(sess, "task") && SessGetCurTask(sess)) {

@@ -116,17 +116,17 @@ bool ParseFormat(SessionRec *sess, std::string p2, RecordFormat *fmt)
 std::string ResolveInput(SessionRec *sess, const std::string &name)
 {
     if (PathIsFullyQualified(name.c_str())) return name;
-    char dir[PATH_BUF] = "";
+    std::string dir;
     TaskRec *task = SessGetCurTask(sess);
     if (SessTopIs(sess, "task") && task) {
         std::string path = TaskGetPath(task);
         size_t slash = path.rfind('/');
-        std::snprintf(dir, sizeof dir, "%s", slash == 0 ? "/" : path.substr(0, slash).c_str());
+        dir = slash == 0 ? "/" : path.substr(0, slash);
     } else {
-        FlistContextDir(sess, dir);
+        dir = FlistContextDir(sess);
     }
     char result[PATH_BUF];
-    if (PathResolve(sess, dir, name.c_str(), result) != 0) return name;
+    if (PathResolve(sess, dir.c_str(), name.c_str(), result) != 0) return name;
     return result;
 }
 

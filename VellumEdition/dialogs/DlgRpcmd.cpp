@@ -45,9 +45,9 @@ void Retrieve(SessionRec *sess, const std::string &command)
     SessPopActivity(sess);
     if (TopIs(sess, "filelist")) {
         FlistContext *flist = SessGetCurFlist(sess);
-        if (flist && flist->cmdWnd) {
-            PlatSetWindowText(flist->cmdWnd, command.c_str());
-            PlatSetFocus(flist->cmdWnd);
+        if (flist && flist->wnd[FW_CMD]) {
+            PlatSetWindowText(flist->wnd[FW_CMD], command.c_str());
+            PlatSetFocus(flist->wnd[FW_CMD]);
         }
     } else if (TopIs(sess, "task") && SessGetCurTask(sess)) {
         // Posted with its own copy of the text, so a long command is never cut.

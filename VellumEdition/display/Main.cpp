@@ -13,6 +13,7 @@
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgDef.h"
+#include "filelists/Flist.h"
 #include "display/EditArea.h"
 #include "display/EditView.h"
 #include "display/FieldBar.h"
@@ -308,6 +309,16 @@ void ClampCursors(SessionRec *sess)
     }
 }
 
+// The file list on top takes the new size at once; a covered one when it is shown again.
+void ResizeFileList(SessionRec *sess)
+{
+    FlistContext *fl = SessGetCurFlist(sess);
+    if (!fl || !SessTopIs(sess, "filelist"))
+        return;
+    FlistResizeIfNeeded(sess, fl);
+    FlistPaint(sess, 1);
+}
+
 intptr_t OnSize(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lParam)
 {
     SessSetMaximized(sess, wParam == SIZE_MAXIMIZED);
@@ -323,6 +334,7 @@ intptr_t OnSize(PlatWnd *wnd, SessionRec *sess, uintptr_t wParam, intptr_t lPara
             TaskSetRefresh(task, 1);
             WinLayoutAll(sess);
         }
+        ResizeFileList(sess);
         PfShowLayout(sess);
         SaveCurrentPosition(sess);
     }

@@ -47,7 +47,7 @@ int LayoutRow(SessionRec *sess, int x0, int y, int b, int first)
 PlatWnd *FocusAfterClick(SessionRec *sess)
 {
     if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess))
-        return SessGetCurFlist(sess)->cmdWnd;
+        return SessGetCurFlist(sess)->wnd[FW_CMD];
     if (SessTopIs(sess, "task") && SessGetCurTask(sess))
         return TaskGetClientWnd(SessGetCurTask(sess));
     return nullptr;
@@ -142,11 +142,10 @@ bool IsTrue(SessionRec *sess, const char *name) { return std::strcmp(VarStoreGet
 void RelayoutFileLists(SessionRec *sess)
 {
     for (auto *f = ListFirstAs<FlistContext>(SessGetFlistList(sess)); f; f = ListNextAs(f)) {
-        f->layoutPending = 1;
-        f->mouseRows = 1;
+        f->resizeWanted = 1;
     }
     if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess)) {
-        SessGetCurFlist(sess)->layoutPending = 0;
+        SessGetCurFlist(sess)->resizeWanted = 0;
         SessPostCmd(sess, "FILELIST RESIZE");
     }
 }

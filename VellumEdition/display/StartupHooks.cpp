@@ -20,6 +20,7 @@
 #include "dialogs/DlgCmd.h"
 #include "display/EditArea.h"
 #include "display/EditView.h"
+#include "display/Main.h"
 #include "display/PfShow.h"
 #include "display/PosAndSize.h"
 #include "display/PrintScreen.h"
@@ -64,6 +65,7 @@ void InstallUpperHooks()
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch});
+    FlistSetHooks({PfShowHeight, MainDrawSeparator});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

@@ -75,7 +75,7 @@ void FlistEditBrowsePath(SessionRec *sess, const char *path, int browse)
     }
 }
 
-void FlistContextDir(SessionRec *sess, char *result)
+std::string FlistContextDir(SessionRec *sess)
 {
     std::string dir;
     if (SessTopIs(sess, "task"))
@@ -86,5 +86,5 @@ void FlistContextDir(SessionRec *sess, char *result)
         dir = FlistGetFirstPath(SessGetCurFlist(sess));
     if (dir.empty())
         dir = CurrentFolder();
-    std::snprintf(result, 256, "%s", dir.substr(0, 255).c_str());
+    return dir;
 }

@@ -29,7 +29,7 @@ void FlistNoteReread(SessionRec *sess)
 {
     FlistContext *flist = SessGetCurFlist(sess);
     if (flist != nullptr && !flist->locked)
-        flist->reread = 1;
+        flist->refreshWanted = 1;
 }
 
 void FlistNoteRefresh(SessionRec *sess)

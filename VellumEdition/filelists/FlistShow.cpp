@@ -10,7 +10,7 @@
 void FlistHide(SessionRec *sess)
 {
     if (FlistContext *fl = SessGetCurFlist(sess))
-        PlatMoveWindow(fl->frameWnd, 0, 0, 0, 0);
+        PlatMoveWindow(fl->wnd[FW_FRAME], 0, 0, 0, 0);
 }
 
 void FlistReshow(SessionRec *sess)
@@ -18,23 +18,25 @@ void FlistReshow(SessionRec *sess)
     FlistContext *fl = SessGetCurFlist(sess);
     if (!fl)
         return;
-    if (fl->changed && !fl->noRefresh) {
+    if (fl->refreshWanted && !fl->locked) {
         FlistExecPrimaryCmds(sess, "REFRESH");
         return;
     }
+    // The main window may have changed its size while the list was covered.
+    FlistResizeIfNeeded(sess, fl);
     FlistRefresh(sess);
-    PlatMoveWindow(fl->frameWnd, 0, 0, fl->frameWidth, fl->frameHeight);
+    PlatMoveWindow(fl->wnd[FW_FRAME], 0, 0, fl->frameWidth, fl->frameHeight);
     if (std::strcmp(VarStoreGet(sess, "ZFLIST.REPOSLIST"), "TRUE") != 0 && fl->cursorRow > 0 &&
-        fl->cursorCol > 0 && fl->cursorWnd) {
+        fl->cursorCol > 0 && fl->focusWnd) {
         // The window that held the cursor takes it back with the focus.
-        PlatSetFocus(fl->cursorWnd);
+        PlatSetFocus(fl->focusWnd);
         return;
     }
-    PlatSetFocus(fl->listWnd);
+    PlatSetFocus(fl->wnd[FW_LIST]);
 }
 
 void FlistFocus(SessionRec *sess)
 {
     if (FlistContext *fl = SessGetCurFlist(sess))
-        PlatSetFocus(fl->listWnd);
+        PlatSetFocus(fl->wnd[FW_LIST]);
 }

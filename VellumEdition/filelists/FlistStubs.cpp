@@ -22,36 +22,11 @@ void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds)
     NotAvailable(sess, cmds ? cmds : "");
 }
 
-void FlistOpen(SessionRec *sess, const char *folder, const char *mask)
-{
-    std::string what = std::string(folder ? folder : "") + " " + (mask ? mask : "");
-    NotAvailable(sess, what.c_str());
-}
-
 #define FLIST_PLACEHOLDER(Fn) \
     void Fn(SessionRec *sess) { NotAvailable(sess, #Fn); }
 FLIST_PLACEHOLDER(FlistExecLineCmds)
-FLIST_PLACEHOLDER(FlistOpenFromVars)
-FLIST_PLACEHOLDER(FlistComputeLayout)
-FLIST_PLACEHOLDER(FlistComputeFieldWidths)
-FLIST_PLACEHOLDER(FlistMoveChildWindows)
-FLIST_PLACEHOLDER(FlistMoveHeaderWindows)
-FLIST_PLACEHOLDER(FlistFocusCommandField)
-FLIST_PLACEHOLDER(FlistPostRepaint)
 FLIST_PLACEHOLDER(FlistUnhideDirs)
-FLIST_PLACEHOLDER(FlistDismissLevelPop)
-FLIST_PLACEHOLDER(FlistRefresh)
 #undef FLIST_PLACEHOLDER
-
-void FlistPaint(SessionRec *sess, int) { NotAvailable(sess, "FlistPaint"); }
-
-const char *FlistGetFirstPath(FlistContext *)
-{
-    NotAvailable(SessGetCurrent(), "FlistGetFirstPath");
-    return nullptr;
-}
-
-void FlistDestroyWindows(FlistContext *) { NotAvailable(SessGetCurrent(), "FlistDestroyWindows"); }
 
 int FlistCmdRefresh(SessionRec *sess)
 {
@@ -109,9 +84,4 @@ int KeyIsKeypadEnter(uint32_t vk, intptr_t data)
 {
     uint32_t top = (static_cast<uint32_t>(data) >> 24) & 0xFF;
     return vk == 13 && (top == 0x01 || top == 0x41);
-}
-
-intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(wnd, msg, wParam, lParam);
 }

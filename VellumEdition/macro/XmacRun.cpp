@@ -29,12 +29,7 @@ struct MacroWord {
 };
 
 // The folder of what is on top: the edited file's, the file list's, else the current folder.
-std::string ActivityDir(SessionRec *sess)
-{
-    char dir[256];
-    FlistContextDir(sess, dir);
-    return dir;
-}
+std::string ActivityDir(SessionRec *sess) { return FlistContextDir(sess); }
 
 MacroWord SplitMacroWord(SessionRec *sess, const char *text)
 {

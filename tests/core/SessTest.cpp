@@ -279,32 +279,33 @@ TEST_F(SessStackTest, HoldKeepsCommandLineSessionOpenOnce)
 
 TEST_F(SessStackTest, FileListIsCoveredAndRestoredToItsStoredSize)
 {
-    FlistContext *fl = static_cast<FlistContext *>(MemAlloc(sizeof(FlistContext)));
-    fl->frameWnd = Child(10);
-    fl->listWnd = Child(11);
+    auto *fl = new FlistContext{};
+    fl->wnd[FW_FRAME] = Child(10);
+    fl->wnd[FW_LIST] = Child(11);
     fl->frameWidth = 300;
     fl->frameHeight = 200;
+    // Laid out for the main window as it is, so showing it again needs no new layout.
+    PlatGetClientSize(mainWnd, &fl->mainWidth, &fl->mainHeight);
     SessPushFlist(sess, fl);
     SessPushActivity(sess, "filelist", "FLIST");
     SessPushActivity(sess, "dialog", "dummy");
     int w = -1, h = -1;
-    ClientSize(fl->frameWnd, &w, &h);
+    ClientSize(fl->wnd[FW_FRAME], &w, &h);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
     SessPopActivity(sess);
-    ClientSize(fl->frameWnd, &w, &h);
+    ClientSize(fl->wnd[FW_FRAME], &w, &h);
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);
-    EXPECT_EQ(PlatGetFocus(), fl->listWnd);
-    EXPECT_TRUE(Shown("FLIST999")); // the repaint is not built yet and says so
+    EXPECT_EQ(PlatGetFocus(), fl->wnd[FW_LIST]);
     EXPECT_EQ(SessPopFlist(sess), fl);
-    MemFree(fl);
+    delete fl;
 }
 
 TEST_F(SessStackTest, ChangedFileListIsRefreshedOnReturn)
 {
-    FlistContext *fl = static_cast<FlistContext *>(MemAlloc(sizeof(FlistContext)));
-    fl->changed = 1;
+    auto *fl = new FlistContext{};
+    fl->refreshWanted = 1;
     SessPushFlist(sess, fl);
     SessPushActivity(sess, "filelist", "FLIST");
     SessPushActivity(sess, "dialog", "dummy");
@@ -312,7 +313,22 @@ TEST_F(SessStackTest, ChangedFileListIsRefreshedOnReturn)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].text.find("REFRESH"), std::string::npos);
     SessPopFlist(sess);
-    MemFree(fl);
+    delete fl;
+}
+
+TEST_F(SessStackTest, LockedFileListIsNotRefreshedOnReturn)
+{
+    auto *fl = new FlistContext{};
+    fl->refreshWanted = 1;
+    fl->locked = 1;
+    PlatGetClientSize(mainWnd, &fl->mainWidth, &fl->mainHeight);
+    SessPushFlist(sess, fl);
+    SessPushActivity(sess, "filelist", "FLIST");
+    SessPushActivity(sess, "dialog", "dummy");
+    SessPopActivity(sess);
+    EXPECT_TRUE(Messages().empty());
+    SessPopFlist(sess);
+    delete fl;
 }
 
 TEST_F(SessStackTest, DropAndRemovePrevLeaveTheRestAlone)

@@ -84,10 +84,7 @@ TEST_F(FlistEditTest, RefusalsLeaveNoActivityBehind)
 
 TEST_F(FlistEditTest, ContextFolderFollowsTheTopActivity)
 {
-    char dir[256];
-    FlistContextDir(sess, dir);
-    EXPECT_FALSE(std::string(dir).empty());
+    EXPECT_FALSE(FlistContextDir(sess).empty());
     FileEdit(sess, Data("a.txt").c_str());
-    FlistContextDir(sess, dir);
-    EXPECT_EQ(std::string(dir), dataDir);
+    EXPECT_EQ(FlistContextDir(sess), dataDir);
 }
