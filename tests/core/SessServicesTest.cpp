@@ -114,8 +114,7 @@ TEST_F(SessServicesTest, FileListStandIns)
     DirListFree(nullptr);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(FlistCmdRefresh(sess), -1);
-    FlistEditBrowsePath(sess, "/tmp", 1);
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 1u);
     for (const ShownMsg &m : Messages())
         EXPECT_EQ(m.id, "FLIST999");
 }

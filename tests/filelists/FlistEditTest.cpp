@@ -3,6 +3,7 @@
 
 #include "core/Sess.h"
 #include "platform/OS.h"
+#include "platform/PlatWin.h"
 #include "files/FileServ.h"
 #include "filelists/Flist.h"
 
@@ -10,11 +11,15 @@ class FlistEditTest : public TaskFixture {
 protected:
     void SetUp() override {
         TaskFixture::SetUp();
+        PlatRegisterClass("LYMFlistGlobal", FlistWndProc, 4);
+        PlatRegisterClass("LYMFlistList", FlistWndProc, 4);
         Profile("TXT", "Recfm=V\n");
         WriteFile(Data("a.txt"), "alpha\n");
         WriteFile(Data("b.txt"), "beta\n");
     }
     void TearDown() override {
+        while (SessGetCurFlist(sess))
+            FlistDestroyWindows(SessPopFlist(sess));
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
         SessDropAllActivities(sess);
@@ -41,15 +46,20 @@ TEST_F(FlistEditTest, AFileOpensAsATaskNamedAfterIt)
     EXPECT_TRUE(TaskIsBrowse(SessGetCurTask(sess)));
 }
 
-TEST_F(FlistEditTest, PatternsAndFoldersAskForAFileList)
+TEST_F(FlistEditTest, PatternsAndFoldersOpenFileLists)
 {
+    VarStorePut(sess, "ZOPEN.SHOW.FILES", "TRUE");
     FlistEditBrowsePath(sess, (dataDir + "/*.txt").c_str(), 0);
-    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (" + dataDir + " *.txt)");
-    ClearMessages();
+    ASSERT_NE(SessGetCurFlist(sess), nullptr);
+    EXPECT_EQ(TopName(), "filelist:FLIST");
+    EXPECT_EQ(std::string(FlistGetFirstPath(SessGetCurFlist(sess))), dataDir + "/");
+    EXPECT_EQ(SessGetCurFlist(sess)->typeMask, "*.txt");
+    EXPECT_EQ(SessGetCurFlist(sess)->shownFiles, 2);
+    // A folder typed in a file list opens a list of it over the first.
     FlistEditBrowsePath(sess, dataDir.c_str(), 0);
-    EXPECT_TRUE(Shown("FLIST999"));
+    EXPECT_EQ(ListCount(SessGetFlistList(sess)), 2);
     EXPECT_EQ(SessGetCurTask(sess), nullptr);
-    EXPECT_EQ(SessGetTopActivity(sess), nullptr);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FlistEditTest, WithoutAPathTheOpenDialogIsOfferedAtTheBaseFolder)
