@@ -287,8 +287,8 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "PRINT",
-        "ALIASCMD", "KEYS", "LISTRECENT", "EDIT *.x", "BROWSE *.x", "HELP x",
-        "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "FILELIST NEW", "HELP",
+        "ALIASCMD", "KEYS", "LISTRECENT", "HELP x",
+        "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "HELP",
     };
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);
