@@ -22,7 +22,12 @@ void FlistReshow(SessionRec *sess)
         FlistExecPrimaryCmds(sess, "REFRESH");
         return;
     }
-    // The main window may have changed its size while the list was covered.
+    // The main window or the PF-key bar may have changed while the list was
+    // covered; a pending resize is done now instead of at the next focus.
+    if (fl->resizeWanted) {
+        fl->resizeWanted = 0;
+        fl->mainWidth = fl->mainHeight = -1;
+    }
     FlistResizeIfNeeded(sess, fl);
     FlistRefresh(sess);
     PlatMoveWindow(fl->wnd[FW_FRAME], 0, 0, fl->frameWidth, fl->frameHeight);

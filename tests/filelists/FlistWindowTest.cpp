@@ -418,6 +418,21 @@ TEST_F(FlistWindowTest, EndAtLevelZeroClosesAndUncoversTheListBelow)
     EXPECT_EQ(Cur(), outer);
     EXPECT_EQ(TopName(), "filelist:FLIST");
     EXPECT_EQ(Width(outer->wnd[FW_FRAME]), 800);
+
+    // A main window resized, or a PF-key bar shown, while a list was covered
+    // gives it its new size when it shows again.
+    Open(Data("src"));
+    PlatMoveWindow(main, 0, 0, 900, 600);
+    SessSetPfBarRows(sess, 1);
+    outer->resizeWanted = 1;
+    GpcmdDispatch(sess, "END");
+    ASSERT_EQ(Cur(), outer);
+    int w = 0, h = 0, mainW = 0, mainH = 0;
+    PlatGetClientSize(main, &mainW, &mainH);
+    PlatGetClientSize(outer->wnd[FW_FRAME], &w, &h);
+    EXPECT_EQ(w, mainW);
+    EXPECT_EQ(h, mainH - 20);
+    EXPECT_EQ(outer->resizeWanted, 0);
     FlistDismissLevelPop(sess);
     EXPECT_EQ(Cur(), nullptr);
     EXPECT_EQ(SessGetActivityCount(sess), 0);
