@@ -3,16 +3,12 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 
 namespace {
-
-struct Clock {
-    int year, month, day, hour, minute, second;
-};
 
 std::string Format(const char *fmt, int a, int b, int c)
 {
@@ -21,7 +17,7 @@ std::string Format(const char *fmt, int a, int b, int c)
     return buf;
 }
 
-std::string TwelveHour(const Clock &c)
+std::string TwelveHour(const OsLocalTime &c)
 {
     char buf[64];
     int hour = c.hour > 12 ? c.hour - 12 : c.hour;
@@ -33,14 +29,12 @@ std::string TwelveHour(const Clock &c)
 
 void PrintFormatDateTime(SessionRec *sess, int64_t t, std::string *date, std::string *time)
 {
-    std::time_t when = (std::time_t)t;
-    std::tm tmv{};
-    if (t < 0 || !localtime_r(&when, &tmv)) {
+    OsLocalTime c{};
+    if (t < 0 || OS_local_time(t, &c) != 0) {
         *date = "00/00/0000";
         *time = "00:00:00";
         return;
     }
-    Clock c{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};
     std::string form = VarStoreGet(sess, "ZFLIST.FORMAT.DATE");
     if (form == "USA") {
         *date = Format("%d/%d/%04d", c.month, c.day, c.year);
