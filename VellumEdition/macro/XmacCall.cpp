@@ -31,7 +31,7 @@ constexpr int kBuiltinCount = 51;
 // missing ends the run with an error naming it.
 const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     nullptr, // 0: no built-in
-    nullptr, // 1 DATE
+    XmacDate, // 1 DATE
     nullptr, // 2 DLLEPCALL
     nullptr, // 3 DLLEPREGISTER
     XmacFileClose, // 4 FILECLOSE
@@ -45,11 +45,11 @@ const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     XmacFileRecWrite, // 12 FILERECWRITE
     XmacFileRename, // 13 FILERENAME
     XmacFileStatus, // 14 FILESTATUS
-    nullptr, // 15 GETENV
-    nullptr, // 16 MSG
-    nullptr, // 17 MSGWITHID
-    nullptr, // 18 NEGATE
-    nullptr, // 19 PUTENV
+    XmacGetEnv, // 15 GETENV
+    XmacMsg, // 16 MSG
+    XmacMsgWithId, // 17 MSGWITHID
+    XmacNegate, // 18 NEGATE
+    XmacPutEnv, // 19 PUTENV
     LymServiceCall, // 20 LYMSERVICE
     StrCat, // 21 STRCAT
     StrCenter, // 22 STRCENTER
@@ -80,8 +80,8 @@ const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     StrStripLead, // 47 STRSTRIPLEADING
     StrStripTrail, // 48 STRSTRIPTRAILING
     StrUpr, // 49 STRUPR
-    nullptr, // 50 TIME
-    nullptr, // 51 TRACE
+    XmacTime, // 50 TIME
+    XmacTrace, // 51 TRACE
 };
 
 MacroFunc *FindUserFunction(CompBlk *blk, const char *name)

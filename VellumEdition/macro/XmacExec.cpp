@@ -10,6 +10,7 @@
 #include "macro/CompBlk.h"
 #include "macro/MacroVar.h"
 #include "macro/XmacCall.h"
+#include "macro/XmacTrace.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -305,6 +306,21 @@ bool CaseValueEquals(const char *a, const char *b)
     return strcmp(a, b) == 0;
 }
 
+// The trace prompt of the switch group chosen: "default:", or the case and its value.
+void TraceCase(CompBlk *blk, MacroFunc *func, const MacroNode *group, const char *value)
+{
+    std::string text;
+    if (group->flag)
+        text = "default:";
+    else if (!*value)
+        text = "case \"\":";
+    else if (DigitsOnly(value) || strcmp(value, "TRUE") == 0 || strcmp(value, "FALSE") == 0)
+        text = std::string("case ") + value + ":";
+    else
+        text = std::string("case \"") + value + "\":";
+    XmacTraceLine(blk, func, text.c_str());
+}
+
 void RunList(CompBlk *blk, MacroFunc *func, MacroNode *first)
 {
     if (first && PswNew(blk, func, first))
@@ -552,12 +568,14 @@ void XmacExecute(CompBlk *blk)
         psw = nullptr;
     }
     while (psw && cur && blk->errorCode == 0) {
+        MacroFunc *func = psw->func;
+        if (func && func->traceFlag)
+            XmacTraceStatement(blk, func, cur);
         if (blk->endMacro) {
             XmacReleasePsws(blk, nullptr);
             blk->depth = 0;
             return;
         }
-        MacroFunc *func = psw->func;
         psw->next = cur->next;
         PollEsc(blk, cur);
         if (blk->errorCode)
@@ -747,6 +765,10 @@ void XmacExecSwitch(CompBlk *blk, MacroFunc *func, MacroNode *node)
         for (int i = 0; !match && !neverHeld && i < group->id; i++)
             match = CaseValueEquals(values[i], value.c_str());
         if (match) {
+            if (func && func->traceFlag)
+                TraceCase(blk, func, group, value.c_str());
+            if (blk->endMacro)
+                return;
             RunList(blk, func, group->second);
             return;
         }

@@ -52,4 +52,14 @@ XMAC_BUILTIN(XmacFileRecWrite);
 XMAC_BUILTIN(XmacFileRename);
 XMAC_BUILTIN(XmacFileStatus);
 
+// Messages, environment, clock and trace (XmacSys.cpp).
+XMAC_BUILTIN(XmacDate);
+XMAC_BUILTIN(XmacGetEnv);
+XMAC_BUILTIN(XmacMsg);
+XMAC_BUILTIN(XmacMsgWithId);
+XMAC_BUILTIN(XmacNegate);
+XMAC_BUILTIN(XmacPutEnv);
+XMAC_BUILTIN(XmacTime);
+XMAC_BUILTIN(XmacTrace);
+
 #undef XMAC_BUILTIN

@@ -16,6 +16,7 @@
 #include "macro/XmacLex.h"
 #include "macro/XmacParse.h"
 #include "macro/XmacPreproc.h"
+#include "macro/XmacTrace.h"
 #include "platform/OS.h"
 
 namespace {
@@ -156,6 +157,7 @@ int32_t RunBlock(MacroEnv *env, CompBlk *blk, const std::string &args)
     snprintf(blk->args, sizeof blk->args, "%s", args.c_str());
     int32_t outerRun = env->currentRun;
     env->currentRun = ++env->runSerial;
+    XmacTraceClear(env);
     MacroEnvPushBlock(env, blk);
     auto *mark = reinterpret_cast<PSW *>(SListFirst(&blk->psws));
     auto *entry = reinterpret_cast<MacroFunc *>(SListFirst(&blk->funcs));

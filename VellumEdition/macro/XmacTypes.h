@@ -223,6 +223,8 @@ struct MacroEnv {
     uint8_t fileBinary[XMAC_OPEN_FILES]; // 1: opened with "b", records keep a carriage return
     int32_t runSerial;                  // runs started so far in the session
     int32_t currentRun;                 // the run now going on (0: none)
+    char traceLine[XMAC_TEXT_MAX + 1];  // the traced statement's text
+    char traceVars[2048];               // the variables it uses, with their values
     CompBlk *running[XMAC_RUNNING_MAX];
     PSW psws[XMAC_PSW_COUNT]; // the pool PswNew hands out; allocated marks the ones in use
 };

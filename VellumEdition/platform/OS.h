@@ -261,6 +261,8 @@ int OS_local_now(OsLocalTime *out);
 // The local time of t (seconds since 1970, UTC) into out; 0, or -1 (all
 // fields 0) when the time has no local form.
 int OS_local_time(int64_t t, OsLocalTime *out);
+// The clock: seconds since 1970-01-01 00:00:00 UTC, whatever the time zone.
+int64_t OS_time_now();
 // Blocks the calling thread for ms milliseconds without handling any event; ms < 1 returns at once.
 void OS_sleep_ms(int32_t ms);
 

@@ -37,3 +37,8 @@ void OS_sleep_ms(int32_t ms)
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+int64_t OS_time_now()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}

@@ -2,6 +2,8 @@
 // each writes (compared byte for byte), the variables it leaves and the line
 // of the error file that ends it.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "macro/CompBlk.h"
 #include "macro/Xmac.h"
 #include "macro/XmacTypes.h"
+#include "platform/PlatTest.h"
 
 namespace {
 
@@ -376,6 +379,186 @@ TEST_F(MacroLibTest, FilePrintPrintsTheFileAndAnswersNothing)
     SessSetPrintSetup(sess, nullptr);
     PlatDeleteFont(SessGetPrintFont(sess));
     SessSetPrintFont(sess, nullptr);
+}
+
+// clang-format off
+const LibCase kGeneralCases[] = {
+    {"NEGATE", "char *a;\nchar *b;\n", "a = NEGATE(\"TRUE\");\nb = NEGATE(\"FALSE\");\n", {{"a", "FALSE"}, {"b", "TRUE"}}},
+    {"NEGATE of lower case", "char *a;\n", "a = NEGATE(\"true\");\n", {}, "(4,5) RUNTIME: not a valid boolean value"},
+    {"NEGATE without argument", "char *a;\n", "a = NEGATE();\n", {}, "(4,5) RUNTIME: one parameter required, P1=boolean-state"},
+    {"PUTENV and GETENV, exact case, an empty value removes",
+     "char *a;\nchar *b;\nchar *c;\nchar *d;\nchar *e;\nchar *f;\n",
+     "a = PUTENV(\"XMACLIB_T1\", \"v 1\");\nb = GETENV(\"XMACLIB_T1\");\nc = GETENV(\"xmaclib_t1\");\n"
+     "d = PUTENV(\"XMACLIB_T1\", \"\");\ne = GETENV(\"XMACLIB_T1\", \"ignored\");\nf = GETENV(\"\");\n",
+     {{"a", "OK"}, {"b", "v 1"}, {"c", ""}, {"d", "OK"}, {"e", ""}, {"f", ""}}},
+    {"PUTENV refuses an empty name and one holding =", "char *a;\nchar *b;\nchar *c;\n",
+     "a = PUTENV(\"\", \"x\");\nb = PUTENV(\"XMACLIB_T2=X\", \"y\");\nc = GETENV(\"XMACLIB_T2\");\n",
+     {{"a", "ERROR"}, {"b", "ERROR"}, {"c", ""}}},
+    {"PUTENV with one argument", "char *a;\n", "a = PUTENV(\"X\");\n", {},
+     "(4,5) RUNTIME: two parameters required,  P1=environment-variable-name  P2=value"},
+    {"GETENV without argument", "char *a;\n", "a = GETENV();\n", {},
+     "(4,5) RUNTIME: one parameter required, P1=environment-variable-name"},
+    {"MSG with two arguments", "char *a;\n", "MSG(\"a\", \"b\");\n", {}, "(4,1) RUNTIME: one parameter required, P1=message-text"},
+    {"MSGWITHID with one argument", "char *a;\n", "MSGWITHID(\"a\");\n", {},
+     "(4,1) RUNTIME: two parameters required, P1=message-ID, P2=message-text"},
+    {"TRACE 0", "char *a;\n", "TRACE(0);\n", {}, "(4,1) RUNTIME: one parameter required, P1=number, or 'on', or 'off'"},
+    {"TRACE of another word", "char *a;\n", "TRACE(\"maybe\");\n", {},
+     "(4,1) RUNTIME: one parameter required, P1=number, or 'on', or 'off'"},
+    {"TRACE of an empty text", "char *a;\n", "TRACE(\"\");\n", {},
+     "(4,1) RUNTIME: one parameter required, P1=number, or 'on', or 'off'"},
+    {"TRACE with two arguments", "char *a;\n", "TRACE(1, 2);\n", {},
+     "(4,1) RUNTIME: one parameter required, P1=number, or 'on', or 'off'"},
+    {"TRACE off in lower case", "char *a;\n", "TRACE(\"off\");\n", {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(General, MacroLibTest, ::testing::ValuesIn(kGeneralCases));
+
+TEST_F(MacroLibTest, MsgAndMsgWithIdShowTheirTextsAndNothingWhenEmpty)
+{
+    ClearMessages();
+    EXPECT_EQ(RunHere("void main(void)\n{\n    MSG(\"hello\");\n    MSG(\"\");\n    MSGWITHID(\"MINE10\", \"with id\");\n"
+                      "    MSGWITHID(\"\", \"x\");\n    MSGWITHID(\"MINE20\", \"\");\n}\n"),
+              0);
+    std::vector<ShownMsg> shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, "");
+    EXPECT_EQ(shown[0].text, "hello");
+    EXPECT_EQ(shown[1].id, "MINE10");
+    EXPECT_EQ(shown[1].text, "with id");
+}
+
+TEST_F(MacroLibTest, TimeCountsUtcSecondsAndDateGivesTheLocalFields)
+{
+    setenv("TZ", "America/Los_Angeles", 1);
+    tzset();
+    long long before = static_cast<long long>(time(nullptr));
+    EXPECT_EQ(RunHere("char *t;\nchar *d;\nvoid main(void)\n{\n    t = TIME();\n    d = DATE(\"ignored\");\n}\n"), 0);
+    long long after = static_cast<long long>(time(nullptr));
+    long long t = std::stoll(Var("t"));
+    EXPECT_GE(t, before);
+    EXPECT_LE(t, after);
+    time_t now = static_cast<time_t>(t);
+    struct tm local;
+    localtime_r(&now, &local);
+    char expect[64];
+    snprintf(expect, sizeof expect, "%d %02d %02d %02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+             local.tm_hour);
+    EXPECT_EQ(Var("d").substr(0, 13), expect);
+    EXPECT_EQ(Var("d").size(), 19u);
+    unsetenv("TZ");
+    tzset();
+}
+
+// Trace prompts: the boxes an unattended run logs, one line each.
+class MacroTraceTest : public MacroLibTest {
+protected:
+    void SetUp() override
+    {
+        MacroLibTest::SetUp();
+        PlatTestLogClear();
+        PlatTestAnswersClear();
+    }
+    void TearDown() override
+    {
+        PlatTestAnswersClear();
+        MacroLibTest::TearDown();
+    }
+    // The texts of the trace boxes shown, with their answers.
+    static std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> out;
+        const std::string prefix = std::string(kTraceCaption) + "\tquestion\t";
+        for (const std::string &line : PlatTestLogLines())
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                out.push_back(line.substr(prefix.size()));
+        return out;
+    }
+    static constexpr const char *kTraceCaption = "YES=step,  NO=trace-off,  CANCEL=end-macro";
+};
+
+TEST_F(MacroTraceTest, TraceTwoShowsTwoStatementsWithTheirVariables)
+{
+    std::string logPath = tmpDir + "/trace.log";
+    setenv("LYMTESTLOG", logPath.c_str(), 1);
+    EXPECT_EQ(RunHere("int x;\nint y;\nvoid main(void)\n{\n    y = 4;\n    TRACE(2);\n    x = y + 1;\n    x = x + 1;\n"
+                      "    y = 0;\n}\n"),
+              0);
+    unsetenv("LYMTESTLOG");
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "MAIN(7):  x  =   y  +  1\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+                        "x = 0\\ny = 4\tYES default");
+    EXPECT_EQ(boxes[1], "MAIN(8):  x  =   x  +  1\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+                        "x = 5\\nx = 5\tYES default");
+    EXPECT_NE(ReadFile(logPath).find(std::string(kTraceCaption) + "\tquestion\tMAIN(7):  x  =   y  +  1\\n\\nVars"),
+              std::string::npos);
+    EXPECT_EQ(Var("x"), "6");
+    EXPECT_EQ(Var("y"), "0");
+}
+
+TEST_F(MacroTraceTest, CancelEndsTheMacroInALoopWithoutAnError)
+{
+    PlatTestAnswerPush("YES");
+    PlatTestAnswerPush("YES");
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(RunHere("int i = 0;\nvoid main(void)\n{\n    TRACE(\"on\");\n    while (i < 5)\n        i++;\n    i = 99;\n}\n"),
+              0);
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(Var("i"), "1");
+}
+
+TEST_F(MacroTraceTest, NoSwitchesTracingOff)
+{
+    PlatTestAnswerPush("NO");
+    EXPECT_EQ(RunHere("int i;\nvoid main(void)\n{\n    TRACE(\"ON\");\n    i = 1;\n    i = 2;\n}\n"), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Var("i"), "2");
+}
+
+TEST_F(MacroTraceTest, StatementTextsOfCallsConditionsReturnsAndTheFunctionEnd)
+{
+    EXPECT_EQ(RunHere("char *s;\nint n;\nbool b;\nchar *w[];\nvoid main(void)\n{\n    f();\n    g();\n}\n"
+                      "void f(void)\n{\n    TRACE(\"on\");\n    n = STRLEN(\"ab\", s);\n}\n"
+                      "int g(void)\n{\n    TRACE(\"on\");\n    if (b && n >= 2 || !s) w[0] = \"a\";\n"
+                      "    switch (n) { case 2: n = 3; break; }\n    return (-5);\n}\n"),
+              -1); // STRLEN with two arguments ends the run, after its prompt
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "F(13):  n  =   STRLEN( \"ab\" , s )\\n\\nVars used in this statement and values prior to "
+                        "execution:\\n\\nn = 0\\ns = \"\"\tYES default");
+    PlatTestLogClear();
+    EXPECT_EQ(RunHere("char *s;\nint n = 2;\nbool b;\nchar *w[];\nvoid main(void)\n{\n    g();\n}\n"
+                      "int g(void)\n{\n    TRACE(\"on\");\n    if (b && n >= 2 || !s) w[0] = \"a\";\n"
+                      "    switch (n) { case 2: n = 3; break; }\n    return (-5);\n}\n"
+                      "void h(void)\n{\n}\n"),
+              0);
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find("\\n")), "G(12):  IF (  b == TRUE  &&   n  >=  2  ||   s == \"\" )");
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find("\\n")), "G(13):  SWITCH ( n )");
+    EXPECT_EQ(boxes[2], "case 2:\tYES default");
+    EXPECT_EQ(boxes[3].substr(0, boxes[3].find("\\n")), "G(13):  n  =  3");
+    EXPECT_EQ(boxes[4], "G(14): return (-5 )\tYES default");
+}
+
+TEST_F(MacroTraceTest, TheEndOfATracedFunctionShowsExitFunction)
+{
+    EXPECT_EQ(RunHere("int n;\nvoid main(void)\n{\n    TRACE(\"on\");\n    n = 1;\n}\n"), 0);
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Exit function: MAIN\tYES default");
+}
+
+TEST_F(MacroLibTest, FilePrintHandsTheFileInTheMacroFolderToFlatFilePrint)
+{
+    ClearMessages();
+    EXPECT_EQ(RunHere("void main(void)\n{\n    FILEPRINT(\"none.txt\");\n    FILEPRINT(\"\");\n}\n"), 0);
+    std::vector<ShownMsg> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, "FLATFILEPRINT20");
+    EXPECT_EQ(shown[0].text, "Unable to open file '" + macroDir + "/none.txt' for print.");
 }
 
 TEST_F(MacroLibTest, FileDeleteKeepsAFileTheUserMayNotWrite)
