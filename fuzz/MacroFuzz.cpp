@@ -2,6 +2,7 @@
 // command runs them. A source may loop for ever; that is the macro's own doing.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "FuzzSession.h"
 #include "macro/Xmac.h"
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSession fs;
     FuzzSession::Write("macros/FUZZ.C", data, size);
-    XmacRun(fs.Sess(), "fuzz a \"b c\" 7");
+    // Typed with its folder, so the file built-ins take bare names inside the temporary folder.
+    std::string command = "\"" + FuzzSession::Path("macros") + "/fuzz\" a \"b c\" 7";
+    XmacRun(fs.Sess(), command.c_str());
     return 0;
 }

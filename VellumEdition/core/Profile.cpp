@@ -197,6 +197,8 @@ void SetFolderLists(SessionRec *sess, const std::string &user, const std::string
     char temp[USER_DIR_BUF];
     SessUserDir(sess, temp, "Temp");
     SetFolderList(sess, "ZPATH.TEMP", temp);
+    // Macro user libraries load only from these folders.
+    SetFolderList(sess, "ZPATH.USERLIBS", user + "/Libs;" + SessGetInstallDir(sess) + "/Libs");
 }
 
 void ReadOptionsFiles(SessionRec *sess)

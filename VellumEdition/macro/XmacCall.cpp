@@ -27,13 +27,12 @@ namespace {
 
 constexpr int kBuiltinCount = 51;
 
-// The routines of the built-in library, one row per id. A routine that is
-// missing ends the run with an error naming it.
-const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
+// The routines of the built-in library, one row per id.
+constexpr MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     nullptr, // 0: no built-in
     XmacDate, // 1 DATE
-    nullptr, // 2 DLLEPCALL
-    nullptr, // 3 DLLEPREGISTER
+    DllEpCall, // 2 DLLEPCALL
+    DllEpRegister, // 3 DLLEPREGISTER
     XmacFileClose, // 4 FILECLOSE
     XmacFileCopy, // 5 FILECOPY
     XmacFileDelete, // 6 FILEDELETE
@@ -84,6 +83,15 @@ const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     XmacTrace, // 51 TRACE
 };
 
+constexpr bool EveryIdHasItsRoutine()
+{
+    for (int id = 1; id <= kBuiltinCount; id++)
+        if (!kRoutines[id])
+            return false;
+    return true;
+}
+static_assert(EveryIdHasItsRoutine(), "every built-in id needs its routine");
+
 MacroFunc *FindUserFunction(CompBlk *blk, const char *name)
 {
     for (auto *n = SListFirst(&blk->funcs); n; n = SListNext(n))
@@ -95,11 +103,6 @@ MacroFunc *FindUserFunction(CompBlk *blk, const char *name)
 void CallBuiltin(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
     MacroBuiltinFn routine = kRoutines[call->id];
-    if (!routine) {
-        XmacErrorAtNode(blk, call, "RUNTIME: built-in function %s is not available in this build",
-                        static_cast<const char *>(call->first));
-        return;
-    }
     blk->answerLen = -1;
     const char *value = routine(blk, caller, call);
     if (!call->flag || blk->errorCode != 0)

@@ -62,4 +62,8 @@ XMAC_BUILTIN(XmacPutEnv);
 XMAC_BUILTIN(XmacTime);
 XMAC_BUILTIN(XmacTrace);
 
+// User libraries (XmacDll.cpp).
+XMAC_BUILTIN(DllEpCall);
+XMAC_BUILTIN(DllEpRegister);
+
 #undef XMAC_BUILTIN

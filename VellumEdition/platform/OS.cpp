@@ -2,6 +2,7 @@
 #include "platform/OS.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <mntent.h>
 #include <strings.h>
@@ -654,6 +656,44 @@ int OS_record_write(FILE *f, const char *text, size_t len)
 int OS_record_close(FILE *f)
 {
     return f == nullptr || std::fclose(f) != 0 ? -1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// User libraries.
+
+namespace {
+
+// Owned by the effective user or root, and writable by neither group nor others.
+bool OnlyUserMayChange(const struct stat &st)
+{
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+int OS_file_is_private(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    char real[PATH_MAX];
+    if (::realpath(path, real) == nullptr)
+        return 0;
+    struct stat st;
+    if (::stat(real, &st) != 0 || !S_ISREG(st.st_mode) || !OnlyUserMayChange(st))
+        return 0;
+    std::string folder = real;
+    folder.resize(folder.rfind('/') == 0 ? 1 : folder.rfind('/'));
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && OnlyUserMayChange(st) ? 1 : 0;
+}
+
+void *OS_lib_load(const char *path)
+{
+    return path != nullptr && path[0] == '/' ? ::dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
+}
+
+void *OS_lib_symbol(void *lib, const char *name)
+{
+    return lib != nullptr && name != nullptr ? ::dlsym(lib, name) : nullptr;
 }
 
 bool OS_read_text_line(FILE *f, std::string &line, size_t maxLen)

@@ -183,6 +183,20 @@ int OS_record_write(FILE *f, const char *text, size_t len);
 int OS_record_close(FILE *f);
 
 // ---------------------------------------------------------------------------
+// User libraries (macro DLLEPREGISTER / DLLEPCALL).
+
+// 1 when path is a regular file that only the user or root may change: after
+// symbolic links are followed, the file and its folder are owned by the
+// effective user or by root and are writable by neither group nor others.
+// 0 otherwise (also when the path cannot be examined).
+int OS_file_is_private(const char *path);
+// Loads the shared library at the full path (RTLD_NOW | RTLD_LOCAL); null
+// when it cannot be loaded. Loaded libraries stay loaded until the program ends.
+void *OS_lib_load(const char *path);
+// The address of the named symbol of a loaded library, or null.
+void *OS_lib_symbol(void *lib, const char *name);
+
+// ---------------------------------------------------------------------------
 // System calls that write user data, routed through one table so that a test
 // can inject a full disk or a denied write. Each entry has the POSIX call's
 // contract (-1 and errno on failure). OS_write_calls() is the live table;

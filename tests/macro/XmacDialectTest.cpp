@@ -206,8 +206,6 @@ const MacroCase kFunctionCases[] = {
     {"one argument too few", "int done;\nvoid main(void)\n{\n    f(1);\n}\nvoid f(int a, int b)\n{\n    done = 1;\n}\n",
      {{"done", ""}}, "RUNTIME: fewer parms passed than required", 4, 5},
     {"an unknown function", "void main(void)\n{\n    nosuch();\n}\n", {}, "RUNTIME: unknown function", 3, 5},
-    {"a built-in not in this build names itself", "int n;\nvoid main(void)\n{\n    n = dllepcall(\"abc\");\n}\n", {},
-     "RUNTIME: built-in function DLLEPCALL is not available in this build", 4, 9},
     {"arrays pass to STRPARSE only",
      "char *line;\nchar *words[];\nvoid main(void)\n{\n    STRPARSE(line, words);\n    myfunc(words);\n}\n"
      "void myfunc(char *w)\n{\n}\n",
