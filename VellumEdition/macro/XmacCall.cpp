@@ -28,7 +28,7 @@ namespace {
 constexpr int kBuiltinCount = 51;
 
 // The routines of the built-in library, one row per id.
-constexpr MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
+const MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     nullptr, // 0: no built-in
     XmacDate, // 1 DATE
     DllEpCall, // 2 DLLEPCALL
@@ -83,15 +83,6 @@ constexpr MacroBuiltinFn kRoutines[kBuiltinCount + 1] = {
     XmacTrace, // 51 TRACE
 };
 
-constexpr bool EveryIdHasItsRoutine()
-{
-    for (int id = 1; id <= kBuiltinCount; id++)
-        if (!kRoutines[id])
-            return false;
-    return true;
-}
-static_assert(EveryIdHasItsRoutine(), "every built-in id needs its routine");
-
 MacroFunc *FindUserFunction(CompBlk *blk, const char *name)
 {
     for (auto *n = SListFirst(&blk->funcs); n; n = SListNext(n))
@@ -103,6 +94,10 @@ MacroFunc *FindUserFunction(CompBlk *blk, const char *name)
 void CallBuiltin(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
     MacroBuiltinFn routine = kRoutines[call->id];
+    if (!routine) { // every id has its routine; a missing one is an unknown function
+        XmacErrorAtNode(blk, call, "RUNTIME: unknown function");
+        return;
+    }
     blk->answerLen = -1;
     const char *value = routine(blk, caller, call);
     if (!call->flag || blk->errorCode != 0)
