@@ -296,6 +296,25 @@ void ScanFolder(SessionRec *sess, DirListHeader *list, const char *folder, const
         HideByMaskPrefix(list, fileMask);
 }
 
+void FreeStrings(DirEntry *e)
+{
+    MemFree(e->directory);
+    MemFree(e->name);
+    MemFree(e->displayName);
+    e->directory = e->name = e->displayName = nullptr;
+}
+
+// The list an entry is kept in: directories in `dirs`, other entries in
+// `files`; a pseudo row stands first or last in either.
+ListHead *HomeOf(DirEntry *e)
+{
+    DirListHeader *list = e->list;
+    if (!e->pseudoRow)
+        return e->isDir ? &list->dirs : &list->files;
+    ListNode *node = AsListNode(e);
+    return (list->dirs.first == node || list->dirs.last == node) ? &list->dirs : &list->files;
+}
+
 // Reads the folder's names for its subfolders, and keeps them for the scan of
 // its files that usually follows, so that the folder is read once.
 int ReadDirsOnce(DirListHeader *list, const std::string &folder, ScanPass *pass)
@@ -378,12 +397,9 @@ void DirListFree(DirListHeader *list)
 {
     if (!list)
         return;
-    for (ListHead *entries : {&list->dirs, &list->files})
-        for (auto *e = ListFirstAs<DirEntry>(entries); e; e = ListNextAs(e)) {
-            MemFree(e->directory);
-            MemFree(e->name);
-            MemFree(e->displayName);
-        }
+    for (ListHead *entries : {&list->dirs, &list->files, &list->unlinked})
+        for (auto *e = ListFirstAs<DirEntry>(entries); e; e = ListNextAs(e))
+            FreeStrings(e);
     MemPoolDelete(list->pool);
     delete list->scanCache;
     delete list;
@@ -407,10 +423,15 @@ int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *entry)
 
 void DirEntryUnlink(DirEntry *entry)
 {
-    if (!entry || !entry->list)
+    if (!entry || !entry->list || entry->unlinked)
         return;
     DirListHeader *list = entry->list;
-    ListRemove(entry->isDir ? &list->dirs : &list->files, AsListNode(entry));
+    ListNode *node = AsListNode(entry);
+    ListHead *home = HomeOf(entry);
+    if (node->prev || node->next || home->first == node)
+        ListRemove(home, node);
+    ListAppend(&list->unlinked, node);
+    entry->unlinked = 1;
     if (entry->pseudoRow)
         return; // the pseudo rows were never counted
     (entry->isDir ? list->dirCount : list->fileCount)--;
@@ -421,11 +442,12 @@ void DirEntryFree(DirEntry *entry)
 {
     if (!entry)
         return;
-    MemFree(entry->directory);
-    MemFree(entry->name);
-    MemFree(entry->displayName);
-    if (entry->list)
-        MemPoolFree(entry->list->pool, entry);
+    FreeStrings(entry);
+    if (!entry->list)
+        return;
+    DirEntryUnlink(entry);
+    ListRemove(&entry->list->unlinked, AsListNode(entry));
+    MemPoolFree(entry->list->pool, entry);
 }
 
 const char *DirEntryGetPath(const DirEntry *entry) { return entry ? entry->directory : nullptr; }

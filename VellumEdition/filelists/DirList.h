@@ -49,6 +49,7 @@ struct DirEntry {
     int32_t selected;         // 1 when selected in the file-list window
     int32_t attrArchive, attrReadOnly, attrSystem, attrHidden; // attributes at scan time
     int32_t isDir;            // 1 for a directory
+    int32_t unlinked;         // 1 once DirEntryUnlink took it off (it waits in the list's `unlinked`)
     char ext[DIR_EXT_FIELD];  // extension of the name (DirNameSplitExt)
     char lineCmd[DIR_LINE_CMD_FIELD]; // the row's line-command field as typed
 };
@@ -60,6 +61,7 @@ struct DirEntry {
 struct DirListHeader {
     ListHead dirs;            // directory entries, in scan order until sorted
     ListHead files;           // file entries, in scan order until sorted
+    ListHead unlinked;        // entries taken off by DirEntryUnlink and not freed: still valid, freed with the list
     MemPool *pool;            // "DirList()": every entry of the list
     int32_t limit;            // most entries a scan adds (ZFLIST.MAXENTRIES)
     int32_t dirCount;         // directory entries added by scans (less those unlinked)
@@ -97,9 +99,12 @@ void DirListFree(DirListHeader *list);
 // 1 when other holds an entry whose upper-cased name equals entry's; 0 when
 // other is null, the same list, or has none.
 int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *entry);
-// Takes the entry off its list and lowers that list's count and the total.
+// Takes the entry off its list and lowers that list's count and the total
+// (pseudo rows are not counted). The entry stays valid until DirEntryFree or
+// DirListFree. A second call does nothing.
 void DirEntryUnlink(DirEntry *entry);
-// Frees the entry's strings and returns it to its list's pool (unlink it first).
+// Unlinks the entry when it is still listed, frees its strings and returns
+// it to its list's pool.
 void DirEntryFree(DirEntry *entry);
 // The entry's directory, or null for a null entry or a pseudo row.
 const char *DirEntryGetPath(const DirEntry *entry);

@@ -3,6 +3,7 @@
 #include "Unprivileged.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "filelists/DirList.h"
@@ -398,6 +400,40 @@ TEST_F(DirListTest, UnlinkAndFreeKeepTheCounts)
     EXPECT_EQ(DirEntryGetPath(nullptr), nullptr);
     EXPECT_EQ(std::string(DirEntryGetPath(FindEntry(list, "b"))), top + "/");
     DirListFree(nullptr);
+}
+
+TEST_F(DirListTest, AnUnlinkedEntryStaysValidUntilTheListIsFreed)
+{
+    Make("a");
+    Make("b");
+    Make("c");
+    MakeDir("d");
+    DirListHeader *list = List(top, "*.*", "*.*", 1, 1, 0);
+    DirEntry *a = FindEntry(list, "a");
+    DirEntryUnlink(a);
+    DirEntryUnlink(a); // a second time changes nothing
+    EXPECT_EQ(list->fileCount, 2);
+    EXPECT_EQ(list->totalCount, 3);
+    EXPECT_STREQ(a->name, "a"); // a pending line command may still name it
+    EXPECT_EQ(Sorted(Rows(list)), (std::vector<std::string>{"D:d", "F:b", "F:c"}));
+
+    // Freed without unlinking first: it leaves its list.
+    DirEntryFree(FindEntry(list, "b"));
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D:d", "F:c"}));
+    EXPECT_EQ(list->fileCount, 1);
+
+    // A pseudo row first in the directory list is taken from there, uncounted.
+    auto *pseudo = static_cast<DirEntry *>(MemPoolAlloc(list->pool, int32_t(sizeof(DirEntry))));
+    pseudo->list = list;
+    pseudo->pseudoRow = 1;
+    pseudo->name = static_cast<char *>(MemAlloc(12));
+    std::memcpy(pseudo->name, "Top of List", 12);
+    ListPrepend(&list->dirs, AsListNode(pseudo));
+    DirEntryUnlink(pseudo);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D:d", "F:c"}));
+    EXPECT_EQ(list->dirCount, 1);
+    EXPECT_EQ(list->totalCount, 2);
+    // The list frees what is still unlinked (the sanitizer run sees no leak).
 }
 
 TEST_F(DirListTest, HasNameComparesFileNamesInAnyCase)
