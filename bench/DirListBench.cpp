@@ -53,6 +53,19 @@ void MakeTree(const std::string &root)
     std::ofstream(root + "/.complete") << "1\n";
 }
 
+// One folder of 100,000 files, as a non-recursive file list of it reads it.
+void MakeFlatFolder(const std::string &root)
+{
+    if (fs::exists(root + "/.complete"))
+        return;
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (int f = 0; f < kFolders * kFilesPerFolder; ++f)
+        std::ofstream(root + "/" + kStems[f % 10] + std::to_string(f) + "." + kExts[f % 7], std::ios::binary)
+            .put('x');
+    std::ofstream(root + "/.complete") << "1\n";
+}
+
 template <typename F> double BestSeconds(F run)
 {
     double best = 1e9;
@@ -164,5 +177,18 @@ int main()
         }
     std::printf("  slowest key        %7.3f s   / sort = %.2f\n", worst, worst / sort);
     DirListFree(list);
+
+    std::string flat = dir + "/flat";
+    MakeFlatFolder(flat);
+    std::system(("ls -f '" + flat + "' >/dev/null").c_str());
+    double lsl = Shell("ls -l '" + flat + "' >/dev/null");
+    double read = BestSeconds([&] {
+        DirListHeader *one = DirList(sess, nullptr, flat.c_str(), "*.*", "*.*", 1, 1, 0);
+        DirListSort(sess, one, "NAME");
+        DirListFree(one);
+    });
+    std::printf("DirList + SORT NAME of one folder of 100,000 files (what a file list reads first):\n");
+    std::printf("  DirList + sort     %7.3f s\n", read);
+    std::printf("  ls -l              %7.3f s   / ls -l = %.2f\n", lsl, read / lsl);
     return 0;
 }
