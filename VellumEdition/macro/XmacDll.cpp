@@ -90,7 +90,7 @@ PlatWnd *ActivityFocusWindow(SessionRec *sess)
     ActivityRec *top = SessGetTopActivity(sess);
     if (top && strcmp(top->kind, "filelist") == 0) {
         FlistContext *flist = SessGetCurFlist(sess);
-        return flist && flist->listWnd ? flist->listWnd : main;
+        return flist && flist->wnd[FW_LIST] ? flist->wnd[FW_LIST] : main;
     }
     TaskRec *task = SessGetCurTask(sess);
     if (!top || strcmp(top->kind, "task") != 0 || !task)
