@@ -281,6 +281,13 @@ struct VScan {
     bool eofRead;
     bool tabsIn;
     uint8_t *record;     // the record being collected: the batch's buffer of MAX_REC_LEN bytes
+    // A record that needs no tab expansion, no trailing-blank handling and no
+    // folding becomes its line here at once (what FileAddRecord would make).
+    FileProf *prof;
+    bool padded;         // short records are padded: never made here
+    bool stripped;       // trailing blanks are stripped
+    bool ebcdic;
+    ListHead *lines;
 };
 
 void AddSpecial(VScan &v, uint8_t byte) {
@@ -303,6 +310,12 @@ VScan VScanOf(TaskRec *task, uint8_t *record) {
     AddSpecial(v, v.ch.lf);
     if (v.eofRead) AddSpecial(v, EOF_BYTE);
     if (v.tabsIn) AddSpecial(v, v.ch.tab);
+    v.prof = TaskGetProfile(task);
+    char trail = v.prof->TrailingBlanksOption[0];
+    v.padded = trail == 'P';
+    v.stripped = trail == 'S';
+    v.ebcdic = IsEbcdic(v.prof);
+    v.lines = TaskGetLineList(task);
     return v;
 }
 
@@ -407,13 +420,26 @@ VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
 
 // Reads one RECFM V record into lines; the batch count it adds (0 or 1),
 // -1 when no record was left.
+int32_t StripTrailing(const uint8_t *bytes, int32_t len, uint8_t blank);
+
 int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) {
     int32_t len = 0;
     VEnd end = ReadVRecord(task, fs, v, &len);
     if (end == V_NONE) return -1;
     fs->recordsRead++;
     CountBytes(task, len);
-    if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
+    bool plain = !v.padded && !(fs->tabSeen && v.prof->TabsIn > 0);
+    if (plain && v.stripped) len = StripTrailing(v.record, len, v.ch.blank);
+    if (!plain || len > v.prof->MaxRecLen) {
+        if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
+    } else if (LineRec *line = LineNew(task, reinterpret_cast<const char *>(v.record), len)) {
+        LineSetType(line, LINE_TEXT);
+        if (v.ebcdic) LineSetEbcdic(line, 1);
+        LineSetRecNum(line, fs->recordsRead);
+        ListAppend(v.lines, AsListNode(line));
+    } else {
+        StopLoading(task, fs);
+    }
     return end == V_RECORD_AHEAD ? 0 : 1;
 }
 
