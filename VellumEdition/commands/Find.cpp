@@ -92,7 +92,16 @@ int32_t NextCandidate(const Pass &p, const char *t, int32_t col, int32_t last)
     char a = fp->exact1 ? fp->str1[0] : fp->lower1[0];
     char b = fp->exact1 ? fp->str1[0] : fp->upper1[0];
     const char *from = t + col - 1;
-    const char *hit = FindFirstOfTwo(from, static_cast<size_t>(last - col + 1), a, b);
+    size_t n = static_cast<size_t>(last - col + 1);
+    const char *hit = nullptr;
+    if (fp->len1 >= 2) {
+        // The candidate's second byte lies within the line: last leaves room for the whole string.
+        char c = fp->exact1 ? fp->str1[1] : fp->lower1[1];
+        char d = fp->exact1 ? fp->str1[1] : fp->upper1[1];
+        hit = FindFirstOfTwoPairs(from, n, a, b, c, d);
+    } else {
+        hit = FindFirstOfTwo(from, n, a, b);
+    }
     return hit ? col + static_cast<int32_t>(hit - from) : 0;
 }
 

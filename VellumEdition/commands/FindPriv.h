@@ -57,6 +57,46 @@ inline const char *FindFirstOfTwo(const char *text, size_t n, char a, char b)
     return pb ? pb : pa;
 }
 
+// True when at one of the sixteen positions from p the byte, with the bits of
+// diff1 set, equals want1 and the byte after it, with diff2, equals want2.
+inline bool FindBlockHasPair(const char *p, FindBytes16 diff1, FindBytes16 want1, FindBytes16 diff2,
+                             FindBytes16 want2)
+{
+    FindBytes16 first, second;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&second, p + 1, sizeof second);
+    auto eq = ((first | diff1) == want1) & ((second | diff2) == want2);
+    uint64_t half[2];
+    std::memcpy(half, &eq, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
+// The first byte of text[0, n) that equals a or b and is followed by c or d
+// (text[n] must be readable); null when none. A string's first byte alone
+// stands in many places of ordinary text, its first two far fewer: each
+// candidate costs a comparison of the whole string.
+inline const char *FindFirstOfTwoPairs(const char *text, size_t n, char a, char b, char c, char d)
+{
+    auto oneBit = [](unsigned char x) { return (x & (x - 1)) == 0; };
+    unsigned char d1 = static_cast<unsigned char>(a ^ b), d2 = static_cast<unsigned char>(c ^ d);
+    if (!oneBit(d1) || !oneBit(d2)) {
+        for (const char *p = text; (p = FindFirstOfTwo(p, n - static_cast<size_t>(p - text), a, b)); ++p)
+            if (p[1] == c || p[1] == d)
+                return p;
+        return nullptr;
+    }
+    unsigned char w1 = static_cast<unsigned char>(a | d1), w2 = static_cast<unsigned char>(c | d2);
+    const FindBytes16 diff1 = FindBytes16{} + d1, want1 = FindBytes16{} + w1;
+    const FindBytes16 diff2 = FindBytes16{} + d2, want2 = FindBytes16{} + w2;
+    size_t i = 0;
+    while (i + 16 <= n && !FindBlockHasPair(text + i, diff1, want1, diff2, want2))
+        i += 16;
+    for (; i < n; i++)
+        if ((static_cast<unsigned char>(text[i]) | d1) == w1 && (static_cast<unsigned char>(text[i + 1]) | d2) == w2)
+            return text + i;
+    return nullptr;
+}
+
 // Start line and column of a search by the block's occurrence, labels and
 // cursor; FIRST and LAST become NEXT and PREV.
 void FindStartPosition(TaskRec *task, FindParms *fp, LineRec **line, int32_t *column);

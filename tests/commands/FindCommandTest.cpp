@@ -412,4 +412,47 @@ TEST(FindFirstOfTwoScan, AgreesWithAPlainScan)
     }
 }
 
+// The two-byte scan behind searches for strings of two or more bytes, against
+// a byte-by-byte scan: lengths up to three blocks, every position of the
+// first pair, first bytes alone (which must not count) before it, and the
+// pair's second byte as the one past the scanned range.
+TEST(FindFirstOfTwoPairsScan, AgreesWithAPlainScan)
+{
+    struct Pair {
+        char a, b, c, d;
+    };
+    const Pair pairs[] = {{'q', 'Q', 'u', 'U'}, {'x', 'x', 'y', 'y'}, {'a', '7', 'b', '8'}, {'\x81', '\xC1', '\x82', '\xC2'}};
+    auto plain = [](const std::string &t, size_t n, const Pair &p) -> long {
+        for (size_t i = 0; i < n; i++)
+            if ((t[i] == p.a || t[i] == p.b) && (t[i + 1] == p.c || t[i + 1] == p.d))
+                return long(i);
+        return -1;
+    };
+    for (const Pair &pr : pairs) {
+        for (size_t n = 0; n <= 48; n++) {
+            for (size_t at = 0; at <= n; at++) {
+                for (int form = 0; form < 2; form++) {
+                    std::string text(n + 1, '.');
+                    if (at < n) {
+                        text[at] = form ? pr.b : pr.a;
+                        text[at + 1] = form ? pr.c : pr.d;
+                    }
+                    if (at >= 2)
+                        text[at - 2] = pr.a; // a first byte without its second
+                    if (at + 4 < n) {
+                        text[at + 4] = pr.a; // a later pair must not be taken
+                        text[at + 5] = pr.c;
+                    }
+                    const char *hit = FindFirstOfTwoPairs(text.data(), n, pr.a, pr.b, pr.c, pr.d);
+                    long want = plain(text, n, pr);
+                    if (want < 0)
+                        EXPECT_EQ(hit, nullptr) << n << " " << at;
+                    else
+                        EXPECT_EQ(hit, text.data() + want) << n << " " << at;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
