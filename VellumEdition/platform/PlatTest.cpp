@@ -2,7 +2,9 @@
 #include "platform/PlatTest.h"
 #include "platform/PlatWinImpl.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +155,20 @@ void PlatTestInitFromEnv()
             answers.push_back(item);
         start = comma + 1;
     }
+}
+
+bool PlatTestMouseClick(HWND hwnd)
+{
+    QWidget *w = PlatWidgetOf(hwnd);
+    if (!w || w->width() < 1 || w->height() < 1)
+        return false;
+    QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    return true;
 }
 
 std::string PlatTestShownText(HWND hwnd)

@@ -63,6 +63,11 @@ enum PlatTestKeyFlag : unsigned {
 // state (PlatIsKeyDown) follows the modifiers while the queued keys are handled.
 void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags);
 
+// Presses and releases the left mouse button at the middle of the window's
+// widget, as a person clicking it does (a push button then notifies its parent).
+// False for no window or a widget of no size.
+bool PlatTestMouseClick(HWND hwnd);
+
 // The text a control shows a person (after "&" processing), as bytes.
 std::string PlatTestShownText(HWND hwnd);
 

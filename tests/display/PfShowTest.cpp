@@ -44,8 +44,9 @@ protected:
         PfShowLayout(sess);
     }
     std::string Caption(int k) { return PlatGetWindowTextString(SessGetPfButtons(sess)[k]); }
-    // Clicks button k as a person would: the button tells the bar through WM_COMMAND.
-    void Click(int k) { PlatSendMessage(SessGetPfButtons(sess)[k], BM_CLICK, 0, 0); }
+    // Clicks button k as a person would, with a mouse press and release on the
+    // button; the button tells the bar through WM_COMMAND.
+    void Click(int k) { ASSERT_TRUE(PlatTestMouseClick(SessGetPfButtons(sess)[k])); }
     static std::string ArtifactDir()
     {
         const char *build = std::getenv("VE_BUILD_DIR");
