@@ -91,6 +91,10 @@ inline const char *FindFirstOfTwoPairs(const char *text, size_t n, char a, char 
     size_t i = 0;
     while (i + 16 <= n && !FindBlockHasPair(text + i, diff1, want1, diff2, want2))
         i += 16;
+    // The last partial block is tested as the sixteen places ending the range;
+    // its part before i is known to hold no match.
+    if (i < n && i + 16 > n && n >= 16 && !FindBlockHasPair(text + n - 16, diff1, want1, diff2, want2))
+        return nullptr;
     for (; i < n; i++)
         if ((static_cast<unsigned char>(text[i]) | d1) == w1 && (static_cast<unsigned char>(text[i + 1]) | d2) == w2)
             return text + i;
