@@ -47,6 +47,10 @@ def generate(path, total):
         for first in range(1, total + 1, chunk):
             last = min(first + chunk, total + 1)
             out.write("".join(record(n, total) for n in range(first, last)))
+        # On disk before any job runs: its writing back would otherwise fall
+        # into the first jobs' times.
+        out.flush()
+        os.fsync(out.fileno())
 
 
 def run_once(argv, env=None, stdout=subprocess.DEVNULL, before=None):
