@@ -98,9 +98,8 @@ char *CopyText(std::string_view text, int32_t spare)
     return copy;
 }
 
-// What a scan found of one name, kept while the folder is read.
-struct Found {
-    std::string name;
+// What a scan tells of one name besides the name.
+struct FoundStatus {
     int32_t isDir;
     int32_t isLink;
     uint64_t size;
@@ -108,15 +107,21 @@ struct Found {
     uint32_t attrs;
 };
 
+// A subfolder found, kept while its folder is read.
+struct Found {
+    std::string name;
+    FoundStatus status;
+};
+
 // Counts and appends one entry for a name found in folder; false (nothing
 // added) when memory runs out.
-bool AddEntry(DirListHeader *list, const std::string &folder, const Found &f)
+bool AddEntry(DirListHeader *list, const std::string &folder, std::string_view name, const FoundStatus &f)
 {
     auto *e = static_cast<DirEntry *>(MemPoolAlloc(list->pool, int32_t(sizeof(DirEntry))));
     if (!e)
         return false;
     e->directory = CopyText(folder, kDirSpareBytes);
-    e->name = CopyText(f.name, 0);
+    e->name = CopyText(name, 0);
     if (!e->directory || !e->name) {
         MemFree(e->directory);
         MemFree(e->name);
@@ -125,7 +130,7 @@ bool AddEntry(DirListHeader *list, const std::string &folder, const Found &f)
     }
     e->list = list;
     e->isDir = f.isDir;
-    e->nameLen = static_cast<int32_t>(f.name.size());
+    e->nameLen = static_cast<int32_t>(name.size());
     DirNameSplitExt(e->name, e->ext);
     e->extLen = static_cast<int32_t>(std::strlen(e->ext));
     e->attrArchive = (f.attrs & OS_ATTR_ARCHIVE) ? 1 : 0;
@@ -167,16 +172,17 @@ int TakeEntry(void *ctx, const OsScanEntry *e)
         pass->found = true;
         DirListProgress(pass->sess, "Loading");
     }
-    Found f{std::string(e->name, e->nameLen), e->isDir, e->isLink, e->size, e->mtime, e->attrs};
+    std::string_view name(e->name, e->nameLen);
+    FoundStatus status{e->isDir, e->isLink, e->size, e->mtime, e->attrs};
     if (pass->dirs) {
-        if (!IsSkippedDirName(f.name))
-            pass->subdirs.push_back(std::move(f));
+        if (!IsSkippedDirName(name))
+            pass->subdirs.push_back({std::string(name), status});
         return 0;
     }
     DirListHeader *list = pass->list;
     if (list->cancelled || list->totalCount >= list->limit)
         return 1;
-    return AddEntry(list, *pass->folder, f) ? 0 : 1;
+    return AddEntry(list, *pass->folder, name, status) ? 0 : 1;
 }
 
 // Esc waiting for the main window ends every level of a recursive scan.
@@ -198,13 +204,13 @@ void AddSubdirs(ScanPass &pass, const std::string &mask, int recursive)
     for (const Found &f : pass.subdirs) {
         if (list->cancelled || list->totalCount >= list->limit)
             return;
-        if (!AddEntry(list, *pass.folder, f))
+        if (!AddEntry(list, *pass.folder, f.name, f.status))
             return;
         if (!recursive)
             continue;
         if (EscPressed(pass.sess, list))
             return;
-        if (!f.isLink)
+        if (!f.status.isLink)
             DirListScan(pass.sess, list, (*pass.folder + f.name + "/").c_str(), mask.c_str(), recursive, 1);
     }
 }
