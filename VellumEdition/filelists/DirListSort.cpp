@@ -26,6 +26,9 @@ namespace {
 
 constexpr int32_t kTitleBuf = 1024;
 constexpr int32_t kKeyWordMax = 15; // longer words are cut, the rest is the next word
+// Entries and names lie scattered in memory: loops over them ask for the
+// one this many places ahead, so that the loads overlap instead of waiting in turn.
+constexpr size_t kPrefetchAhead = 8;
 constexpr uint32_t kPackedBytes = 15; // bytes of a lower-cased name packed into its sort key
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -98,14 +101,20 @@ int CompareNames(const NameKey &a, const NameKey &b)
 
 std::vector<NameKey> MakeNameKeys(const std::vector<DirEntry *> &entries, std::string &lowered)
 {
+    const size_t n = entries.size();
     size_t total = 0;
-    for (DirEntry *e : entries)
-        total += size_t(e->nameLen > 0 ? e->nameLen : 0);
+    for (size_t i = 0; i < n; i++) {
+        if (i + kPrefetchAhead < n)
+            __builtin_prefetch(entries[i + kPrefetchAhead]);
+        total += size_t(entries[i]->nameLen > 0 ? entries[i]->nameLen : 0);
+    }
     lowered.resize(total);
     std::vector<NameKey> keys;
     keys.reserve(entries.size());
     size_t at = 0;
-    for (size_t i = 0; i < entries.size(); i++) {
+    for (size_t i = 0; i < n; i++) {
+        if (i + kPrefetchAhead < n)
+            __builtin_prefetch(entries[i + kPrefetchAhead]->name);
         DirEntry *e = entries[i];
         uint32_t len = e->name && e->nameLen > 0 ? uint32_t(e->nameLen) : 0;
         auto *lower = reinterpret_cast<unsigned char *>(lowered.data() + at);
@@ -217,6 +226,8 @@ Groups GroupsOf(const std::vector<DirEntry *> &entries, char direction, Key key)
     std::string_view last;
     uint32_t lastId = UINT32_MAX;
     for (size_t i = 0; i < entries.size(); i++) {
+        if (i + kPrefetchAhead < entries.size())
+            __builtin_prefetch(entries[i + kPrefetchAhead]);
         std::string_view k = key(entries[i]);
         if (lastId == UINT32_MAX || k != last) { // neighbours often share a key
             auto [it, added] = ids.try_emplace(k, uint32_t(texts.size()));
@@ -257,8 +268,11 @@ Perm ValueOrder(const std::vector<DirEntry *> &entries, char direction, Value va
 {
     using V = decltype(value(entries.front()));
     std::vector<std::pair<V, uint32_t>> keyed(entries.size());
-    for (size_t i = 0; i < entries.size(); i++)
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (i + kPrefetchAhead < entries.size())
+            __builtin_prefetch(entries[i + kPrefetchAhead]);
         keyed[i] = {value(entries[i]), uint32_t(i)};
+    }
     std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         return a.first != b.first ? a.first < b.first : a.second > b.second;
     });
