@@ -101,6 +101,8 @@ TEST_F(MacroDllTest, ErrorsEndTheRunWithTheirMessages)
         {"r = DLLEPREGISTER(\"" + lib + "\", \"XtHello\", \"TRUE\", 0);\n", "(6,5) RUNTIME: DLL not found"},
         {"r = DLLEPREGISTER(\"../libs/libxt.so\", \"XtHello\", \"TRUE\", 0);\n", "(6,5) RUNTIME: DLL not found"},
         {"r = DLLEPREGISTER(\"..\", \"XtHello\", \"TRUE\", 0);\n", "(6,5) RUNTIME: DLL not found"},
+        {"r = DLLEPREGISTER(\"libxt.so" + std::string(250, 'x') + "\", \"XtHello\", \"TRUE\", 0);\n",
+         "(6,5) RUNTIME: DLL not found"},
         {"r = DLLEPCALL();\n", "(6,5) RUNTIME: one parameter required, P1=DLL-entrypoint-handle (see DllEpRegister)"},
         {"r = DLLEPCALL(0);\n", "(6,5) RUNTIME: invalid DLL entrypoint handle value"},
         {"r = DLLEPCALL(33);\n", "(6,5) RUNTIME: invalid DLL entrypoint handle value"},

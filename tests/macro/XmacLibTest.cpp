@@ -297,6 +297,8 @@ const LibCase kFileCases[] = {
      {{"a", "1"}, {"b", "2"}, {"c", "0"}, {"d", "0"}, {"e", "0"}, {"f", "0"}, {"g", "0"}, {"i", "0"}, {"j", "0"}},
      nullptr, {}, {{"in.txt", "x\n"}}},
     {"a missing file opens as 0", "int h;\n", "h = FILEOPEN(\"none.txt\", \"r\");\n", {{"h", "0"}}},
+    {"a path longer than 255 characters is refused, not cut", "int h;\n",
+     "h = FILEOPEN(STRCOMPOSE(\"$DIR/\", STRGENSTR(\"n\", 255)), \"w\");\n", {{"h", "0"}}},
     {"reading a stream opened for writing is an error", "int h;\nchar *r;\nchar *a = \"x\";\n",
      "h = FILEOPEN(\"out.txt\", \"w\");\nr = FILERECREAD(h, a);\n", {{"r", "ERROR"}, {"a", ""}}},
     {"writing a stream opened for reading is an error", "int h;\nchar *r;\n",
