@@ -1,6 +1,7 @@
 // Macro executor: runs statement lists through PSWs and evaluates expressions and conditions.
 #include "macro/XmacExec.h"
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -15,7 +16,11 @@
 
 namespace {
 
-constexpr int kEscPollEvery = 4096; // statements between two looks at the Esc key
+// A runaway loop can be stopped with Esc. Asking the platform layer hands it
+// every waiting event, which costs as much as thousands of statements: it is
+// asked at most once in kEscPollNs, the clock being read every few hundred statements.
+constexpr int kEscClockEvery = 256;
+constexpr int64_t kEscPollNs = 10'000'000;
 constexpr int kCompareMax = XMAC_LITERAL_MAX;
 
 // A value being evaluated: a variable's (read through VarText, as its text may
@@ -457,12 +462,16 @@ void PopPsw(CompBlk *blk)
     PswDestroy(blk, reinterpret_cast<PSW *>(SListRemoveFront(&blk->psws)));
 }
 
-// A runaway loop can be stopped with Esc; the platform layer is asked every few thousand statements.
 void PollEsc(CompBlk *blk, MacroNode *stmt)
 {
     if (--blk->escCountdown > 0)
         return;
-    blk->escCountdown = kEscPollEvery;
+    blk->escCountdown = kEscClockEvery;
+    int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (blk->escPolledAt != 0 && now - blk->escPolledAt < kEscPollNs)
+        return;
+    blk->escPolledAt = now;
     if (PlatPollEsc())
         XmacErrorAtNode(blk, stmt, "RUNTIME: macro ended by the Esc key");
 }

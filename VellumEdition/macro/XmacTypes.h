@@ -204,7 +204,8 @@ struct CompBlk {
     int32_t useCount;       // runs now using this block; freed with the last
     int32_t dirTyped;       // 1 when the macro word carried its own folder
     int32_t includeDepth;
-    int32_t escCountdown;   // statements until the next Esc poll
+    int32_t escCountdown;   // statements until the next look at the clock for an Esc poll
+    int64_t escPolledAt;    // steady-clock nanoseconds of the last Esc poll; 0 before the first
     // Parser state.
     int32_t section;
     MacroFunc *curFunc;
