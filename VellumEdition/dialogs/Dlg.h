@@ -143,6 +143,8 @@ int32_t DlgUnitsToPixelsY(int32_t units, int32_t charHeight);
 // The file-open dialog "Navigate then select or specify a file": the chosen
 // full path into out (256 bytes), or "" when cancelled.
 void CodSelectFile(SessionRec *sess, char *out, const char *startDir, const char *filter);
+// The folder picker: the chosen folder's path into out (PATH_BUF bytes), or "".
+void CodBrowseFolder(SessionRec *sess, char *out);
 // The multi-file open dialog (ZLAST.COD.PATH, ZLAST.COD.NAME); opens each file chosen.
 void CodOpenFiles(SessionRec *sess);
 // Directory of path up to its last "/" (the root keeps it) into dir, and the

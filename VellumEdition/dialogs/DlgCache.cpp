@@ -4,6 +4,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "dialogs/DlgDef.h"
+#include "dialogs/DlgEditState.h"
 #include "platform/PlatMenu.h"
 
 DlgCache *DlgCacheGet(SessionRec *sess, int create)
@@ -66,4 +67,5 @@ void DlgCacheFreeAll(SessionRec *sess)
         return;
     while (ListNode *node = ListPopFirst(&cache->definitions))
         DlgFree(sess, reinterpret_cast<DlgDef *>(node));
+    DlgEditStateFree(sess);
 }

@@ -9,6 +9,10 @@ struct SessionRec;
 struct DlgCmdHooks {
     void (*runEditCommand)(SessionRec *sess, const char *text);    // EpcmdDispatch
     void (*runGeneralCommand)(SessionRec *sess, const char *text); // GpcmdDispatch
+    int (*isPrimaryCommand)(SessionRec *sess, const char *word);   // CmdIsPrimaryCommand
+    void (*runSystemCommand)(SessionRec *sess, const char *command, const char *interpret, const char *stop,
+                             const char *batch);                   // SysCmdRun
+    void (*arrangeWindows)(SessionRec *sess, const char *name);    // WindowArrange
 };
 void DlgSetCmdHooks(const DlgCmdHooks &hooks);
 
@@ -16,3 +20,11 @@ void DlgSetCmdHooks(const DlgCmdHooks &hooks);
 void DlgRunEditCommand(SessionRec *sess, const char *text);
 // Runs the text as a general primary command (unknown words run as macros).
 void DlgRunGeneralCommand(SessionRec *sess, const char *text);
+// 1 when the word (upper case) names a primary command of any command table or
+// a command alias; 0 while no hook is installed.
+int DlgIsPrimaryCommand(SessionRec *sess, const char *word);
+// Runs an external command as the SYSTEM command does (flags "TRUE" or not).
+void DlgRunSystemCommand(SessionRec *sess, const char *command, const char *interpret, const char *stop,
+                         const char *batch);
+// Moves and sizes the main window to the saved window of that name.
+void DlgArrangeWindows(SessionRec *sess, const char *name);

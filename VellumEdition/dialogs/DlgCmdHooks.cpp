@@ -21,3 +21,21 @@ void DlgRunGeneralCommand(SessionRec *sess, const char *text)
     if (g_cmdHooks.runGeneralCommand)
         g_cmdHooks.runGeneralCommand(sess, text);
 }
+
+int DlgIsPrimaryCommand(SessionRec *sess, const char *word)
+{
+    return g_cmdHooks.isPrimaryCommand ? g_cmdHooks.isPrimaryCommand(sess, word) : 0;
+}
+
+void DlgRunSystemCommand(SessionRec *sess, const char *command, const char *interpret, const char *stop,
+                         const char *batch)
+{
+    if (g_cmdHooks.runSystemCommand)
+        g_cmdHooks.runSystemCommand(sess, command, interpret, stop, batch);
+}
+
+void DlgArrangeWindows(SessionRec *sess, const char *name)
+{
+    if (g_cmdHooks.arrangeWindows)
+        g_cmdHooks.arrangeWindows(sess, name);
+}

@@ -88,6 +88,8 @@ struct DlgDef {
 
 // The session's dialog state. Invariant: `shown` is null or a definition of
 // `definitions`.
+struct DlgEditState;
+
 struct DlgCache {
     ListHead definitions;
     DlgDef *shown;
@@ -101,6 +103,7 @@ struct DlgCache {
     int32_t fpNumberingTouched; // a numbering property was set since the sheet's apply began
     int32_t helpTocLastHit;   // table-of-contents search: index of the last entry found
     char helpTocLastFind[256]; // table-of-contents search: the last string (upper case), "" at first
+    DlgEditState *edit;       // the records the settings dialogs edit across runs (owned)
 };
 
 // The session's cache; created zero-filled (and stored in the session) when

@@ -1,6 +1,7 @@
 // Stand-ins for the dialogs, help and common dialogs that this build does not have yet: each says so.
 #include "dialogs/Dlg.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,14 +54,6 @@ int CountParts(const char *setting)
 
 #define DLG_OPENER_PLACEHOLDER(Fn, Name) \
     void Fn(SessionRec *sess) { NotAvailable(sess, Name); }
-DLG_OPENER_PLACEHOLDER(DlgAboutOpen, "About")
-DLG_OPENER_PLACEHOLDER(DlgAliasCmdOpen, "AliasCmd")
-DLG_OPENER_PLACEHOLDER(DlgAEditCmdOpen, "AEditCmd")
-DLG_OPENER_PLACEHOLDER(DlgAEditPrfOpen, "AEditPrf")
-DLG_OPENER_PLACEHOLDER(DlgAliasPrfOpen, "AliasPrf")
-DLG_OPENER_PLACEHOLDER(DlgAttributesOpen, "Attributes")
-DLG_OPENER_PLACEHOLDER(DlgBackupOpen, "Backup")
-DLG_OPENER_PLACEHOLDER(DlgBackupNewOpen, "BackupNew")
 DLG_OPENER_PLACEHOLDER(DlgClrFieldOpen, "ClrField")
 DLG_OPENER_PLACEHOLDER(DlgClrModeOpen, "ClrMode")
 DLG_OPENER_PLACEHOLDER(DlgClrNewOpen, "ClrNew")
@@ -68,30 +61,16 @@ DLG_OPENER_PLACEHOLDER(DlgClrPaletteOpen, "ClrPalette")
 DLG_OPENER_PLACEHOLDER(DlgClrTypeOpen, "ClrType")
 DLG_OPENER_PLACEHOLDER(DlgClrWordOpen, "ClrWord")
 DLG_OPENER_PLACEHOLDER(DlgColorsDisplayOpen, "ColorsDisplay")
-DLG_OPENER_PLACEHOLDER(DlgConvv1Open, "Convv1")
-DLG_OPENER_PLACEHOLDER(DlgConvv2Open, "Convv2")
-DLG_OPENER_PLACEHOLDER(DlgConvf1Open, "Convf1")
-DLG_OPENER_PLACEHOLDER(DlgConvf2Open, "Convf2")
-DLG_OPENER_PLACEHOLDER(DlgConvf3Open, "Convf3")
-DLG_OPENER_PLACEHOLDER(DlgConvf4Open, "Convf4")
-DLG_OPENER_PLACEHOLDER(DlgConvc1Open, "Convc1")
 DLG_OPENER_PLACEHOLDER(DlgCopyObjOpen, "CopyObj")
 DLG_OPENER_PLACEHOLDER(DlgDisplayCodesOpen, "DisplayCodes")
-DLG_OPENER_PLACEHOLDER(DlgTestOpen, "Test")
 DLG_OPENER_PLACEHOLDER(DlgDriveListOpen, "DriveList")
-DLG_OPENER_PLACEHOLDER(DlgDriveToUrlOpen, "DriveToUrl")
-DLG_OPENER_PLACEHOLDER(DlgDriveToUrl2Open, "DriveToUrl2")
 DLG_OPENER_PLACEHOLDER(DlgDynListNewOpen, "DynListNew")
 DLG_OPENER_PLACEHOLDER(DlgDynListOpenOpen, "DynListOpen")
 DLG_OPENER_PLACEHOLDER(DlgEdOptOpen, "EdOpt")
 DLG_OPENER_PLACEHOLDER(DlgEdOptGenOpen, "EdOptGen")
-DLG_OPENER_PLACEHOLDER(DlgFiltersOpen, "Filters")
-DLG_OPENER_PLACEHOLDER(DlgFilters2Open, "Filters2")
 DLG_OPENER_PLACEHOLDER(DlgFlistOpenOpen, "FlistOpen")
-DLG_OPENER_PLACEHOLDER(DlgFlistOptionsOpen, "FlistOptions")
 DLG_OPENER_PLACEHOLDER(DlgFont1Open, "Font1")
 DLG_OPENER_PLACEHOLDER(DlgFont2Open, "Font2")
-DLG_OPENER_PLACEHOLDER(DlgGenOptionsOpen, "GenOptions")
 DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
 DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
 DLG_OPENER_PLACEHOLDER(DlgHelpTocOpen, "HelpToc")
@@ -102,10 +81,7 @@ DLG_OPENER_PLACEHOLDER(DlgKeysPfAltOpen, "KeysPfAlt")
 DLG_OPENER_PLACEHOLDER(DlgKeysPfBaseOpen, "KeysPfBase")
 DLG_OPENER_PLACEHOLDER(DlgKeysPfCtrlOpen, "KeysPfCtrl")
 DLG_OPENER_PLACEHOLDER(DlgKeysPfShiftOpen, "KeysPfShift")
-DLG_OPENER_PLACEHOLDER(DlgMessagesOpen, "Messages")
-DLG_OPENER_PLACEHOLDER(DlgMessageEditOpen, "MessageEdit")
 DLG_OPENER_PLACEHOLDER(DlgMultOpenOpen, "MultOpen")
-DLG_OPENER_PLACEHOLDER(DlgPathsOpen, "Paths")
 DLG_OPENER_PLACEHOLDER(DlgPrnStyleOpen, "PrnStyle")
 DLG_OPENER_PLACEHOLDER(DlgProjectOpen, "Project")
 DLG_OPENER_PLACEHOLDER(DlgProjOpenOpen, "ProjOpen")
@@ -115,19 +91,11 @@ DLG_OPENER_PLACEHOLDER(DlgQrfFLcmdOpen, "QrfFLcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfFPcmdOpen, "QrfFPcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
 DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
-DLG_OPENER_PLACEHOLDER(DlgRegAppEditOpen, "RegAppEdit")
-DLG_OPENER_PLACEHOLDER(DlgRegExtOpen, "RegExt")
-DLG_OPENER_PLACEHOLDER(DlgRegExtEditOpen, "RegExtEdit")
 DLG_OPENER_PLACEHOLDER(DlgRenameObjOpen, "RenameObj")
 DLG_OPENER_PLACEHOLDER(DlgUserCmdOpen, "UserCmd")
 DLG_OPENER_PLACEHOLDER(DlgUserCmd2Open, "UserCmd2")
-DLG_OPENER_PLACEHOLDER(DlgVarsOpen, "Vars")
-DLG_OPENER_PLACEHOLDER(DlgVars2Open, "Vars2")
-DLG_OPENER_PLACEHOLDER(DlgWinSavedOpen, "WinSaved")
 DLG_OPENER_PLACEHOLDER(DlgWordNewOpen, "WordNew")
 DLG_OPENER_PLACEHOLDER(DlgWordsOpen, "Words")
-DLG_OPENER_PLACEHOLDER(DlgRegAppOpen, "RegApp")
-DLG_OPENER_PLACEHOLDER(DlgXcmdOpen, "Xcmd")
 DLG_OPENER_PLACEHOLDER(DlgPrnSetupOpen, "PrnSetup")
 #undef DLG_OPENER_PLACEHOLDER
 
@@ -143,6 +111,13 @@ void CodSelectFile(SessionRec *sess, char *out, const char *, const char *)
 
 void CodOpenFiles(SessionRec *sess) { NotAvailable(sess, "Open Files"); }
 
+void CodBrowseFolder(SessionRec *sess, char *out)
+{
+    if (out)
+        out[0] = '\0';
+    NotAvailable(sess, "Navigate to desired directory, then click on 'OK'");
+}
+
 void FontSpecSplit(const char *setting, char *face, char *size, char *style, char *charset)
 {
     char *outs[4] = {face, size, style, charset};
@@ -153,7 +128,22 @@ void FontSpecSplit(const char *setting, char *face, char *size, char *style, cha
 }
 
 void FontSetCommand(SessionRec *sess, const char *) { NotAvailable(sess, "FONTSET"); }
-void HelpCommand(SessionRec *sess, const char *) { NotAvailable(sess, "HELP"); }
+// HELP ABOUT shows the About box; other help is not built yet.
+void HelpCommand(SessionRec *sess, const char *rest)
+{
+    std::string topic = rest ? rest : "";
+    const size_t first = topic.find_first_not_of(' ');
+    topic = first == std::string::npos ? "" : topic.substr(first);
+    while (!topic.empty() && topic.back() == ' ')
+        topic.pop_back();
+    for (char &c : topic)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (topic == "ABOUT") {
+        DlgAboutOpen(sess);
+        return;
+    }
+    NotAvailable(sess, "HELP");
+}
 
 int UserCmdRun(SessionRec *sess, const char *)
 {

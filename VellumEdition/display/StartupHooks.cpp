@@ -4,6 +4,7 @@
 
 #include "commands/CmdHooks.h"
 #include "commands/CmdStubs.h"
+#include "commands/CmdTable.h"
 #include "commands/Cursor.h"
 #include "files/LineNum.h"
 #include "commands/EnterProc.h"
@@ -12,6 +13,7 @@
 #include "commands/LineCmdBlock.h"
 #include "commands/Print.h"
 #include "commands/SelectExport.h"
+#include "commands/SysCmd.h"
 #include "commands/TaskLife.h"
 #include "core/SessHooks.h"
 #include "core/Task.h"
@@ -64,7 +66,7 @@ void InstallUpperHooks()
                       [](SessionRec *sess, const char *path) { FlatFilePrint(sess, path, path); }, FlistNoteAction,
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
-    DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch});
+    DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange});
     FlistSetHooks({PfShowHeight, MainDrawSeparator});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
