@@ -287,7 +287,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "PRINT",
-        "ALIASCMD", "KEYS", "LISTRECENT", "HELP x",
+        "KEYS", "LISTRECENT", "HELP x",
         "USERCMD x", "FONTSET x", "FILEOPENCOD", "PCMDFILELIST x", "HELP",
     };
     TaskRec *task = OpenAbc();

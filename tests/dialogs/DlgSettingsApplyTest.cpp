@@ -2,6 +2,8 @@
 // checks in order, the variables and options files they write.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "dialogs/DlgSettings.h"
 #include "filelists/DirList.h"
 #include "filelists/Flist.h"
+#include "platform/OS.h"
 
 namespace fs = std::filesystem;
 
@@ -474,6 +477,32 @@ TEST_F(FiltersTest, DeletingSlot3Of5MovesTheLaterSlotsUp)
     EXPECT_EQ(MsgText("DLGFILTERS5"), "Selected entry is not a ZFILTERS* var");
 }
 
+long DiskFull(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// A write that fails leaves the old options file whole; the slots keep their new values.
+TEST_F(FiltersTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    Slots({"A *.a", "B *.b"});
+    Open();
+    Choose("Delete");
+    Select("Filters.List", Row("Filters.List", 2));
+    Apply("FILTERS", DlgFiltersApply);
+    const std::string before = ReadFile(userSys + "/OptionsFilters.txt");
+    EXPECT_EQ(before, "A *.a\n");
+    OS_write_calls()->writeFn = DiskFull;
+    Choose("Delete");
+    Select("Filters.List", "A  *.a");
+    Apply("FILTERS", DlgFiltersApply);
+    OS_write_calls_reset();
+    EXPECT_TRUE(Shown("OPTIONS35"));
+    EXPECT_EQ(Get("ZFILTERS.1"), "");
+    EXPECT_EQ(ReadFile(userSys + "/OptionsFilters.txt"), before);
+}
+
 // ---- file-list options ----
 
 TEST_F(SettingsApplyTest, MaxEntriesMustLieBetween1000And200000)
@@ -486,7 +515,7 @@ TEST_F(SettingsApplyTest, MaxEntriesMustLieBetween1000And200000)
         ClearMessages();
         Put("ZFLIST.MAXENTRIES", "5000");
         Put("FlistOptionsLYM.MaxEntries", c.value);
-        Put("FlistOptionsLYM.DateFormat", "YYYY/MM/DD");
+        Put("FlistOptionsLYM.DateFormat", "ISO");
         Apply("FLISTOPTIONSLYM", DlgFlistOptionsApply);
         EXPECT_EQ(Shown("DLGFLISTOPTIONS15"), !c.accepted) << c.value;
         EXPECT_EQ(Get("ZFLIST.MAXENTRIES"), c.accepted ? c.value : "5000") << c.value;
@@ -495,7 +524,7 @@ TEST_F(SettingsApplyTest, MaxEntriesMustLieBetween1000And200000)
             EXPECT_EQ(Posted(), "DIALOG FLISTOPTIONSLYM");
         }
     }
-    EXPECT_EQ(Get("ZFLIST.FORMAT.DATE"), "YYYY/MM/DD");
+    EXPECT_EQ(Get("ZFLIST.FORMAT.DATE"), "ISO");
 }
 
 // ---- attributes ----

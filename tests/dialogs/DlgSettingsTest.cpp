@@ -85,7 +85,7 @@ TEST_P(SettingsDefTest, TheInstalledDefinitionBindsTheOpenersVariablesAndButtons
         EXPECT_NE(std::find(vars.begin(), vars.end(), Upper(v)), vars.end()) << GetParam().dialog << " " << v;
     for (const char *b : GetParam().buttons)
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << GetParam().dialog << " " << b;
-    DlgFree(sess, def);
+    DlgCacheRemove(sess, GetParam().dialog); // the parse put it into the cache
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, SettingsDefTest, ::testing::ValuesIn(kDefs),
