@@ -477,9 +477,9 @@ TEST_F(FiltersTest, DeletingSlot3Of5MovesTheLaterSlotsUp)
     EXPECT_EQ(MsgText("DLGFILTERS5"), "Selected entry is not a ZFILTERS* var");
 }
 
-long DiskFull(int, const void *, size_t)
+int OpenDenied(const char *, int, unsigned int)
 {
-    errno = ENOSPC;
+    errno = EACCES;
     return -1;
 }
 
@@ -493,7 +493,7 @@ TEST_F(FiltersTest, AFailedWriteLeavesTheOldFileWhole)
     Apply("FILTERS", DlgFiltersApply);
     const std::string before = ReadFile(userSys + "/OptionsFilters.txt");
     EXPECT_EQ(before, "A *.a\n");
-    OS_write_calls()->writeFn = DiskFull;
+    OS_write_calls()->openFn = OpenDenied;
     Choose("Delete");
     Select("Filters.List", "A  *.a");
     Apply("FILTERS", DlgFiltersApply);
