@@ -22,15 +22,15 @@ constexpr size_t ALIAS_COLUMN = 15;
 struct AliasTable {
     const char *list;   // list dialog
     const char *edit;   // entry dialog
-    const char *again;  // shows the list again
+    const char *again;  // the list dialog shown again
     const char *noSelectionId;
     SList *(*entries)(SessionRec *sess);
     int (*write)(SessionRec *sess, SList *list);
     void (*openEdit)(SessionRec *sess);
 };
-const AliasTable kCmds{"AliasCmd", "AEditCmd", "DIALOG ALIASCMD", "DLGALCMD5", SessGetAliasCmdList,
+const AliasTable kCmds{"AliasCmd", "AEditCmd", "ALIASCMD", "DLGALCMD5", SessGetAliasCmdList,
                        OptionsWriteAliasCmds, DlgAEditCmdOpen};
-const AliasTable kProfs{"AliasPrf", "AEditPrf", "DIALOG ALIASPRF", "DLGALPRF5", SessGetAliasProfList,
+const AliasTable kProfs{"AliasPrf", "AEditPrf", "ALIASPRF", "DLGALPRF5", SessGetAliasProfList,
                         OptionsWriteAliasProfs, DlgAEditPrfOpen};
 
 std::string Var(const char *dlg, const char *field) { return std::string(dlg) + "." + field; }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kAgain[] = "DIALOG BACKUP";
+const char kAgain[] = "BACKUP";
 const char kFrom[] = "From: ";
 const char kTo[] = "To:   ";
 constexpr size_t PREFIX = 6;
@@ -52,11 +52,11 @@ bool Rebuild(SessionRec *sess, const std::string &skip)
     for (long i = 1; i <= count; i += 2) {
         const std::string from = Row(sess, i), to = Row(sess, i + 1);
         if (!StartsWith(from, kFrom)) {
-            DlgRefuse(sess, "DLGBACKUP15", kSequence, kAgain);
+            DlgRefuse(sess, kAgain, "DLGBACKUP15", kSequence);
             return false;
         }
         if (!StartsWith(to, kTo)) {
-            DlgRefuse(sess, "DLGBACKUP10", kSequence, kAgain);
+            DlgRefuse(sess, kAgain, "DLGBACKUP10", kSequence);
             return false;
         }
         if (from != skip)
@@ -166,8 +166,8 @@ void DlgBackupApply(SessionRec *sess)
     if (isDelete) {
         skip = DlgSelectedRow(sess, "Backup.List");
         if (DlgSelectionCount(sess, "Backup.List") < 1 || !StartsWith(skip, kFrom)) {
-            DlgRefuse(sess, "DLGBACKUP5",
-                      "Click on 'From:' portion of entry before applying 'Delete' operation.", kAgain);
+            DlgRefuse(sess, kAgain, "DLGBACKUP5",
+                      "Click on 'From:' portion of entry before applying 'Delete' operation.");
             return;
         }
     }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int SLOTS = 16;
-const char kAgain[] = "DIALOG FILTERS";
+const char kAgain[] = "FILTERS";
 
 std::string SlotVar(int slot) { return "ZFILTERS." + std::to_string(slot); }
 std::string Slot(SessionRec *sess, int slot) { return VarStoreGet(sess, SlotVar(slot).c_str()); }
@@ -79,12 +79,12 @@ void NewFilter(SessionRec *sess)
 void EditOrDelete(SessionRec *sess, char action)
 {
     if (DlgSelectionCount(sess, "Filters.List") < 1) {
-        DlgRefuse(sess, "DLGFILTERS10", "Must select at least one entry.", kAgain);
+        DlgRefuse(sess, kAgain, "DLGFILTERS10", "Must select at least one entry.");
         return;
     }
     const int slot = SlotOfRow(sess, DlgSelectedRow(sess, "Filters.List"));
     if (slot == 0) {
-        DlgRefuse(sess, "DLGFILTERS5", "Selected entry is not a ZFILTERS* var", kAgain);
+        DlgRefuse(sess, kAgain, "DLGFILTERS5", "Selected entry is not a ZFILTERS* var");
         return;
     }
     if (action == 'D') {

@@ -45,7 +45,7 @@ const Attribute kAttributes[] = {
     {"Attributes.Attr.System", "ZOPEN.ATTR.SYSTEM", OS_ATTR_SYSTEM},
     {"Attributes.Attr.Hidden", "ZOPEN.ATTR.HIDDEN", OS_ATTR_HIDDEN},
 };
-const char kAttrAgain[] = "DIALOG ATTRIBUTES";
+const char kAttrAgain[] = "ATTRIBUTES";
 
 bool Checked(SessionRec *sess, const Attribute &a) { return std::string(VarStoreGet(sess, a.box)) == "TRUE"; }
 
@@ -80,8 +80,7 @@ void DlgFlistOptionsApply(SessionRec *sess)
 {
     const long maxEntries = DlgDecimal(VarStoreGet(sess, "FlistOptionsLYM.MaxEntries"));
     if (maxEntries < MIN_ENTRIES || maxEntries > MAX_ENTRIES) {
-        DlgRefuse(sess, "DLGFLISTOPTIONS15", "MaxEntries must be between 1000 and 200000.",
-                  "DIALOG FLISTOPTIONSLYM");
+        DlgRefuse(sess, "FLISTOPTIONSLYM", "DLGFLISTOPTIONS15", "MaxEntries must be between 1000 and 200000.");
         return;
     }
     for (const FieldVar &f : kOptions)
@@ -106,11 +105,11 @@ void DlgAttributesApply(SessionRec *sess)
         if (Checked(sess, a))
             attrs |= a.bit;
     if (attrs == 0) {
-        DlgRefuse(sess, "DLGATTRIBUTES15", "ATTRIBUTES command, must check at least one attribute.", kAttrAgain);
+        DlgRefuse(sess, kAttrAgain, "DLGATTRIBUTES15", "ATTRIBUTES command, must check at least one attribute.");
         return;
     }
     if (attrs & (OS_ATTR_ARCHIVE | OS_ATTR_SYSTEM)) {
-        DlgRefuse(sess, "DLGATTRIBUTES20", "Archive and System attributes do not exist on this system.", kAttrAgain);
+        DlgRefuse(sess, kAttrAgain, "DLGATTRIBUTES20", "Archive and System attributes do not exist on this system.");
         return;
     }
     int set = 0, failed = 0;
@@ -118,7 +117,7 @@ void DlgAttributesApply(SessionRec *sess)
     if (set > 0) {
         for (const Attribute &a : kAttributes)
             VarStorePut(sess, a.filter, Checked(sess, a) ? "MustBeOn" : "Ignore");
-        flist->changed = 1;
+        flist->refreshWanted = 1; // shown again re-read
     }
     if (failed > 0)
         DlgShowAgain(sess, kAttrAgain);

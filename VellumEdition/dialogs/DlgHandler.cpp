@@ -25,18 +25,6 @@ int DlgHandle(SessionRec *sess, const char *name, DlgApplyFn apply)
     return r;
 }
 
-void DlgShowAgain(SessionRec *sess, const char *again)
-{
-    SessDropActivity(sess);
-    SessPostCmd(sess, again);
-}
-
-void DlgRefuse(SessionRec *sess, const char *id, const char *text, const char *again)
-{
-    SessMsg(sess, id, text);
-    DlgShowAgain(sess, again);
-}
-
 std::string DlgListChoice(SessionRec *sess, const char *dlg)
 {
     const std::string popup = VarStoreGet(sess, (std::string(dlg) + ".Popup.Reply").c_str());
@@ -73,14 +61,6 @@ std::string DlgFirstWord(const std::string &text) { return text.substr(0, text.f
 std::string DlgPad(const std::string &text, size_t width)
 {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::string DlgUpper(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 long DlgDecimal(const std::string &text) { return std::strtol(text.c_str(), nullptr, 10); }

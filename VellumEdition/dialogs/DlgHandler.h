@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DlgApply.h" // DlgShowAgain, DlgRefuse, DlgUpper
+
 struct SessionRec;
 
 using DlgApplyFn = void (*)(SessionRec *sess);
@@ -12,11 +14,6 @@ using DlgApplyFn = void (*)(SessionRec *sess);
 // Runs the dialog: done runs apply, help posts "HELP", cancelled and failed
 // end the dialog's activity (SessPopActivity). Returns the DlgRun result.
 int DlgHandle(SessionRec *sess, const char *name, DlgApplyFn apply);
-// Ends this showing of the dialog without re-activating what lies below and
-// posts the command that shows it again (as "DIALOG PATHS").
-void DlgShowAgain(SessionRec *sess, const char *again);
-// Shows the message, then DlgShowAgain.
-void DlgRefuse(SessionRec *sess, const char *id, const char *text, const char *again);
 
 // "<dlg>.Popup.Reply" when it is not empty, else "<dlg>.BtnPushed".
 std::string DlgListChoice(SessionRec *sess, const char *dlg);
@@ -32,6 +29,5 @@ std::string DlgSelectedRow(SessionRec *sess, const std::string &list);
 std::string DlgFirstWord(const std::string &text);
 // The text padded with blanks to width (a longer text is kept whole).
 std::string DlgPad(const std::string &text, size_t width);
-std::string DlgUpper(std::string text);
 // The decimal number at the start of the text (blanks and a sign allowed); 0 for no number.
 long DlgDecimal(const std::string &text);

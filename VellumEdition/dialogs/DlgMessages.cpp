@@ -17,9 +17,12 @@
 
 namespace {
 
-const char kAgain[] = "DIALOG MESSAGES";
+const char kAgain[] = "MESSAGES";
 
-MsgSettingRec *First(SessionRec *sess) { return reinterpret_cast<MsgSettingRec *>(SListFirst(SessGetMsgSettings(sess))); }
+MsgSettingRec *First(SessionRec *sess)
+{
+    return reinterpret_cast<MsgSettingRec *>(SListFirst(SessGetMsgSettings(sess)));
+}
 
 MsgSettingRec *FindById(SessionRec *sess, const std::string &id)
 {
@@ -75,7 +78,7 @@ void RunEdit(SessionRec *sess, MsgSettingRec *m)
 void Edit(SessionRec *sess, const std::string &id)
 {
     if (id.empty()) {
-        DlgRefuse(sess, "DLGMESSAGES10", "Select entry in list then apply verb.", kAgain);
+        DlgRefuse(sess, kAgain, "DLGMESSAGES10", "Select entry in list then apply verb.");
         return;
     }
     if (MsgSettingRec *m = FindById(sess, id))

@@ -73,7 +73,7 @@ void DlgPathsApply(SessionRec *sess)
     if (allValid)
         SessPopActivity(sess);
     else
-        DlgShowAgain(sess, "DIALOG PATHS");
+        DlgShowAgain(sess, "PATHS");
 }
 
 void DlgGenOptionsOpen(SessionRec *sess)

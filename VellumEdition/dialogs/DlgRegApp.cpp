@@ -61,15 +61,15 @@ SList *Exts(SessionRec *sess)
 // What the two list dialogs share.
 struct Family {
     const char *dlg;      // "RegApp"
-    const char *again;    // "DIALOG REGAPP"
+    const char *again;    // "REGAPP": the list shown again
     const char *editCmd;  // "DIALOG REGAPPEDIT"
     const char *idPrefix; // "DLGREGAPP"
     void (*drop)(SessionRec *sess);
     int (*write)(SessionRec *sess, SList *list);
 };
-const Family kApps{"RegApp", "DIALOG REGAPP", "DIALOG REGAPPEDIT", "DLGREGAPP", DlgEditStateDropRegApps,
+const Family kApps{"RegApp", "REGAPP", "DIALOG REGAPPEDIT", "DLGREGAPP", DlgEditStateDropRegApps,
                    OptionsWriteRegApp};
-const Family kExts{"RegExt", "DIALOG REGEXT", "DIALOG REGEXTEDIT", "DLGREGEXT", DlgEditStateDropRegExts,
+const Family kExts{"RegExt", "REGEXT", "DIALOG REGEXTEDIT", "DLGREGEXT", DlgEditStateDropRegExts,
                    OptionsWriteRegExt};
 
 std::string Var(const Family &f, const char *field) { return std::string(f.dlg) + "." + field; }
@@ -278,7 +278,7 @@ void DlgRegAppEditApply(SessionRec *sess)
         CopyField(r->OpenWith, sizeof r->OpenWith, chosen);
         if (!listed)
             SListAppend(list, AsSListNode(r)); // kept, so the next showing finds it; written on OK
-        DlgShowAgain(sess, "DIALOG REGAPPEDIT");
+        DlgShowAgain(sess, "REGAPPEDIT");
         return;
     }
     if (!listed)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kVarsAgain[] = "DIALOG VARS";
+const char kVarsAgain[] = "VARS";
 constexpr int BLANK_ROWS = 26;
 
 bool IsDialogsOwn(const char *name)
@@ -163,7 +163,7 @@ void DlgVars2Apply(SessionRec *sess)
 {
     const std::string name = VarStoreGet(sess, "Vars2.Name");
     if (name.empty()) {
-        DlgRefuse(sess, "DLGVARS40", "VAR name must be specified.", kVarsAgain);
+        DlgRefuse(sess, kVarsAgain, "DLGVARS40", "VAR name must be specified.");
         return;
     }
     const std::string value = VarStoreGet(sess, "Vars2.Value");

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kAgain[] = "DIALOG WINSAVED";
+const char kAgain[] = "WINSAVED";
 
 std::string Lower(std::string s)
 {
@@ -111,7 +111,7 @@ void DlgWinSavedApply(SessionRec *sess)
 {
     const std::string choice = DlgUpper(DlgListChoice(sess, "WinSaved"));
     if (DlgSelectionCount(sess, "WinSaved.List") == 0) {
-        DlgRefuse(sess, "DLGWINSAVED10", "You must select a list entry before applying an operation.", kAgain);
+        DlgRefuse(sess, kAgain, "DLGWINSAVED10", "You must select a list entry before applying an operation.");
         return;
     }
     const std::string name = DlgSelectedRow(sess, "WinSaved.List");

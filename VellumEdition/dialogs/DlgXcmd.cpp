@@ -22,7 +22,7 @@ void DlgXcmdApply(SessionRec *sess)
 {
     const std::string command = VarStoreGet(sess, "Xcmd.Command");
     if (command.empty()) {
-        DlgRefuse(sess, "DLGXCMD5", "COMMAND must be specified.", "DIALOG XCMD");
+        DlgRefuse(sess, "XCMD", "DLGXCMD5", "COMMAND must be specified.");
         return;
     }
     const std::string interpret = VarStoreGet(sess, "Xcmd.Interpret");

@@ -96,11 +96,11 @@ TEST(SessServices, KeyPredicates)
 TEST_F(SessServicesTest, MissingDialogsSayTheyAreNotAvailable)
 {
     DlgWordsOpen(sess);
-    DlgTaskListOpen(sess);
+    DlgRecentOpen(sess);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].id, "DLG999");
     EXPECT_EQ(Messages()[0].text, "Dialog 'Words' is not available in this build");
-    EXPECT_EQ(Messages()[1].text, "Dialog 'TaskList' is not available in this build");
+    EXPECT_EQ(Messages()[1].text, "Dialog 'Recent' is not available in this build");
     char out[256] = "stale";
     CodSelectFile(sess, out, "/", "*.*");
     EXPECT_STREQ(out, "");

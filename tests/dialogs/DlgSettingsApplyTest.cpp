@@ -595,7 +595,7 @@ TEST_F(AttributesTest, ReadOnlySetsEveryShownFileAndLeavesHiddenEntriesAlone)
     EXPECT_TRUE(Writable("dismissed.txt"));
     EXPECT_EQ(Get("ZOPEN.ATTR.READONLY"), "MustBeOn");
     EXPECT_EQ(Get("ZOPEN.ATTR.ARCHIVE"), "Ignore");
-    EXPECT_EQ(ctx.changed, 1);
+    EXPECT_EQ(ctx.refreshWanted, 1);
     Check(false, false, false, false);
     Apply("ATTRIBUTES", DlgAttributesApply);
     EXPECT_EQ(MsgText("DLGATTRIBUTES15"), "ATTRIBUTES command, must check at least one attribute.");
