@@ -623,7 +623,11 @@ FILE *OS_record_open(const char *path, const char *mode)
     std::string clean(1, mode[0]);
     if (plus)
         clean += '+';
-    return OS_fopen(path, clean.c_str());
+    FILE *f = OS_fopen(path, clean.c_str());
+    // Records are short: a larger buffer saves most of the system calls of a long file.
+    if (f != nullptr)
+        std::setvbuf(f, nullptr, _IOFBF, size_t(1) << 16);
+    return f;
 }
 
 int OS_record_read(FILE *f, char *buf, size_t bufSize, int dropCr, size_t *len)
