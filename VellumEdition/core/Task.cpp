@@ -94,9 +94,10 @@ void TaskCloseChange(TaskRec *task)
 {
     int32_t n = task->editCount;
     task->editCount = 0;
+    // The flag is read in place: a change over a whole large file walks every line.
     for (LineRec *line = TaskGetFirstLine(task); line && n > 0; line = ListNextAs(line)) {
-        if (LineIsJournaled(line)) {
-            LineSetJournaled(line, 0);
+        if (line->flags & LF_JOURNALED) {
+            line->flags = static_cast<uint16_t>(line->flags & ~LF_JOURNALED);
             n--;
         }
     }
