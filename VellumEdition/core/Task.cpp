@@ -90,11 +90,37 @@ void TaskBumpChangeNo(TaskRec *task)
         TaskCloseChange(task);
 }
 
+namespace {
+
+// Clears the journaled flag of the lines that this change's journal entries
+// name, at most n of them; the number cleared. The entries lie newest first.
+int32_t ClearJournaledThroughEntries(TaskRec *task, int32_t n)
+{
+    int32_t cleared = 0;
+    for (SListNode *node = SListFirst(&task->undo); node && cleared < n; node = node->next) {
+        const UndoEntry *entry = reinterpret_cast<const UndoEntry *>(node);
+        if (entry->changeNo != task->changeNo)
+            break;
+        LineRec *line = entry->line;
+        if (entry->kind == UNDO_CHANGED && line && (line->flags & LF_JOURNALED)) {
+            line->flags = static_cast<uint16_t>(line->flags & ~LF_JOURNALED);
+            cleared++;
+        }
+    }
+    return cleared;
+}
+
+} // namespace
+
 void TaskCloseChange(TaskRec *task)
 {
     int32_t n = task->editCount;
     task->editCount = 0;
-    // The flag is read in place: a change over a whole large file walks every line.
+    // The change's journal entries name the lines it flagged: one step per
+    // changed line instead of one per line of the file. A flagged line that
+    // no entry names (an entry moved to another line, a journal reset) is
+    // then found by walking the lines, the flag read in place.
+    n -= ClearJournaledThroughEntries(task, n);
     for (LineRec *line = TaskGetFirstLine(task); line && n > 0; line = ListNextAs(line)) {
         if (line->flags & LF_JOURNALED) {
             line->flags = static_cast<uint16_t>(line->flags & ~LF_JOURNALED);

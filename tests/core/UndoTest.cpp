@@ -335,3 +335,21 @@ TEST_F(UndoTest, AGroupLeftOpenIsNotClosedByItsGuard)
     EXPECT_EQ(UndoGroupIsOpen(task), 0);
     EXPECT_EQ(TaskGetChangeNo(task), before + 1);
 }
+
+// Closing a change clears every line's journaled mark, whether the change's
+// journal entries still name the marked lines or an entry was moved to
+// another line (as a sort moves texts), so the next change journals them again.
+TEST_F(UndoTest, ClosingAChangeClearsEveryJournaledMark)
+{
+    for (bool moved : {false, true}) {
+        UndoSaveLineOnce(task, Data(1));
+        UndoSaveLineOnce(task, Data(3));
+        if (moved) {
+            LineRec *from[] = {Data(3)}, *to[] = {Data(4)};
+            UndoRetargetLines(task, from, to, 1);
+        }
+        TaskCloseChange(task);
+        for (int n = 1; n <= 4; n++)
+            EXPECT_FALSE(LineIsJournaled(Data(n))) << "line " << n << (moved ? ", entry moved" : "");
+    }
+}
