@@ -40,30 +40,44 @@ MacroNode *XmacArgNode(MacroNode *call, int n)
     return a;
 }
 
+namespace {
+
+// Copies the values of the arguments before `upTo` that are not copies yet, so
+// that the evaluation about to run cannot replace them.
+bool KeepEarlier(CompBlk *blk, MacroNode *call, int upTo, const char **text, const int32_t *len, XmacArgStore &kept)
+{
+    for (int i = 0; i < upTo; i++) {
+        if (kept.Holds(text[i]))
+            continue;
+        char *slot = kept.Slot(i);
+        if (!slot) {
+            XmacErrorAtNode(blk, call, "RUNTIME: out of memory for the arguments of %s",
+                            static_cast<const char *>(call->first));
+            return false;
+        }
+        memcpy(slot, text[i], static_cast<size_t>(len[i]));
+        slot[len[i]] = 0;
+        text[i] = slot;
+    }
+    return true;
+}
+
+} // namespace
+
 bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, int n, const char **text,
                       int32_t *len, MacroVar **var, XmacArgStore &kept)
 {
-    MacroNode *nodes[XMAC_ARG_MAX];
-    int count = 0;
-    // The last argument of the call after which only plain ones follow: values
-    // evaluated from there on cannot be replaced by a later evaluation.
-    int lastUnsafe = -1;
-    for (MacroNode *a = call->second; a && count < XMAC_ARG_MAX; a = a->next) {
-        if (!IsPlain(a))
-            lastUnsafe = count;
-        nodes[count++] = a;
-    }
-    if (count > n)
-        count = n;
-    for (int i = from; i < n; i++) {
-        text[i] = "";
-        len[i] = 0;
-        var[i] = nullptr;
-    }
-    for (int i = from; i < count; i++) {
+    MacroNode *node = call->second;
+    for (int i = 0; node && i < from; i++)
+        node = node->next;
+    int i = from;
+    for (; node && i < n; node = node->next, i++) {
+        // Only a call, arithmetic or a subscript runs code that could replace the values before it.
+        if (i > 0 && !IsPlain(node) && !KeepEarlier(blk, call, i, text, len, kept))
+            return false;
         const char *t;
         size_t l;
-        MacroNode *node = nodes[i];
+        var[i] = nullptr;
         if (node->kind == NK_LITERAL) {
             t = node->first ? static_cast<const char *>(node->first) : "";
             l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
@@ -78,10 +92,9 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
         }
         if (blk->errorCode)
             return false;
-        bool tooLong = l > static_cast<size_t>(XMAC_VALUE_MAX);
-        if (tooLong)
+        if (l > static_cast<size_t>(XMAC_VALUE_MAX)) {
+            // A longer value is cut to what a built-in handles.
             l = XMAC_VALUE_MAX;
-        if (tooLong || i < lastUnsafe) {
             char *slot = kept.Slot(i);
             if (!slot) {
                 XmacErrorAtNode(blk, call, "RUNTIME: out of memory for the arguments of %s",
@@ -94,6 +107,11 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
         }
         text[i] = t;
         len[i] = static_cast<int32_t>(l);
+    }
+    for (; i < n; i++) {
+        text[i] = "";
+        len[i] = 0;
+        var[i] = nullptr;
     }
     return true;
 }

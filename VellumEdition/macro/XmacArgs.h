@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <new>
 #include "macro/XmacTypes.h"
 
@@ -16,12 +17,18 @@ struct XmacArgStore {
     XmacArgStore(const XmacArgStore &) = delete;
     XmacArgStore &operator=(const XmacArgStore &) = delete;
     ~XmacArgStore() { delete[] bytes; }
+    static constexpr size_t kSize = static_cast<size_t>(XMAC_ARG_MAX) * (XMAC_VALUE_MAX + 1);
     // The slot of argument i (XMAC_VALUE_MAX + 1 bytes); null when memory fails.
     char *Slot(int i)
     {
         if (!bytes)
-            bytes = new (std::nothrow) char[static_cast<size_t>(XMAC_ARG_MAX) * (XMAC_VALUE_MAX + 1)];
+            bytes = new (std::nothrow) char[kSize];
         return bytes ? bytes + static_cast<size_t>(i) * (XMAC_VALUE_MAX + 1) : nullptr;
+    }
+    // 1 when the text is a copy held here.
+    bool Holds(const char *text) const
+    {
+        return bytes && std::less_equal<const char *>()(bytes, text) && std::less<const char *>()(text, bytes + kSize);
     }
 };
 

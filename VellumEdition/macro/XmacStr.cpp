@@ -176,7 +176,7 @@ const char *Parse(CompBlk *blk, MacroFunc *caller, MacroNode *call, bool quotes)
     return XmacAnswerInt(blk, stored);
 }
 
-// Checks of STRINSSUBSTR and STROVLSUBSTR; the column, or 0 after a message.
+// The messages of STRINSSUBSTR and STROVLSUBSTR, in the order of their checks.
 struct SpliceTexts {
     const char *countMsg;
     const char *columnLow;
