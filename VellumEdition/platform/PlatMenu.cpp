@@ -57,8 +57,9 @@ PlatMenu::Entry *FindItem(PlatMenu *menu, uintptr_t id)
 
 void FillQMenu(QMenu *qmenu, PlatMenu *menu, HWND target, bool post);
 
-// Builds a sub-menu's entries afresh each time it opens, so changes of the
-// model (recent files, greyed items) show without further calls.
+// Builds a sub-menu's entries each time it opens, and only then, so changes
+// of the model (recent files, greyed items) show without further calls and
+// a menu bar costs no more than its titles until a menu is opened.
 QMenu *MakeSubMenu(QWidget *parent, const PlatMenu::Entry &e, HWND target, bool post)
 {
     auto *sub = new QMenu(PlatQStringFromAnsi(e.text), parent);
@@ -67,7 +68,6 @@ QMenu *MakeSubMenu(QWidget *parent, const PlatMenu::Entry &e, HWND target, bool 
         sub->clear();
         FillQMenu(sub, model, target, post);
     });
-    FillQMenu(sub, model, target, post);
     return sub;
 }
 
