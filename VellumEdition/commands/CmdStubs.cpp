@@ -23,7 +23,5 @@ void NotAvailable(SessionRec *sess, const char *id, const char *what)
 // General commands.
 void DlgPfShowOpen(SessionRec *sess) { NotAvailable(sess, "DLG999", "Dialog 'PFShow'"); }
 
-// The file-list command table belongs to the file lists; until they exist it is empty.
-const CmdTableRow FlistCmdTable[] = {{"", 0, 1}};
 
 

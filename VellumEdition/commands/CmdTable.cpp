@@ -104,21 +104,6 @@ const CmdTableRow GpcmdTable[] = {
     {"", 0, 0},
 };
 
-int CmdTableLookup(SessionRec *sess, const CmdTableRow *table, const char *word)
-{
-    if (!table || !word || strlen(word) > CMD_WORD_MAX)
-        return -1;
-    if (sess) {
-        if (AliasEntry *alias = AliasFind(sess, SessGetAliasCmdList(sess), word))
-            word = alias->actual;
-    }
-    for (int i = 0; table[i].name && table[i].name[0]; i++) {
-        if (table[i].name[0] == word[0] && strcmp(table[i].name, word) == 0)
-            return i;
-    }
-    return -1;
-}
-
 int CmdIsPrimaryCommand(SessionRec *sess, const char *word)
 {
     static const CmdTableRow *const kTables[] = {GpcmdTable, EpcmdTable, FlistCmdTable};

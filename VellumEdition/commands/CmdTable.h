@@ -1,19 +1,12 @@
-// Primary-command tables (edit and general) and the table lookup (command aliases are in core/Alias.h).
+// Primary-command tables (edit and general); the row type and the lookup are in filelists/FlistCmd.h.
 #pragma once
 
 #include <cstdint>
 #include "core/Alias.h"
 #include "core/List.h"
+#include "filelists/FlistCmd.h"
 
 struct SessionRec;
-
-// One row of a command table. A table is a constant array of rows closed by
-// a row whose name is "" (that row is never returned by a lookup).
-struct CmdTableRow {
-    const char *name; // the command word, upper case
-    int32_t code;     // the value the table's dispatcher switches on
-    int32_t flag;     // 1: listed in the quick reference; 0: not listed
-};
 
 // Codes of the edit table: the row number of each command.
 enum EpcmdCode : int32_t {
@@ -41,19 +34,10 @@ enum GpcmdCode : int32_t {
     GP_WINDOW, GP_WINDOWSAVE
 };
 
-enum { CMD_WORD_MAX = 31 };
-
 // The edit table (72 rows) and the general table (52 rows), each closed by
 // a row with an empty name.
 extern const CmdTableRow EpcmdTable[];
 extern const CmdTableRow GpcmdTable[];
-// The file-list table; its rows belong to the file lists.
-extern const CmdTableRow FlistCmdTable[];
 
-// The index of the row whose name equals the word exactly (case counts, no
-// abbreviations), after replacing a word that is a command alias by its
-// actual command (one level only). -1 for a word longer than 31 characters
-// or one that no row names. No message.
-int CmdTableLookup(SessionRec *sess, const CmdTableRow *table, const char *word);
 // 1 when the word is found in the general, the edit or the file-list table.
 int CmdIsPrimaryCommand(SessionRec *sess, const char *word);

@@ -332,6 +332,8 @@ enum SessOnce : uint32_t {
     SESS_ONCE_SELECT_HEX = 1u << 6,     // PROCEDIT10: no selection in hex view
     SESS_ONCE_NUMBER_NEAR_MAX = 1u << 7, // LINE35: inserted lines numbered in steps of 2
     SESS_ONCE_DIRLIST_LIMIT = 1u << 8,  // DIRLIST10: a directory list reached its entry limit
+    SESS_ONCE_FLIST_HSCROLL = 1u << 9,  // PROCFLIST05: horizontal scroll without a path column
+    SESS_ONCE_FLIST_NEWEDITS = 1u << 10, // FLISTCMDS27: NewEdits coerced for edits en masse
 };
 // 1 when the message has not shown yet in this run, noting that it now has;
 // 0 afterwards (and without a session).

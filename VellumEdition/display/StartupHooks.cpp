@@ -10,6 +10,7 @@
 #include "commands/EnterProc.h"
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
+#include "commands/Keymap.h"
 #include "commands/LineCmdBlock.h"
 #include "commands/Print.h"
 #include "commands/SelectExport.h"
@@ -67,7 +68,8 @@ void InstallUpperHooks()
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout});
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange});
-    FlistSetHooks({PfShowHeight, MainDrawSeparator});
+    FlistSetHooks({PfShowHeight, MainDrawSeparator, GpcmdDispatch, KeymapGetCtrlCmd, KeymapHandleAltKey, PfKeySysKeyDown,
+                   PfKeyDown});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

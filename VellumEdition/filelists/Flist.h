@@ -97,6 +97,7 @@ struct FlistContext {
     int32_t refreshWanted;           // run REFRESH when the list is on top again (unless locked)
     int32_t resizeWanted;            // post "FILELIST RESIZE" when the list next gets the focus
     int32_t redraw;                  // repaint the rows at the next chance
+    int32_t rightCtrlDown;           // a right Ctrl key-down was taken as Enter and waits for its key-up
     int32_t lockPerLevel[FLIST_LOCK_LEVELS];
     std::string captionNote;         // shown in parentheses after the type mask
     std::string captionText;         // the caption as last shown
@@ -110,11 +111,22 @@ struct FlistContext {
 struct FlistHooks {
     int32_t (*pfBarHeight)(SessionRec *sess);     // PfShowHeight
     void (*drawMainSeparator)(SessionRec *sess);  // MainDrawSeparator
+    void (*runGeneralCommand)(SessionRec *sess, const char *text);          // GpcmdDispatch
+    std::string (*ctrlKeyCommand)(SessionRec *sess, PlatWnd *field, int code); // KeymapGetCtrlCmd
+    int (*altKey)(PlatWnd *wnd, uint32_t vk, intptr_t keyData);             // KeymapHandleAltKey
+    int (*pfSysKeyDown)(PlatWnd *wnd, uint32_t vk, intptr_t keyData);       // PfKeySysKeyDown
+    void (*pfKeyDown)(PlatWnd *wnd, uint32_t vk);                           // PfKeyDown
 };
 void FlistSetHooks(const FlistHooks &hooks);
-// The calls through the hooks: 0 / nothing without an installed hook.
+// The calls through the hooks: 0 / "" / nothing without an installed hook;
+// the two system-key calls answer 0 when they handled the key, else 1 (also without a hook).
 int32_t FlistPfBarHeight(SessionRec *sess);
 void FlistDrawMainSeparator(SessionRec *sess);
+void FlistRunGeneralCommand(SessionRec *sess, const char *text);
+std::string FlistCtrlKeyCommand(SessionRec *sess, PlatWnd *field, int code);
+int FlistAltKey(PlatWnd *wnd, uint32_t vk, intptr_t keyData);
+int FlistPfSysKeyDown(PlatWnd *wnd, uint32_t vk, intptr_t keyData);
+void FlistPfKeyDown(PlatWnd *wnd, uint32_t vk);
 
 // The current file list on the activity stack (the session calls these through
 // its SessActivityHooks): sizes its frame to 0 x 0 while covered; shows it again
@@ -227,6 +239,71 @@ void FlistRemoveEntry(SessionRec *sess, DirEntry *entry);
 // Marks the current file list for re-reading when the new path belongs in it;
 // nothing without a current file list. Returns 0.
 int FlistNoteNewPath(SessionRec *sess, const char *path, int isDir);
+// 1 when a created path belongs in the current list (one folder, the type mask's extension).
+int FlistPathFitsList(SessionRec *sess, const char *path, int isDir);
+// Index of the entry among the shown rows; 0 when beyond the row count.
+int32_t FlistEntryRowNumber(SessionRec *sess, const DirEntry *entry);
+// Runs one verb ("EDIT", "COPY", ...) on one row: 0, -1 after a message, or
+// the file service's result. A directory's EDIT or BROWSE opens a nested list.
+int FlistExecLineCmd(SessionRec *sess, DirEntry *entry, const char *verb);
+// Path-column scrolling (n below 1 moves by 1; the page forms by 8).
+void FlistScrollLeft(SessionRec *sess, int32_t n);
+void FlistScrollRight(SessionRec *sess, int32_t n);
+void FlistScrollLeftPage(SessionRec *sess);
+void FlistScrollRightPage(SessionRec *sess);
+
+// ---- Line commands, selection and the row menu -------------------------------
+// One entry the run of line commands opens at its end, with its verb.
+struct FlistOpenRequest {
+    FlistOpenRequest *next;
+    DirEntry *entry;
+    char verb[FLIST_VERB_FIELD];
+};
+// Appends a request (verb cut to 15 characters) to the list at *head.
+void FlistVerbQueueAdd(FlistOpenRequest **head, DirEntry *entry, const char *verb);
+void FlistVerbQueueFree(FlistOpenRequest **head);
+// The verb of a line-command field's first non-blank (upper-case) letter into
+// verb (16 bytes); 0, or -1 for any other character.
+int FlistLineCmdVerb(const char *text, char *verb);
+// Keeps the pending list in step with the entry's line-command field.
+void FlistPendingUpdate(SessionRec *sess, FlistContext *flist, DirEntry *entry);
+// Puts the pending list into display order, dropping nodes of vanished entries.
+void FlistPendingSort(SessionRec *sess, FlistContext *flist);
+// Takes the entry's node off the current list's pending list and clears its field.
+void FlistPendingRemove(SessionRec *sess, DirEntry *entry);
+// Runs one verb of a line command on an entry; -1 when it failed, else 0.
+// EDIT and BROWSE only queue the entry; DELETE runs only when confirmed.
+int FlistRunVerbOnEntry(SessionRec *sess, FlistContext *flist, DirEntry *entry, FlistOpenRequest **opens,
+                        char *verb, int deleteConfirmed);
+void FlistSelectEntry(SessionRec *sess, DirEntry *entry);
+void FlistSelectRange(SessionRec *sess, DirEntry *entry);
+void FlistClearSelection(SessionRec *sess);
+// A character typed in the list area's line-command field.
+void FlistTypeLineCmd(SessionRec *sess, int c);
+// The Delete key in the list area.
+void FlistDeleteKey(SessionRec *sess);
+void FlistPopupMenu(PlatWnd *wnd, int x, int y);
+void FlistPopupVerb(PlatWnd *wnd, uintptr_t id);
+// The procedures put in front of the controls' own when the list is made.
+intptr_t FlistListSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+intptr_t FlistCmdSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+intptr_t FlistHeaderSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+intptr_t FlistFocusSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Keys shared by the command field and the list area: 0 handled, 1 pass on.
+int FlistKeyDown(PlatWnd *wnd, uint32_t msg, uintptr_t vk, intptr_t keyData);
+int FlistKeyUp(PlatWnd *wnd, uint32_t msg, uintptr_t vk, intptr_t keyData);
+// Enter: the pressed button's command, the command field's text, a heading's
+// sort, else "FILELIST OPEN", posted to the main window.
+void FlistEnter(PlatWnd *wnd);
+void FlistCursorDown(PlatWnd *wnd);
+void FlistCursorUp(PlatWnd *wnd);
+void FlistPlaceCaret(SessionRec *sess);
+void FlistCmdMenuPick(PlatWnd *wnd, uintptr_t id);
+// Runs a wheel turn of delta units as DOWN n or UP n (nothing below one notch).
+void FlistWheel(SessionRec *sess, int delta);
+// Visible rows: min(row count - top row + 1, visible row count).
+int32_t FlistVisibleRows(const FlistContext *flist);
+
 // Bytes FmtNumberWithCommas writes at most: any 64-bit number with commas.
 constexpr int32_t FMT_NUMBER_BUF = 27;
 // The number in decimal with "," between groups of three digits into out
@@ -238,6 +315,10 @@ int KeyIsRightCtrl(uint32_t vk, intptr_t data);
 int KeyIsKeypadEnter(uint32_t vk, intptr_t data);
 // The window procedure of the classes LYMFlistGlobal and LYMFlistList.
 intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// WM_PAINT of the frame and the list area.
+intptr_t FlistPaintMessage(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Child identifier of every button and heading of a file list.
+constexpr intptr_t FLIST_ID_BUTTON = 4;
 
 // ---- What the file services tell the current file list --------------------
 // Each does nothing (0) without a current file list.

@@ -21,7 +21,7 @@ namespace {
 FlistHooks g_hooks{};
 
 constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
-constexpr intptr_t kIdCmd = 3, kIdButton = 4, kIdVScroll = 5, kIdHScroll = 6, kIdList = 7;
+constexpr intptr_t kIdCmd = 3, kIdButton = FLIST_ID_BUTTON, kIdVScroll = 5, kIdHScroll = 6, kIdList = 7;
 
 // One window of the set: class, text, style, child identifier, and whether it
 // takes the dialog font.
@@ -129,6 +129,20 @@ void SetColumnSwitches(SessionRec *sess, FlistContext *fl)
     fl->showAction = VarTrue(sess, "ZOPEN.SHOW.FIELD.ACTION");
 }
 
+// Puts the file list's procedures in front of the controls' own: the command
+// label, the command field, the list area, and every button and heading.
+void Subclass(FlistContext *fl)
+{
+    fl->replacedProc[FS_CMDLABEL] = PlatSetWindowProc(fl->wnd[FW_CMDLABEL], FlistHeaderSubclassProc);
+    fl->replacedProc[FS_CMD] = PlatSetWindowProc(fl->wnd[FW_CMD], FlistCmdSubclassProc);
+    fl->replacedProc[FS_LIST] = PlatSetWindowProc(fl->wnd[FW_LIST], FlistListSubclassProc);
+    static constexpr int32_t kButtons[] = {FW_RETRIEVE, FW_ENTER, FW_END, FW_PARENT};
+    for (int32_t b : kButtons)
+        fl->replacedProc[FS_BUTTON] = PlatSetWindowProc(fl->wnd[b], FlistFocusSubclassProc);
+    for (int32_t h = FW_HEAD_LCMD; h <= FW_HEAD_FILLER; h++)
+        PlatSetWindowProc(fl->wnd[h], FlistFocusSubclassProc);
+}
+
 // Every window of the set, children of the frame; false when one could not be made.
 bool CreateWindows(SessionRec *sess, FlistContext *fl)
 {
@@ -153,6 +167,7 @@ bool CreateWindows(SessionRec *sess, FlistContext *fl)
     PlatSetWindowWord(fl->wnd[FW_LIST], 1, (intptr_t)sess);
     PlatSetScrollRange(fl->wnd[FW_VSCROLL], 0, 100);
     PlatSetScrollRange(fl->wnd[FW_HSCROLL], 0, 100);
+    Subclass(fl);
     return true;
 }
 
@@ -202,6 +217,33 @@ void FlistDrawMainSeparator(SessionRec *sess)
 {
     if (g_hooks.drawMainSeparator)
         g_hooks.drawMainSeparator(sess);
+}
+
+void FlistRunGeneralCommand(SessionRec *sess, const char *text)
+{
+    if (g_hooks.runGeneralCommand)
+        g_hooks.runGeneralCommand(sess, text);
+}
+
+std::string FlistCtrlKeyCommand(SessionRec *sess, PlatWnd *field, int code)
+{
+    return g_hooks.ctrlKeyCommand ? g_hooks.ctrlKeyCommand(sess, field, code) : std::string();
+}
+
+int FlistAltKey(PlatWnd *wnd, uint32_t vk, intptr_t keyData)
+{
+    return g_hooks.altKey ? g_hooks.altKey(wnd, vk, keyData) : 1;
+}
+
+int FlistPfSysKeyDown(PlatWnd *wnd, uint32_t vk, intptr_t keyData)
+{
+    return g_hooks.pfSysKeyDown ? g_hooks.pfSysKeyDown(wnd, vk, keyData) : 1;
+}
+
+void FlistPfKeyDown(PlatWnd *wnd, uint32_t vk)
+{
+    if (g_hooks.pfKeyDown)
+        g_hooks.pfKeyDown(wnd, vk);
 }
 
 void FlistOpen(SessionRec *sess, const char *folder, const char *mask)

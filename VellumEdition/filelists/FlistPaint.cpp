@@ -1,4 +1,4 @@
-// File-list painting: the visible rows, the caption and status line, the rows in their colours, and the window procedure.
+// File-list painting: the visible rows, the caption and status line, the rows in their colours.
 #include "filelists/Flist.h"
 
 #include <string>
@@ -196,15 +196,13 @@ void FlistRefresh(SessionRec *sess)
     FlistSetVScrollPos(sess);
 }
 
-intptr_t FlistWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+intptr_t FlistPaintMessage(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     SessionRec *sess = SessGetCurrent();
     FlistContext *fl = sess ? SessGetCurFlist(sess) : nullptr;
-    if (!fl || msg != WM_PAINT)
-        return PlatDefWindowProc(wnd, msg, wParam, lParam);
-    if (wnd == fl->wnd[FW_LIST])
+    if (fl && wnd == fl->wnd[FW_LIST])
         return PaintListArea(sess, fl, wnd);
-    if (wnd == fl->wnd[FW_FRAME])
+    if (fl && wnd == fl->wnd[FW_FRAME])
         return PaintFrame(sess, fl, wnd, msg, wParam, lParam);
     return PlatDefWindowProc(wnd, msg, wParam, lParam);
 }

@@ -17,17 +17,6 @@ void NotAvailable(SessionRec *sess, const char *what)
 
 } // namespace
 
-void FlistExecPrimaryCmds(SessionRec *sess, const char *cmds)
-{
-    NotAvailable(sess, cmds ? cmds : "");
-}
-
-#define FLIST_PLACEHOLDER(Fn) \
-    void Fn(SessionRec *sess) { NotAvailable(sess, #Fn); }
-FLIST_PLACEHOLDER(FlistExecLineCmds)
-FLIST_PLACEHOLDER(FlistUnhideDirs)
-#undef FLIST_PLACEHOLDER
-
 int FlistCmdRefresh(SessionRec *sess)
 {
     NotAvailable(sess, "REFRESH");
@@ -40,23 +29,6 @@ int FlistParentDir(SessionRec *sess, const char *, char *parent)
         parent[0] = '\0';
     NotAvailable(sess, "FlistParentDir");
     return -1;
-}
-
-DirEntry *FlistFindEntryByPath(SessionRec *sess, const char *)
-{
-    // Without a current file list there is no entry, and nothing to say.
-    if (SessGetCurFlist(sess))
-        NotAvailable(sess, "FlistFindEntryByPath");
-    return nullptr;
-}
-
-void FlistRemoveEntry(SessionRec *sess, DirEntry *) { NotAvailable(sess, "FlistRemoveEntry"); }
-
-int FlistNoteNewPath(SessionRec *sess, const char *, int)
-{
-    if (SessGetCurFlist(sess))
-        NotAvailable(sess, "FlistNoteNewPath");
-    return 0;
 }
 
 void FmtNumberWithCommas(char *out, uint64_t number)
