@@ -118,6 +118,7 @@ struct FlistHooks {
     void (*pfKeyDown)(PlatWnd *wnd, uint32_t vk);                           // PfKeyDown
 };
 void FlistSetHooks(const FlistHooks &hooks);
+const FlistHooks &FlistGetHooks();
 // The calls through the hooks: 0 / "" / nothing without an installed hook;
 // the two system-key calls answer 0 when they handled the key, else 1 (also without a hook).
 int32_t FlistPfBarHeight(SessionRec *sess);

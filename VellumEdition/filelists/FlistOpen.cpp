@@ -210,6 +210,7 @@ bool Populate(SessionRec *sess, FlistContext *fl, const char *folder, const char
 } // namespace
 
 void FlistSetHooks(const FlistHooks &hooks) { g_hooks = hooks; }
+const FlistHooks &FlistGetHooks() { return g_hooks; }
 
 int32_t FlistPfBarHeight(SessionRec *sess) { return g_hooks.pfBarHeight ? g_hooks.pfBarHeight(sess) : 0; }
 
