@@ -510,6 +510,9 @@ intptr_t FlistFocusSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, in
     (void)sess;
     if (!fl)
         return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    // A click moves the focus to the button first, so that Enter knows which was pressed.
+    if (msg == WM_LBUTTONDOWN && PlatGetFocus() != wnd)
+        PlatSetFocus(wnd);
     if (msg == WM_SETFOCUS)
         fl->focusWnd = wnd;
     return CallReplaced(fl, FS_BUTTON, wnd, msg, wParam, lParam);

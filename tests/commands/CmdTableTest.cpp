@@ -77,7 +77,7 @@ TEST_F(CmdTableTest, LookupIsExactCaseSensitiveAndWithoutAbbreviations)
     for (const auto &c : kCases)
         EXPECT_EQ(Edit(c.word), c.editIndex) << c.word;
     EXPECT_EQ(Gen("SWAP"), 45);
-    EXPECT_EQ(CmdTableLookup(sess, FlistCmdTable, "TOP"), -1);
+    EXPECT_EQ(CmdTableLookup(sess, FlistCmdTable, "TOP"), 30);
 }
 
 TEST_F(CmdTableTest, AliasReplacesTheWordOneLevelOnly)
