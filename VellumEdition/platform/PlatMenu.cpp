@@ -316,6 +316,23 @@ int PlatMenuTrackPopup(PlatMenu *menu, HWND owner, int x, int y)
     return 0;
 }
 
+bool PlatMenuSavePng(PlatMenu *menu, HWND owner, int x, int y, const char *path)
+{
+    QWidget *w = PlatWidgetOf(owner);
+    if (!menu || !w || !path)
+        return false;
+    QWidget *top = w->window();
+    QPixmap shot = top->grab();
+    QMenu qmenu(w);
+    FillQMenu(&qmenu, menu, owner, true);
+    qmenu.ensurePolished();
+    qmenu.adjustSize();
+    QPainter painter(&shot);
+    painter.drawPixmap(w->mapTo(top, QPoint(x, y)), qmenu.grab());
+    painter.end();
+    return shot.save(QString::fromLocal8Bit(path), "PNG");
+}
+
 PlatPopupRequest PlatLastPopupRequest()
 {
     return lastPopup;

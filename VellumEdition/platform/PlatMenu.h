@@ -57,6 +57,9 @@ struct PlatPopupRequest {
     int x, y;
 };
 PlatPopupRequest PlatLastPopupRequest();
+// A picture of the owner's window with the pop-up menu drawn open at the
+// owner's client point x, y, as a PNG file (tests); false when not written.
+bool PlatMenuSavePng(PlatMenu *menu, HWND owner, int x, int y, const char *path);
 void PlatTestClearPopupRequest();
 
 // ---- Toolbar -----------------------------------------------------------------
