@@ -1,6 +1,5 @@
 // File-list line commands: the pending line commands in display order, then
 // the selected rows with the popup verb, then opening what they asked for.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -306,7 +305,6 @@ void FlistPendingRemove(SessionRec *sess, DirEntry *entry)
 int FlistRunVerbOnEntry(SessionRec *sess, FlistContext *flist, DirEntry *entry, FlistOpenRequest **opens, char *verb,
                         int deleteConfirmed)
 {
-    (void)flist;
     if (std::strcmp(verb, "SELECT") == 0)
         std::snprintf(verb, FLIST_VERB_FIELD, "%s", VarTrue(sess, "ZBROWSE") ? "BROWSE" : "EDIT");
     if (std::strcmp(verb, "DELETE") == 0)
@@ -316,10 +314,10 @@ int FlistRunVerbOnEntry(SessionRec *sess, FlistContext *flist, DirEntry *entry, 
         return 0;
     }
     if (std::strcmp(verb, "XCLUDE") == 0) {
-        FlistContext *fl = SessGetCurFlist(sess);
+        FlistContext *fl = flist;
         entry->hidden = 1;
         DirEntry *to = nullptr;
-        if (fl) {
+        if (fl && fl->list) {
             for (DirEntry *e = NextInDisplay(fl, entry); e && !to; e = NextInDisplay(fl, e))
                 if (!e->hidden)
                     to = e;

@@ -1,6 +1,5 @@
 // File-list primary commands: splitting a command text at ';' and running each
 // command of the file-list table, handing an unknown word on to the general commands.
-#include <cctype>
 #include <cstring>
 #include <string>
 

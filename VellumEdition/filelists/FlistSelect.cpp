@@ -1,6 +1,5 @@
 // File-list selection, line-command typing, the pending list and the row menu:
 // the list area's procedure collects what Enter later runs.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 

@@ -268,3 +268,22 @@ TEST_F(FlistLineCmdTest, RefreshAfterAServiceAndTheFrameSize)
     EXPECT_EQ(Cur()->visible[Cur()->cursorRow - 1], Entry("f03.txt"));
     EXPECT_EQ(PlatGetFocus(), Cur()->wnd[FW_LIST]);
 }
+
+// EDIT with an initial macro starts a new instance of the program; when it
+// cannot start, the run ends there like a failed verb and opens nothing more.
+TEST_F(FlistLineCmdTest, EditWithAnInitialMacroStartsANewInstance)
+{
+    VarStorePut(sess, "ZIMACRO", "startup");
+    char program[4096];
+    ASSERT_EQ(OS_instance_program(program, sizeof program), 0);
+    OS_set_instance_program("/nonexistent/VellumEdition60");
+    Put({{"f01.txt", "E"}, {"f02.txt", "E"}});
+    FlistExecLineCmds(sess);
+    OS_set_instance_program(program);
+    VarStorePut(sess, "ZIMACRO", "");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"FILESERV130"});
+    EXPECT_EQ(SessGetTaskCount(sess), 0);
+    EXPECT_STREQ(VarStoreGet(sess, "ZNEWEDITS"), "KeepInCurrentSession");
+    EXPECT_EQ(Entry("f01.txt")->action, DIRACT_EDIT);
+    EXPECT_EQ(Entry("f02.txt")->action, DIRACT_NONE);
+}
