@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -178,6 +180,36 @@ TEST_F(PlatInputTest, MenuBarTakesItsHeightFromTheClientArea)
     PlatMenuEnableItem(menu, 43, false);
     EXPECT_EQ(PlatMenuChoose(top, 43), -1);
     EXPECT_EQ(PlatMenuChoose(top, 99), -1);
+}
+
+// A menu of the bar gets its entries when it opens, from the model as it is
+// then; a nested menu likewise when it opens in turn.
+TEST_F(PlatInputTest, MenuOfTheBarIsFilledWhenItOpens)
+{
+    PlatMenu *menu = PlatMenuCreate();
+    PlatMenu *file = PlatMenuAppendSub(menu, "&File");
+    PlatMenuAppend(file, 42, "&Open");
+    PlatMenu *recent = PlatMenuAppendSub(file, "&Recent");
+    PlatMenuAppend(recent, 44, "one.txt");
+    ASSERT_EQ(PlatSetMenu(top, menu), 0);
+    PlatMenuAppend(file, 43, "E&xit"); // after the bar was built
+    auto *bar = W(top)->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    QMenu *fileMenu = bar->actions()[0]->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    fileMenu->popup(QPoint(0, 0));
+    QStringList texts;
+    for (QAction *a : fileMenu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, QStringList({"&Open", "&Recent", "E&xit"}));
+    QMenu *recentMenu = fileMenu->actions()[1]->menu();
+    ASSERT_NE(recentMenu, nullptr);
+    recentMenu->popup(QPoint(0, 0));
+    ASSERT_EQ(recentMenu->actions().size(), 1);
+    EXPECT_EQ(recentMenu->actions()[0]->text(), "one.txt");
+    recentMenu->hide();
+    fileMenu->hide();
 }
 
 TEST_F(PlatInputTest, PopupMenuIsNotShownUnattendedButRemembered)
