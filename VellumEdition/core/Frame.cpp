@@ -352,10 +352,15 @@ void CacheRefill(TaskRec *task)
 {
     ShownLineCache &c = task->shown;
     TaskRec *cur = SessGetCurTask(SessGetCurrent());
+    // LineIsVisible for every line of a large file, with what it asks of the
+    // session found once and the links followed in place.
+    bool hidesMarkers = cur && TaskHidesMarkers(cur);
     c.total = 0;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-        if (LineIsVisible(l))
+    for (const ListNode *n = task->lines.first; n; n = n->next) {
+        const LineRec *l = reinterpret_cast<const LineRec *>(n);
+        if ((l->flags & LF_VISIBLE) && !(hidesMarkers && l->type == LINE_EXCLUDED))
             c.total++;
+    }
     c.listGen = task->lines.gen;
     c.visibleGen = SessGetVisibleGen(SessGetCurrent());
     c.curTask = cur;
