@@ -61,7 +61,6 @@ DLG_OPENER_PLACEHOLDER(DlgClrPaletteOpen, "ClrPalette")
 DLG_OPENER_PLACEHOLDER(DlgClrTypeOpen, "ClrType")
 DLG_OPENER_PLACEHOLDER(DlgClrWordOpen, "ClrWord")
 DLG_OPENER_PLACEHOLDER(DlgColorsDisplayOpen, "ColorsDisplay")
-DLG_OPENER_PLACEHOLDER(DlgCopyObjOpen, "CopyObj")
 DLG_OPENER_PLACEHOLDER(DlgDisplayCodesOpen, "DisplayCodes")
 DLG_OPENER_PLACEHOLDER(DlgDriveListOpen, "DriveList")
 DLG_OPENER_PLACEHOLDER(DlgDynListNewOpen, "DynListNew")
@@ -91,9 +90,6 @@ DLG_OPENER_PLACEHOLDER(DlgQrfFLcmdOpen, "QrfFLcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfFPcmdOpen, "QrfFPcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
 DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
-DLG_OPENER_PLACEHOLDER(DlgRenameObjOpen, "RenameObj")
-DLG_OPENER_PLACEHOLDER(DlgUserCmdOpen, "UserCmd")
-DLG_OPENER_PLACEHOLDER(DlgUserCmd2Open, "UserCmd2")
 DLG_OPENER_PLACEHOLDER(DlgWordNewOpen, "WordNew")
 DLG_OPENER_PLACEHOLDER(DlgWordsOpen, "Words")
 DLG_OPENER_PLACEHOLDER(DlgPrnSetupOpen, "PrnSetup")
@@ -145,8 +141,3 @@ void HelpCommand(SessionRec *sess, const char *rest)
     NotAvailable(sess, "HELP");
 }
 
-int UserCmdRun(SessionRec *sess, const char *)
-{
-    NotAvailable(sess, "UserCmd");
-    return -1;
-}
