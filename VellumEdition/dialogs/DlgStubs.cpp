@@ -140,4 +140,3 @@ void HelpCommand(SessionRec *sess, const char *rest)
     }
     NotAvailable(sess, "HELP");
 }
-
