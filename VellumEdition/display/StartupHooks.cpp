@@ -8,6 +8,7 @@
 #include "commands/Cursor.h"
 #include "files/LineNum.h"
 #include "commands/EnterProc.h"
+#include "commands/FileServBatch.h"
 #include "commands/Epcmd.h"
 #include "commands/Gpcmd.h"
 #include "commands/Keymap.h"
@@ -28,6 +29,7 @@
 #include "display/PosAndSize.h"
 #include "display/PrintScreen.h"
 #include "filelists/Flist.h"
+#include "filelists/FlistOps.h"
 #include "files/ClrLine.h"
 #include "files/FileHooks.h"
 #include "files/FileLoad.h"
@@ -70,6 +72,11 @@ void InstallUpperHooks()
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange});
     FlistSetHooks({PfShowHeight, MainDrawSeparator, GpcmdDispatch, KeymapGetCtrlCmd, KeymapHandleAltKey, PfKeySysKeyDown,
                    PfKeyDown});
+    FlistSetOpsHooks({FileServBatchFind,
+                      [](SessionRec *sess, const char *path, const char *operands) {
+                          return FileServBatchChange(sess, path, operands);
+                      },
+                      FileServBatchSetEor, FlatFilePrint, UserCmdRun, DlgAttributesOpen});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

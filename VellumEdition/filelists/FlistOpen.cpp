@@ -309,17 +309,3 @@ void FlistDestroyWindows(FlistContext *flist)
     PlatDestroyWindow(flist->wnd[FW_FRAME]);
     delete flist;
 }
-
-void FlistDismissLevelPop(SessionRec *sess)
-{
-    FlistContext *fl = SessGetCurFlist(sess);
-    if (!fl)
-        return;
-    if (fl->dismissLevel > 0) {
-        // Filtering levels are made by FIND and the filter commands, which
-        // this build does not have yet.
-        SessMsgf(sess, "FLIST999", "File lists are not available in this build (%s)", "FlistDismissLevelPop");
-        return;
-    }
-    CloseCurrent(sess);
-}

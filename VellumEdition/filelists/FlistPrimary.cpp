@@ -7,6 +7,7 @@
 #include "core/VarStore.h"
 #include "filelists/Flist.h"
 #include "filelists/FlistCmd.h"
+#include "filelists/FlistOps.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ std::string CollectOperand(const char *text, size_t *pos)
     return operand;
 }
 
-void NotAvailable(SessionRec *sess, const char *what)
-{
-    SessMsgf(sess, "FLIST999", "File lists are not available in this build (%s)", what);
-}
-
 // The entry under the list area's cursor, or null.
 DirEntry *CursorEntry(FlistContext *fl)
 {
@@ -83,20 +79,53 @@ void RunSelect(SessionRec *sess, const std::string &operand)
     FlistRunGeneralCommand(sess, text.c_str());
 }
 
+// The handler of each code of the file-list table (SELECT is RunSelect).
+struct FlistHandler {
+    int32_t code;
+    void (*run)(SessionRec *sess, const char *operand);
+};
+
+const FlistHandler kHandlers[] = {
+    {FL_ALLLOWER, [](SessionRec *s, const char *) { FlistCmdAllLower(s); }},
+    {FL_ALLUPPER, [](SessionRec *s, const char *) { FlistCmdAllUpper(s); }},
+    {FL_ANYWHERE, FlistCmdAnywhere},
+    {FL_ATTRIBUTES, [](SessionRec *s, const char *) { FlistCmdAttributes(s); }},
+    {FL_BOTTOM, [](SessionRec *s, const char *) { FlistCmdBottom(s); }},
+    {FL_CHANGE, [](SessionRec *s, const char *o) { FlistCmdChange(s, o); }},
+    {FL_CONFIRM, FlistCmdConfirm},
+    {FL_DOWN, FlistCmdDown},
+    {FL_FIND, [](SessionRec *s, const char *o) { FlistCmdFind(s, o); }},
+    {FL_FOREACH, FlistCmdForeach},
+    {FL_IMACRO, FlistCmdImacro},
+    {FL_LEFT, FlistCmdLeft},
+    {FL_LISTTOFILE, FlistCmdListToFile},
+    {FL_LOCATE, FlistCmdLocate},
+    {FL_MAXRECLEN, FlistCmdMaxRecLen},
+    {FL_MAKEDIR, FlistCmdMakeDir},
+    {FL_PARENT, [](SessionRec *s, const char *) { FlistCmdParent(s); }},
+    {FL_PREFIX, FlistCmdPrefix},
+    {FL_PRINT, FlistCmdPrint},
+    {FL_PROFILE, FlistCmdProfile},
+    {FL_REFRESH, [](SessionRec *s, const char *) { FlistCmdRefresh(s); }},
+    {FL_RENEXT, FlistCmdRenExt},
+    {FL_RESET, [](SessionRec *s, const char *) { FlistCmdReset(s); }},
+    {FL_RIGHT, FlistCmdRight},
+    {FL_SAVEPROJ, FlistCmdSaveProj},
+    {FL_SETEOR, FlistCmdSetEor},
+    {FL_SHOW, FlistCmdShow},
+    {FL_SORT, FlistCmdSort},
+    {FL_TOP, [](SessionRec *s, const char *) { FlistCmdTop(s); }},
+    {FL_UP, FlistCmdUp},
+    {FL_XMACRO, FlistCmdXmacro},
+};
+
 void RunCommand(SessionRec *sess, int32_t code, const std::string &operand)
 {
-    switch (code) {
-    case FL_SELECT:
-        RunSelect(sess, operand);
-        break;
-    case FL_REFRESH:
-        FlistCmdRefresh(sess);
-        break;
-    default:
-        // The scrolling, search, view, rename and settings commands come with their own modules.
-        NotAvailable(sess, (std::string(FlistCmdName(code)) + (operand.empty() ? "" : " " + operand)).c_str());
-        break;
-    }
+    if (code == FL_SELECT)
+        return RunSelect(sess, operand);
+    for (const FlistHandler &h : kHandlers)
+        if (h.code == code)
+            return h.run(sess, operand.c_str());
 }
 
 } // namespace

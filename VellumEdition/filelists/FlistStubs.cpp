@@ -1,35 +1,9 @@
-// Stand-ins for the file lists until they are built: each operation says so and does nothing.
+// Small services the file lists share: numbers with thousands separators and key tests.
 #include "filelists/Flist.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "core/Sess.h"
-#include "platform/PlatWin.h"
-
-namespace {
-
-void NotAvailable(SessionRec *sess, const char *what)
-{
-    SessMsgf(sess, "FLIST999", "File lists are not available in this build (%s)", what);
-}
-
-} // namespace
-
-int FlistCmdRefresh(SessionRec *sess)
-{
-    NotAvailable(sess, "REFRESH");
-    return -1;
-}
-
-int FlistParentDir(SessionRec *sess, const char *, char *parent)
-{
-    if (parent)
-        parent[0] = '\0';
-    NotAvailable(sess, "FlistParentDir");
-    return -1;
-}
 
 void FmtNumberWithCommas(char *out, uint64_t number)
 {

@@ -1,6 +1,7 @@
 // Operating-system layer on POSIX: robust file calls, attributes, times, folders, environment and questions.
 #include "platform/OS.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -1567,6 +1568,12 @@ int OS_path_canonical(const char *path, char *out, size_t outSize)
 }
 
 void OS_set_errno(int err) { g_lastErrno = err; }
+
+int32_t OS_serial_next()
+{
+    static std::atomic<int32_t> serial{0};
+    return ++serial;
+}
 
 int OS_sync_fs(const char *path)
 {

@@ -97,6 +97,9 @@ int OS_file_copy(SessionRec *sess, const char *source, const char *target, int o
 // anything has the name) and removed again if the copy fails. The source is
 // not followed when it is a symbolic link.
 int OS_file_copy_deferred(SessionRec *sess, const char *source, const char *target, int overwrite);
+// The next value of the process's one serial counter: 1 at the first call,
+// then one more at each call, never repeated while the process runs.
+int32_t OS_serial_next();
 // Flushes everything written to the file system that holds path. 0, or -1 without a message.
 int OS_sync_fs(const char *path);
 // Gives source's file (symbolic links followed) the second name target, when
