@@ -113,8 +113,7 @@ TEST_F(SessServicesTest, FileListStandIns)
     EXPECT_EQ(FlistNoteNewPath(sess, "/a", 0), 0);
     DirListFree(nullptr);
     EXPECT_TRUE(Messages().empty());
+    // REFRESH without a current file list re-reads nothing and says nothing.
     EXPECT_EQ(FlistCmdRefresh(sess), -1);
-    ASSERT_EQ(Messages().size(), 1u);
-    for (const ShownMsg &m : Messages())
-        EXPECT_EQ(m.id, "FLIST999");
+    EXPECT_TRUE(Messages().empty());
 }
