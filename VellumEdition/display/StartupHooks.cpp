@@ -76,7 +76,7 @@ void InstallUpperHooks()
                       [](SessionRec *sess, const char *path, const char *operands) {
                           return FileServBatchChange(sess, path, operands);
                       },
-                      FileServBatchSetEor, FlatFilePrint, UserCmdRun, DlgAttributesOpen});
+                      FileServBatchSetEor, FlatFilePrint, UserCmdRun, DlgAttributesOpen, nullptr});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

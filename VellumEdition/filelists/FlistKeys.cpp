@@ -130,6 +130,8 @@ void UpKey(SessionRec *sess, FlistContext *fl, PlatWnd *wnd)
         PutCursor(sess, fl, fl->cursorRow - 1, fl->cursorCol);
     } else if (fl->topRow != 0) {
         FlistExecPrimaryCmds(sess, "UP 1");
+        if (SessGetCurFlist(sess) == fl) // the cursor stays on the first row
+            PutCursor(sess, fl, 1, fl->cursorCol > 0 ? fl->cursorCol : 1);
     } else {
         LeaveList(fl);
     }
@@ -143,7 +145,10 @@ void DownKey(SessionRec *sess, FlistContext *fl, PlatWnd *wnd)
     } else if (fl->cursorRow < visible) {
         PutCursor(sess, fl, fl->cursorRow + 1, fl->cursorCol);
     } else if (RowsBelow(fl)) {
+        const int32_t col = fl->cursorCol;
         FlistExecPrimaryCmds(sess, "DOWN 1");
+        if (SessGetCurFlist(sess) == fl) // the cursor stays on the last row
+            PutCursor(sess, fl, FlistVisibleRows(fl), col > 0 ? col : 1);
     } else {
         LeaveList(fl);
     }

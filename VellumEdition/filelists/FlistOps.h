@@ -23,7 +23,11 @@ struct FlistOpsHooks {
     void (*printFile)(SessionRec *sess, const char *path, const char *title);       // FlatFilePrint
     int (*userCmdRun)(SessionRec *sess, const char *name);                          // UserCmdRun
     void (*attributesOpen)(SessionRec *sess);                                       // DlgAttributesOpen
+    // Told of each file-list table command just before it runs (its row's name
+    // and the operand); null in the program, set by tests that watch the dispatch.
+    void (*commandRun)(SessionRec *sess, const char *name, const char *operand);
 };
+const FlistOpsHooks &FlistGetOpsHooks();
 void FlistSetOpsHooks(const FlistOpsHooks &hooks);
 int FlistBatchFind(SessionRec *sess, const char *path, const char *operands);
 int FlistBatchChange(SessionRec *sess, const char *path, const char *operands);

@@ -10,6 +10,8 @@ FlistOpsHooks g_opsHooks{};
 
 void FlistSetOpsHooks(const FlistOpsHooks &hooks) { g_opsHooks = hooks; }
 
+const FlistOpsHooks &FlistGetOpsHooks() { return g_opsHooks; }
+
 int FlistBatchFind(SessionRec *sess, const char *path, const char *operands)
 {
     return g_opsHooks.batchFind ? g_opsHooks.batchFind(sess, path, operands) : 0;

@@ -123,6 +123,8 @@ void RunCommand(SessionRec *sess, int32_t code, const std::string &operand)
 {
     if (code == FL_SELECT)
         return RunSelect(sess, operand);
+    if (const FlistOpsHooks &hooks = FlistGetOpsHooks(); hooks.commandRun)
+        hooks.commandRun(sess, FlistCmdName(code), operand.c_str());
     for (const FlistHandler &h : kHandlers)
         if (h.code == code)
             return h.run(sess, operand.c_str());

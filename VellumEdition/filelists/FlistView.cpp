@@ -149,6 +149,7 @@ int FlistCmdRefresh(SessionRec *sess)
     FlistContext *fl = SessGetCurFlist(sess);
     if (!fl)
         return -1;
+    fl->refreshWanted = 0; // the re-read asked for is this one
     if (FlistBuildEntries(sess) != 0)
         return -1;
     fl->frameRepaint = 0;

@@ -288,7 +288,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     static const char *const kCommands[] = {
         "PRINT",
         "KEYS", "LISTRECENT", "HELP x",
-        "FONTSET x", "FILEOPENCOD", "PCMDFILELIST TOP", "HELP",
+        "FONTSET x", "FILEOPENCOD", "HELP",
     };
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);

@@ -306,12 +306,14 @@ TEST_F(SessStackTest, ChangedFileListIsRefreshedOnReturn)
 {
     auto *fl = new FlistContext{};
     fl->refreshWanted = 1;
+    fl->topRow = 3;
     SessPushFlist(sess, fl);
     SessPushActivity(sess, "filelist", "FLIST");
     SessPushActivity(sess, "dialog", "dummy");
     SessPopActivity(sess);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].text.find("REFRESH"), std::string::npos);
+    // REFRESH ran: the request is met and the list starts at its top again.
+    EXPECT_EQ(fl->refreshWanted, 0);
+    EXPECT_EQ(fl->topRow, 0);
     SessPopFlist(sess);
     delete fl;
 }

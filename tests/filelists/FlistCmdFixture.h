@@ -1,6 +1,6 @@
 // Shared fixture of the file-list command tests: a file list over a folder of
 // files, the texts handed on to the general commands, the texts posted to the
-// main window, and the file-list commands that answered "not available".
+// main window, and the file-list commands that ran.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "FlistTestFixture.h"
 #include "filelists/FlistCmd.h"
+#include "filelists/FlistOps.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatTest.h"
 
@@ -22,6 +23,13 @@ protected:
         FlistHooks hooks = saved;
         hooks.runGeneralCommand = [](SessionRec *, const char *text) { Captured().push_back(text); };
         FlistSetHooks(hooks);
+        savedOps = FlistGetOpsHooks();
+        FlistOpsHooks ops = savedOps;
+        ops.commandRun = [](SessionRec *, const char *name, const char *operand) {
+            RanList().push_back(std::string(name) + (*operand ? " " : "") + operand);
+        };
+        FlistSetOpsHooks(ops);
+        RanList().clear();
         mainProc = PlatSetWindowProc(main, RecordPosts);
         MainProc() = mainProc;
         PlatTestClearKeyState();
@@ -33,6 +41,7 @@ protected:
         PlatTestClearKeyState();
         PlatTestAnswersClear();
         FlistSetHooks(saved);
+        FlistSetOpsHooks(savedOps);
         FlistFixture::TearDown();
     }
 
@@ -50,6 +59,16 @@ protected:
         static std::vector<std::string> texts;
         return texts;
     }
+    static std::vector<std::string> &RanList()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    void ClearMessages()
+    {
+        FlistFixture::ClearMessages();
+        RanList().clear();
+    }
     static std::vector<std::string> &Posted()
     {
         static std::vector<std::string> texts;
@@ -61,18 +80,8 @@ protected:
         return proc;
     }
 
-    // The file-list commands that ran, as their "not available" answers name them.
-    std::vector<std::string> Ran() const
-    {
-        std::vector<std::string> out;
-        for (const ShownMsg &m : Messages()) {
-            if (m.id != "FLIST999")
-                continue;
-            size_t open = m.text.find('('), close = m.text.rfind(')');
-            out.push_back(m.text.substr(open + 1, close - open - 1));
-        }
-        return out;
-    }
+    // The file-list commands that ran since the last ClearMessages: word and operand.
+    std::vector<std::string> Ran() const { return RanList(); }
     std::vector<std::string> Ids() const
     {
         std::vector<std::string> out;
@@ -114,5 +123,6 @@ protected:
     }
 
     FlistHooks saved{};
+    FlistOpsHooks savedOps{};
     WNDPROC mainProc = nullptr;
 };

@@ -134,6 +134,11 @@ TEST_F(FlistKeysTest, CursorKeysMoveOrScroll)
     EXPECT_EQ(fl->cursorRow, last);
     Key(W(FW_LIST), VK_DOWN);
     EXPECT_EQ(Ran(), std::vector<std::string>{"DOWN 1"});
+    // DOWN 1 scrolled by one row and left the cursor on the last row.
+    EXPECT_EQ(fl->topRow, 1);
+    EXPECT_EQ(fl->cursorRow, last);
+    fl->topRow = 0;
+    FlistPaint(sess, 1);
     Reset();
     Key(W(FW_LIST), VK_UP);
     EXPECT_EQ(fl->cursorRow, last - 1);

@@ -152,7 +152,9 @@ TEST_F(FlistLineCmdTest, FailedRunKeepsWhatItDidNotReach)
     ClearMessages();
     FlistExecLineCmds(sess);
     EXPECT_TRUE(ListIds().empty());
-    EXPECT_EQ(Entry("f05.txt")->action, DIRACT_TOUCH);
+    // The touch ran: its file service asked for the re-read, which makes the rows anew.
+    EXPECT_EQ(Ran(), std::vector<std::string>{"REFRESH"});
+    EXPECT_EQ(Entry("f05.txt")->action, DIRACT_NONE);
     EXPECT_TRUE(PendingNames().empty());
 }
 
@@ -254,7 +256,8 @@ TEST_F(FlistLineCmdTest, RefreshAfterAServiceAndTheFrameSize)
 {
     Put({{"f02.txt", "T"}});
     FlistExecLineCmds(sess);
-    EXPECT_EQ(Entry("f02.txt")->action, DIRACT_TOUCH);
+    // The re-read made the rows anew, so the new row shows no action.
+    EXPECT_EQ(Entry("f02.txt")->action, DIRACT_NONE);
     EXPECT_EQ(Ran(), std::vector<std::string>{"REFRESH"});
     EXPECT_TRUE(FrameHasItsSize());
     // A locked list is repainted instead, and the cursor goes back to the row.

@@ -384,6 +384,24 @@ TEST_F(FlistOpsTest, ListToFileWritesThePathOrSaysItCouldNot)
     EXPECT_FALSE(Shown("PCMDFLIST115"));
 }
 
+TEST_F(FlistOpsTest, ListFilesAfterFindLevelsAndShowCompareByteForByte)
+{
+    Open();
+    const std::string plain = temp + "/plain.txt", narrowed = temp + "/narrow.txt", back = temp + "/back.txt";
+    FlistCmdListToFile(sess, plain.c_str());
+    FlistCmdFind(sess, "needle");
+    FlistCmdShow(sess, "DIRS");
+    FlistCmdShow(sess, "DIRS");
+    FlistCmdFind(sess, "gamma");
+    FlistCmdListToFile(sess, narrowed.c_str());
+    EXPECT_EQ(ReadFile(narrowed).find("a.txt"), std::string::npos);
+    EXPECT_NE(ReadFile(narrowed).find("c.txt"), std::string::npos);
+    FlistDismissLevelPop(sess);
+    FlistDismissLevelPop(sess);
+    FlistCmdListToFile(sess, back.c_str());
+    EXPECT_EQ(ReadFile(back), ReadFile(plain));
+}
+
 TEST_F(FlistOpsTest, SaveProjWritesTheListedFiles)
 {
     VarStorePut(sess, "ZPATH.PROJECTS", temp.c_str());

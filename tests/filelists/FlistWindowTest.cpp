@@ -399,8 +399,8 @@ TEST_F(FlistWindowTest, QueuedCommandsRunOnceAndAreEmptied)
     Open();
     ASSERT_NE(Cur(), nullptr);
     EXPECT_STREQ(VarStoreGet(sess, "ZOPEN.QUEUECMD"), "");
-    // The primary commands of a list come with a later part of this build.
-    EXPECT_EQ(MsgText("FLIST999"), "File lists are not available in this build (SORT SIZE D)");
+    EXPECT_FALSE(Shown("FLIST999"));
+    EXPECT_STREQ(VarStoreGet(sess, "ZFLIST.LASTSORT"), "SIZE D");
 }
 
 TEST_F(FlistWindowTest, EndAtLevelZeroClosesAndUncoversTheListBelow)
