@@ -4,6 +4,7 @@
 
 #include "DlgShowFixture.h"
 #include "commands/Epcmd.h"
+#include "dialogs/DlgApply.h"
 #include "dialogs/DlgFileProf.h"
 #include "dialogs/PropSheet.h"
 
@@ -378,6 +379,31 @@ TEST_F(DlgFileProfTest, ProfilesListsTypesAndOkWithoutASelectionShowsItAgain)
     EXPECT_EQ(Get("FPType.BtnPushed"), "Edit");
     EXPECT_TRUE(Shown("DLGFILEPROF25"));
     EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG FPTYPE");
+}
+
+TEST_F(DlgFileProfTest, TheTypeListShowsFolderRowsAndHidesLaterNamesOfTheSameType)
+{
+    Profile("TXT", kVarProfile);
+    Profile("cob", kVarProfile);
+    WriteFile(profDir + "/notes.txt", "not a profile\n");
+    ObjTypeList(sess, "ZPATH.FILEPROFILES", "*.FP", "FPType.Type");
+    EXPECT_EQ(Get("FPType.Type.0"), "2");
+    EXPECT_EQ(Get("FPType.Type.1"), "COB");
+    EXPECT_EQ(Get("FPType.Type.2"), "TXT");
+    const std::string shared = tmpDir + "/shared", empty = tmpDir + "/empty";
+    fs::create_directories(shared);
+    fs::create_directories(empty);
+    WriteFile(shared + "/Txt.FP", kVarProfile);
+    WriteFile(shared + "/C.fp", kVarProfile);
+    Put("ZPATH.FILEPROFILES", profDir + ";" + shared + "/;" + empty);
+    ObjTypeList(sess, "ZPATH.FILEPROFILES", "*.FP", "FPType.Type");
+    EXPECT_EQ(Get("FPType.Type.0"), "6");
+    EXPECT_EQ(Get("FPType.Type.1"), "<In: " + DlgUpper(profDir) + "/>");
+    EXPECT_EQ(Get("FPType.Type.2"), "COB");
+    EXPECT_EQ(Get("FPType.Type.3"), "TXT");
+    EXPECT_EQ(Get("FPType.Type.4"), "<In: " + DlgUpper(shared) + "/>");
+    EXPECT_EQ(Get("FPType.Type.5"), "C");
+    EXPECT_EQ(Get("FPType.Type.6"), "<In: " + DlgUpper(empty) + "/>");
 }
 
 TEST_F(DlgFileProfTest, ProfilesCancelEndsTheList)
