@@ -27,6 +27,14 @@ int XmacArgCount(const MacroNode *call)
     return n;
 }
 
+bool XmacArgCountIs(CompBlk *blk, MacroNode *call, int n, const char *message)
+{
+    if (XmacArgCount(call) == n)
+        return true;
+    XmacBuiltinError(blk, call, message);
+    return false;
+}
+
 int XmacArgIsVarRef(const MacroNode *arg)
 {
     return arg && arg->kind == NK_VARREF;

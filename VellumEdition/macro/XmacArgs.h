@@ -62,6 +62,16 @@ bool XmacEvalArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a
         a.count = n;
     return XmacEvalArgsInto(blk, func, call, from, n, a.text, a.len, a.var, a.kept);
 }
+// True when the call has exactly n arguments; else reports the built-in's
+// message at the call (ending the run) and gives false.
+bool XmacArgCountIs(CompBlk *blk, MacroNode *call, int n, const char *message);
+// The opening of a built-in with exactly N arguments: the count checked as
+// XmacArgCountIs does, then all N evaluated into a; false when either ended the run.
+template <int N>
+bool XmacTakeArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a, const char *countMessage)
+{
+    return XmacArgCountIs(blk, call, N, countMessage) && XmacEvalArgs(blk, func, call, a);
+}
 // The n-th argument node (0-based), or null.
 MacroNode *XmacArgNode(MacroNode *call, int n);
 

@@ -19,14 +19,6 @@ namespace {
 
 constexpr size_t kRecordBuf = 1023; // a read gives at most 1022 characters
 
-bool CountIs(CompBlk *blk, MacroNode *call, int n, const char *message)
-{
-    if (XmacArgCount(call) == n)
-        return true;
-    XmacBuiltinError(blk, call, message);
-    return false;
-}
-
 // A name holding "/" is used as given; any other is taken in the folder.
 // False when the name is empty or the path would be longer than a path may be.
 bool JoinName(const char *folder, const char *name, std::string &out)
@@ -89,10 +81,9 @@ bool CopyName(CompBlk *blk, MacroNode *call, const char *name, const char *messa
 
 const char *XmacFileOpen(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=file-name, P2=open-mode"))
-        return "0";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0 || a.len[1] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=file-name, P2=open-mode") ||
+        a.len[0] == 0 || a.len[1] == 0)
         return "0";
     MacroEnv *env = blk->env;
     std::string path;
@@ -111,10 +102,8 @@ const char *XmacFileOpen(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileClose(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=file-handle"))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-handle"))
         return nullptr;
     int slot = SlotOf(blk, a.text[0]);
     if (slot >= 0) {
@@ -126,7 +115,7 @@ const char *XmacFileClose(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileRecRead(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=file-handle, P2=record-receiver-buf"))
+    if (!XmacArgCountIs(blk, call, 2, "RUNTIME: two parameters required, P1=file-handle, P2=record-receiver-buf"))
         return "ERROR";
     MacroNode *p2 = XmacArgNode(call, 1);
     if (!XmacArgIsVarRef(p2)) {
@@ -157,10 +146,8 @@ const char *XmacFileRecRead(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileRecWrite(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=file-handle, P2=record"))
-        return "ERROR";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=file-handle, P2=record"))
         return "ERROR";
     int slot = SlotOf(blk, a.text[0]);
     if (slot < 0) {
@@ -172,10 +159,10 @@ const char *XmacFileRecWrite(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileCopy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=source-file-name, P2=target-file-name"))
-        return "ERROR";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0 || a.len[1] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a,
+                      "RUNTIME: two parameters required, P1=source-file-name, P2=target-file-name") ||
+        a.len[0] == 0 || a.len[1] == 0)
         return "ERROR";
     std::string source, target;
     if (!CopyName(blk, call, a.text[0], "RUNTIME: source-file-name must be fully qualified when edit/browse not active.",
@@ -202,11 +189,10 @@ const char *XmacFileCopy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileDelete(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=file-spec"))
-        return "ERROR";
     XmacArgs<1> a;
     std::string path;
-    if (!XmacEvalArgs(blk, caller, call, a) || !MacroDirName(blk, a.text[0], path))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") ||
+        !MacroDirName(blk, a.text[0], path))
         return "ERROR";
     if (!OS_name_exists(path.c_str()))
         return "OK";
@@ -219,7 +205,7 @@ const char *XmacFileDelete(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileRename(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=old-file-name  P2=new-file-name"))
+    if (!XmacArgCountIs(blk, call, 2, "RUNTIME: two parameters required, P1=old-file-name  P2=new-file-name"))
         return "ERROR";
     XmacArgs<2> a;
     std::string from, to;
@@ -232,31 +218,26 @@ const char *XmacFileRename(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileExist(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=file-spec"))
-        return "FALSE";
     XmacArgs<1> a;
     std::string path;
-    if (!XmacEvalArgs(blk, caller, call, a) || !MacroDirName(blk, a.text[0], path))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") ||
+        !MacroDirName(blk, a.text[0], path))
         return "FALSE";
     return XmacTruth(OS_file_exists(CompBlkGetSession(blk), path.c_str()) != 0);
 }
 
 const char *XmacFileIsDir(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=file-spec"))
-        return "FALSE";
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") || a.len[0] == 0)
         return "FALSE";
     return XmacTruth(OS_file_is_dir(CompBlkGetSession(blk), a.text[0]) != 0);
 }
 
 const char *XmacFileStatus(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameters required, P1=fully-qualified-file-name"))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameters required, P1=fully-qualified-file-name"))
         return nullptr;
     std::string path = blk->macroDir;
     if (a.len[0] > 0 && !MacroDirName(blk, a.text[0], path))
@@ -268,11 +249,10 @@ const char *XmacFileStatus(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFilePrint(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=file-name"))
-        return nullptr;
     XmacArgs<1> a;
     std::string path;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0 || !MacroDirName(blk, a.text[0], path))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-name") || a.len[0] == 0 ||
+        !MacroDirName(blk, a.text[0], path))
         return nullptr;
     FileServPrintPath(CompBlkGetSession(blk), path.c_str());
     return nullptr;

@@ -21,15 +21,6 @@ bool IsAlpha(unsigned char c) { return IsUpper(c) || IsLower(c); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(unsigned char c) { return IsAlpha(c) || IsDigit(c); }
 
-// Reports the built-in's message when the call has not exactly n arguments.
-bool CountIs(CompBlk *blk, MacroNode *call, int n, const char *message)
-{
-    if (XmacArgCount(call) == n)
-        return true;
-    XmacBuiltinError(blk, call, message);
-    return false;
-}
-
 // Stores len bytes as the new value of the target (no target: nothing changes).
 void SetTarget(CompBlk *blk, MacroVar *target, const char *text, size_t len)
 {
@@ -50,10 +41,8 @@ using ClassFn = bool (*)(unsigned char);
 
 const char *IsAll(CompBlk *blk, MacroFunc *caller, MacroNode *call, ClassFn inClass)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=string"))
-        return "FALSE";
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=string") || a.len[0] == 0)
         return "FALSE";
     for (int32_t i = 0; i < a.len[0]; i++)
         if (!inClass(static_cast<unsigned char>(a.text[0][i])))
@@ -65,10 +54,8 @@ const char *IsAll(CompBlk *blk, MacroFunc *caller, MacroNode *call, ClassFn inCl
 template <typename Change>
 const char *ChangeTarget(CompBlk *blk, MacroFunc *caller, MacroNode *call, Change change)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=string"))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=string") || a.len[0] == 0)
         return nullptr;
     char buf[kBuf];
     memcpy(buf, a.text[0], static_cast<size_t>(a.len[0]));
@@ -79,10 +66,9 @@ const char *ChangeTarget(CompBlk *blk, MacroFunc *caller, MacroNode *call, Chang
 
 const char *Strip(CompBlk *blk, MacroFunc *caller, MacroNode *call, bool leading, const char *tooLong)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=target-string, P2=strip-pattern-string"))
-        return nullptr;
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a,
+                      "RUNTIME: two parameters required, P1=target-string, P2=strip-pattern-string"))
         return nullptr;
     if (a.len[1] != 1) {
         XmacBuiltinError(blk, call, tooLong);
@@ -131,8 +117,9 @@ Word NextWord(const char *s, int32_t len, int32_t i, const char *delims, int32_t
 
 const char *Parse(CompBlk *blk, MacroFunc *caller, MacroNode *call, bool quotes)
 {
-    if (!CountIs(blk, call, 3,
-                 "RUNTIME: three parameters required, P1=array-receiver, P2=source-string, P3=parse-pattern-string"))
+    if (!XmacArgCountIs(
+            blk, call, 3,
+            "RUNTIME: three parameters required, P1=array-receiver, P2=source-string, P3=parse-pattern-string"))
         return "0";
     MacroNode *p1 = call->second;
     if (!XmacArgIsVarRef(p1)) {
@@ -191,10 +178,8 @@ struct SpliceTexts {
 
 const char *StrCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=string1, P2=string2"))
-        return "1";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=string1, P2=string2"))
         return "1";
     switch (Compare(a.text[0], a.len[0], a.text[1], a.len[1])) {
     case -1: return "-1";
@@ -205,10 +190,8 @@ const char *StrCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrNCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3, "RUNTIME: three parameters required, P1=string1, P2=string2, P3=count"))
-        return "1";
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: three parameters required, P1=string1, P2=string2, P3=count"))
         return "1";
     int32_t count = XmacArgNumber(a.text[2]);
     // The ending zero takes part, so a text that is a prefix of the other is below it.
@@ -229,10 +212,8 @@ const char *StrNCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrLen(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=string"))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=string"))
         return nullptr;
     return XmacAnswerInt(blk, a.len[0]);
 }
@@ -275,10 +256,8 @@ const char *StrCompose(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrGenStr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=pattern-string, P2=target-length"))
-        return nullptr;
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=pattern-string, P2=target-length"))
         return nullptr;
     int32_t n = XmacArgNumber(a.text[1]);
     if (a.len[0] == 0 || n == 0) {
@@ -296,10 +275,9 @@ const char *StrGenStr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrGetSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3, "RUNTIME: three parameters required, P1=source-string, P2=start-col, P3=length"))
-        return nullptr;
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a,
+                      "RUNTIME: three parameters required, P1=source-string, P2=start-col, P3=length"))
         return nullptr;
     int64_t s = XmacArgNumber(a.text[1]), c = XmacArgNumber(a.text[2]);
     if (s < 1) {
@@ -319,10 +297,9 @@ const char *StrGetSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrFindSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3, "RUNTIME: three parameters required, P1=source-string, P2=find-string, P3=start-col"))
-        return "0";
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a,
+                      "RUNTIME: three parameters required, P1=source-string, P2=find-string, P3=start-col"))
         return "0";
     if (a.len[1] == 0) {
         XmacBuiltinError(blk, call, "RUNTIME: parm2, string is null");
@@ -344,10 +321,8 @@ const char *StrFindSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrFindLast(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=source-string, P2=find-string"))
-        return "0";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=source-string, P2=find-string"))
         return "0";
     if (a.len[1] == 0) {
         XmacBuiltinError(blk, call, "RUNTIME: parm2, string is null");
@@ -371,10 +346,8 @@ const char *StrParseX(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrParseWord(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=string, P2=parse-column"))
-        return nullptr;
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=string, P2=parse-column"))
         return nullptr;
     const auto *s = reinterpret_cast<const unsigned char *>(a.text[0]);
     int32_t col = std::max(XmacArgNumber(a.text[1]), 1);
@@ -415,10 +388,9 @@ const char *StrIsUpper(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrIsInSet(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=check-string, P2=set-string"))
-        return "FALSE";
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a) || a.len[0] == 0 || a.len[1] == 0)
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=check-string, P2=set-string") ||
+        a.len[0] == 0 || a.len[1] == 0)
         return "FALSE";
     const char *set = a.text[1];
     const char *end = set + a.len[1];
@@ -430,7 +402,7 @@ const char *StrIsInSet(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrCat(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=target-string, P2=catenate-string"))
+    if (!XmacArgCountIs(blk, call, 2, "RUNTIME: two parameters required, P1=target-string, P2=catenate-string"))
         return nullptr;
     if (!XmacArgIsVarRef(call->second)) {
         XmacBuiltinError(blk, call, "RUNTIME: parm1 must be a variable");
@@ -452,10 +424,8 @@ const char *StrCat(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrCpy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=target-string, P2=copy-string"))
-        return nullptr;
     XmacArgs<2> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=target-string, P2=copy-string"))
         return nullptr;
     char buf[kBuf];
     memcpy(buf, a.text[1], static_cast<size_t>(a.len[1]));
@@ -465,11 +435,9 @@ const char *StrCpy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrNCpy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3,
-                 "RUNTIME: three parameters required, P1=target-string, P2=copy-string, P3=max-copy-length"))
-        return nullptr;
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a,
+                      "RUNTIME: three parameters required, P1=target-string, P2=copy-string, P3=max-copy-length"))
         return nullptr;
     int32_t n = std::clamp(XmacArgNumber(a.text[2]), 0, a.len[1]);
     char buf[kBuf];
@@ -480,7 +448,8 @@ const char *StrNCpy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrCenter(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3, "RUNTIME: three parameters required, P1=string-to-center, P2=pad-string, P3=length"))
+    if (!XmacArgCountIs(blk, call, 3,
+                        "RUNTIME: three parameters required, P1=string-to-center, P2=pad-string, P3=length"))
         return nullptr;
     XmacArgs<3> a;
     if (!XmacEvalArgs(blk, caller, call, a, 0, 2))
@@ -518,10 +487,8 @@ namespace {
 // their messages, then the new value built in a copy.
 const char *Splice(CompBlk *blk, MacroFunc *caller, MacroNode *call, bool insert, const SpliceTexts &msg)
 {
-    if (!CountIs(blk, call, 3, msg.countMsg))
-        return nullptr;
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, msg.countMsg))
         return nullptr;
     int64_t col = XmacArgNumber(a.text[2]);
     int64_t baseLen = a.len[0], addLen = a.len[1];
@@ -572,10 +539,8 @@ const char *StrOvlSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *StrDelSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 3, "RUNTIME: three parameters required, P1=string, P2=start-col, P3=length"))
-        return nullptr;
     XmacArgs<3> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: three parameters required, P1=string, P2=start-col, P3=length"))
         return nullptr;
     int64_t s = XmacArgNumber(a.text[1]), c = XmacArgNumber(a.text[2]);
     if (s < 1) {

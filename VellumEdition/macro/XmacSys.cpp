@@ -11,14 +11,6 @@
 
 namespace {
 
-bool CountIs(CompBlk *blk, MacroNode *call, int n, const char *message)
-{
-    if (XmacArgCount(call) == n)
-        return true;
-    XmacBuiltinError(blk, call, message);
-    return false;
-}
-
 // Switches the function's trace off (flag, count and count mode).
 void TraceOff(MacroFunc *func)
 {
@@ -31,7 +23,7 @@ void TraceOff(MacroFunc *func)
 
 const char *XmacMsg(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=message-text"))
+    if (!XmacArgCountIs(blk, call, 1, "RUNTIME: one parameter required, P1=message-text"))
         return nullptr;
     XmacArgs<1> a;
     if (XmacEvalArgs(blk, caller, call, a) && a.len[0] > 0)
@@ -41,7 +33,7 @@ const char *XmacMsg(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacMsgWithId(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 2, "RUNTIME: two parameters required, P1=message-ID, P2=message-text"))
+    if (!XmacArgCountIs(blk, call, 2, "RUNTIME: two parameters required, P1=message-ID, P2=message-text"))
         return nullptr;
     XmacArgs<2> a;
     if (XmacEvalArgs(blk, caller, call, a) && a.len[0] > 0 && a.len[1] > 0)
@@ -77,10 +69,8 @@ const char *XmacPutEnv(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacNegate(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    if (!CountIs(blk, call, 1, "RUNTIME: one parameter required, P1=boolean-state"))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=boolean-state"))
         return nullptr;
     if (strcmp(a.text[0], "TRUE") == 0)
         return "FALSE";
@@ -109,10 +99,8 @@ const char *XmacDate(CompBlk *blk, MacroFunc *, MacroNode *)
 const char *XmacTrace(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
     static const char kUsage[] = "RUNTIME: one parameter required, P1=number, or 'on', or 'off'";
-    if (!CountIs(blk, call, 1, kUsage))
-        return nullptr;
     XmacArgs<1> a;
-    if (!XmacEvalArgs(blk, caller, call, a))
+    if (!XmacTakeArgs(blk, caller, call, a, kUsage))
         return nullptr;
     if (a.len[0] == 0 || a.len[0] > XMAC_TEXT_MAX) {
         XmacBuiltinError(blk, call, kUsage);
