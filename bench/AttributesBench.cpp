@@ -42,17 +42,10 @@ void MakeWritable(const std::string &dir)
         std::fprintf(stderr, "chmod u+w failed\n");
 }
 
+// The best of kRuns timings of run(), each on files made writable again first.
 template <typename F> double BestSeconds(const std::string &dir, F run)
 {
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        MakeWritable(dir);
-        auto t0 = std::chrono::steady_clock::now();
-        run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
+    return BenchBestSeconds(kRuns, [&] { MakeWritable(dir); }, run);
 }
 
 } // namespace

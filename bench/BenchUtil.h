@@ -1,6 +1,8 @@
 // Shared set-up of the benchmarks: sessions, tasks built in memory, and big files on disk.
 #pragma once
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/Undo.h"
+#include "core/VarStore.h"
 #include "files/FileProf.h"
 
 // A new session, initialised and made current.
@@ -80,3 +83,58 @@ inline TaskRec *BenchOpenFile(SessionRec *sess, const std::string &path)
     TaskLoad(task);
     return task;
 }
+
+// The shortest wall-clock time in seconds of `runs` calls of run(); before()
+// runs ahead of each call, outside the timing (to reset what run() changes).
+template <typename Before, typename Run>
+double BenchBestSeconds(int runs, Before before, Run run)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        auto t0 = std::chrono::steady_clock::now();
+        run();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = s < best ? s : best;
+    }
+    return best;
+}
+template <typename Run>
+double BenchBestSeconds(int runs, Run run)
+{
+    return BenchBestSeconds(runs, [] {}, run);
+}
+
+// The macro benchmarks' world: a fresh folder /tmp/<name>.XXXXXX holding the
+// installation (LYMVE60, LYMVE60RW) and the temporary folder, which is itself
+// the macro folder, and a current session over it; removed at the end.
+struct BenchMacroEnv {
+    std::string dir;
+    SessionRec *sess = nullptr;
+
+    explicit BenchMacroEnv(const char *name)
+    {
+        std::string templ = std::string("/tmp/") + name + ".XXXXXX";
+        dir = mkdtemp(templ.data());
+        std::filesystem::create_directories(dir + "/inst/Macros");
+        std::filesystem::create_directories(dir + "/rw");
+        std::filesystem::create_directories(dir + "/temp");
+        setenv("LYMVE60", (dir + "/inst").c_str(), 1);
+        setenv("LYMVE60RW", (dir + "/rw").c_str(), 1);
+        sess = BenchNewSession();
+        VarStorePut(sess, "ZPATH.TEMP", (dir + "/temp").c_str());
+        VarStorePut(sess, "ZPATH.MACROS", dir.c_str());
+    }
+    BenchMacroEnv(const BenchMacroEnv &) = delete;
+    BenchMacroEnv &operator=(const BenchMacroEnv &) = delete;
+    ~BenchMacroEnv()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // Writes the text as the file <name> in the folder.
+    void Write(const std::string &name, const std::string &text) const
+    {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    }
+};

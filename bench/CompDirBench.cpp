@@ -50,14 +50,7 @@ void MakeFolders(const std::string &root, int big, int small)
 template <typename F> double BestSeconds(F run)
 {
     run(); // warms the page cache
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
+    return BenchBestSeconds(5, run);
 }
 
 void Compare(SessionRec *sess, const std::string &root, int big, int small)

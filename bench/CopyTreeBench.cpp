@@ -31,18 +31,16 @@ void MakeTree(const std::string &root)
     }
 }
 
+// The best of five timings of run(), each into a target removed and synced first.
 template <typename F> double BestSeconds(const std::string &target, F run)
 {
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        fs::remove_all(target);
-        std::system("sync");
-        auto t0 = std::chrono::steady_clock::now();
-        run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
+    return BenchBestSeconds(
+        5,
+        [&] {
+            fs::remove_all(target);
+            std::system("sync");
+        },
+        run);
 }
 
 } // namespace

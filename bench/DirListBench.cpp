@@ -66,21 +66,9 @@ void MakeFlatFolder(const std::string &root)
     std::ofstream(root + "/.complete") << "1\n";
 }
 
-template <typename F> double BestSeconds(F run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
-}
-
 double Shell(const std::string &cmd)
 {
-    return BestSeconds([&] {
+    return BenchBestSeconds(kRuns, [&] {
         if (std::system(cmd.c_str()) != 0)
             std::fprintf(stderr, "failed: %s\n", cmd.c_str());
     });
@@ -182,7 +170,7 @@ int main()
     MakeFlatFolder(flat);
     std::system(("ls -f '" + flat + "' >/dev/null").c_str());
     double lsl = Shell("ls -l '" + flat + "' >/dev/null");
-    double read = BestSeconds([&] {
+    double read = BenchBestSeconds(kRuns, [&] {
         DirListHeader *one = DirList(sess, nullptr, flat.c_str(), "*.*", "*.*", 1, 1, 0);
         DirListSort(sess, one, "NAME");
         DirListFree(one);

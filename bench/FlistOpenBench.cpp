@@ -48,18 +48,6 @@ void MakeFolder(const std::string &root)
     std::ofstream(root + "/.complete") << "1\n";
 }
 
-template <typename F> double Best(F run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
-}
-
 // A session with a main window of 1024 x 768, the stock fixed font as the
 // dialog font and the default file-list settings.
 SessionRec *WindowedSession()
@@ -101,7 +89,7 @@ int main(int argc, char **argv)
     SessionRec *sess = WindowedSession();
 
     std::system(("ls -l '" + folder + "' >/dev/null").c_str()); // warm the page cache
-    double ls = Best([&] { std::system(("ls -l '" + folder + "' >/dev/null").c_str()); });
+    double ls = BenchBestSeconds(kRuns, [&] { std::system(("ls -l '" + folder + "' >/dev/null").c_str()); });
     int32_t rows = 0;
     double open = 1e9;
     for (int i = 0; i < kRuns; ++i) {

@@ -9,11 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "BenchUtil.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "macro/Xmac.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,45 +21,15 @@ const char kLoopMacro[] = "int i;\nint s;\nvoid main(void)\n{\n    i = 0;\n    s
                           "    while (i < 1000000)\n    {\n        s = s + 2;\n        i = i + 1;\n    }\n}\n";
 const char kLoopRexx[] = "i = 0\ns = 0\ndo while i < 1000000\n  s = s + 2\n  i = i + 1\nend\n";
 
-struct BenchEnv {
-    std::string dir;
-    SessionRec *sess = nullptr;
-
-    BenchEnv()
-    {
-        char templ[] = "/tmp/macrobench.XXXXXX";
-        dir = mkdtemp(templ);
-        fs::create_directories(dir + "/inst/Macros");
-        fs::create_directories(dir + "/rw");
-        fs::create_directories(dir + "/temp");
-        setenv("LYMVE60", (dir + "/inst").c_str(), 1);
-        setenv("LYMVE60RW", (dir + "/rw").c_str(), 1);
-        sess = SessNew();
-        SessInit(sess);
-        SessSetCurrent(sess);
-        VarStorePut(sess, "ZPATH.TEMP", (dir + "/temp").c_str());
-        VarStorePut(sess, "ZPATH.MACROS", dir.c_str());
-    }
-    ~BenchEnv()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void Write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    }
-};
-
-BenchEnv &Env()
+BenchMacroEnv &Env()
 {
-    static BenchEnv env;
+    static BenchMacroEnv env("macrobench");
     return env;
 }
 
 void BM_MacroWhileLoop(benchmark::State &state)
 {
-    BenchEnv &env = Env();
+    BenchMacroEnv &env = Env();
     env.Write("LOOP.C", kLoopMacro);
     for (auto _ : state) {
         if (XmacRun(env.sess, "loop") != 0)
@@ -72,7 +41,7 @@ BENCHMARK(BM_MacroWhileLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same loop in Regina REXX, started as a process on a temporary script.
 void BM_RexxWhileLoopReference(benchmark::State &state)
 {
-    BenchEnv &env = Env();
+    BenchMacroEnv &env = Env();
     env.Write("loop.rexx", kLoopRexx);
     std::string cmd = "rexx '" + env.dir + "/loop.rexx' >/dev/null 2>&1";
     if (std::system("command -v rexx >/dev/null 2>&1") != 0) {
@@ -104,7 +73,7 @@ std::string BigMacro()
 
 void BM_MacroCompile5000Lines(benchmark::State &state)
 {
-    BenchEnv &env = Env();
+    BenchMacroEnv &env = Env();
     env.Write("BIG.C", BigMacro());
     for (auto _ : state) {
         if (XmacRun(env.sess, "big") != 0)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchUtil.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "macro/Xmac.h"
@@ -35,34 +36,8 @@ const char kCopyMacro[] =
     "    while (FILERECREAD(in, rec) == \"OK\")\n        FILERECWRITE(out, rec);\n"
     "    FILECLOSE(in);\n    FILECLOSE(out);\n}\n";
 
-struct BenchEnv {
-    std::string dir;
-    SessionRec *sess = nullptr;
-
-    BenchEnv()
-    {
-        char templ[] = "/tmp/macrolibbench.XXXXXX";
-        dir = mkdtemp(templ);
-        fs::create_directories(dir + "/inst/Macros");
-        fs::create_directories(dir + "/rw");
-        fs::create_directories(dir + "/temp");
-        setenv("LYMVE60", (dir + "/inst").c_str(), 1);
-        setenv("LYMVE60RW", (dir + "/rw").c_str(), 1);
-        sess = SessNew();
-        SessInit(sess);
-        SessSetCurrent(sess);
-        VarStorePut(sess, "ZPATH.TEMP", (dir + "/temp").c_str());
-        VarStorePut(sess, "ZPATH.MACROS", dir.c_str());
-    }
-    ~BenchEnv()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void Write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    }
+struct BenchEnv : BenchMacroEnv {
+    BenchEnv() : BenchMacroEnv("macrolibbench") {}
     // The 100 MB input of 80-byte lines (79 characters and a line feed), made once.
     std::string BigFile() const
     {
