@@ -95,6 +95,26 @@ protected:
         std::filesystem::permissions(tmpDir + "/runtime", std::filesystem::perms::owner_all);
     }
     std::string UserDir() const { return rwDir + "/System/" + userName; }
+    // Makes the user's profile one that has already seen the first-run prompts.
+    void PresetFirstRunSeen()
+    {
+        WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\n");
+    }
+    // The rest of each line of the log that begins with the prefix, oldest first.
+    std::vector<std::string> LogLinesAfter(const std::string &prefix) const
+    {
+        std::vector<std::string> out;
+        std::string log = ReadFile(logPath);
+        for (size_t pos = 0; pos < log.size();) {
+            size_t end = log.find('\n', pos);
+            if (end == std::string::npos)
+                end = log.size();
+            if (log.compare(pos, prefix.size(), prefix) == 0)
+                out.push_back(log.substr(pos + prefix.size(), end - pos - prefix.size()));
+            pos = end + 1;
+        }
+        return out;
+    }
 
     std::vector<std::string> Env() const
     {

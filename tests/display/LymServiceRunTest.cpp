@@ -12,21 +12,9 @@ protected:
     void SetUp() override
     {
         ProgramRunTest::SetUp();
-        WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\n");
+        PresetFirstRunSeen();
     }
-    bool Logged(const std::string &prefix) const
-    {
-        std::string log = ReadFile(logPath);
-        for (size_t pos = 0; pos < log.size();) {
-            size_t end = log.find('\n', pos);
-            if (end == std::string::npos)
-                end = log.size();
-            if (log.compare(pos, prefix.size(), prefix) == 0)
-                return true;
-            pos = end + 1;
-        }
-        return false;
-    }
+    bool Logged(const std::string &prefix) const { return !LogLinesAfter(prefix).empty(); }
     bool ProfileHas(const std::string &line) const
     {
         return ReadFile(UserDir() + "/lymqm.prf").find(line + "\n") != std::string::npos;

@@ -12,23 +12,12 @@ protected:
     void SetUp() override
     {
         ProgramRunTest::SetUp();
-        WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\n");
+        PresetFirstRunSeen();
     }
     // The log lines of the trace boxes.
     std::vector<std::string> TraceLines() const
     {
-        const std::string prefix = "YES=step,  NO=trace-off,  CANCEL=end-macro\tquestion\t";
-        std::vector<std::string> out;
-        std::string log = ReadFile(logPath);
-        for (size_t pos = 0; pos < log.size();) {
-            size_t end = log.find('\n', pos);
-            if (end == std::string::npos)
-                end = log.size();
-            if (log.compare(pos, prefix.size(), prefix) == 0)
-                out.push_back(log.substr(pos + prefix.size(), end - pos - prefix.size()));
-            pos = end + 1;
-        }
-        return out;
+        return LogLinesAfter("YES=step,  NO=trace-off,  CANCEL=end-macro\tquestion\t");
     }
 };
 
