@@ -1,55 +1,24 @@
 // The installed dialog definitions, run through the commands that open them:
 // unattended OK and CANCEL, and a picture of each dialog as a person sees it.
-#include <QTimer>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "TaskFixture.h"
-#include "commands/Gpcmd.h"
-#include "core/Mem.h"
-#include "core/Sess.h"
-#include "core/Task.h"
-#include "core/VarStore.h"
-#include "dialogs/Dlg.h"
-#include "dialogs/DlgDef.h"
+#include "DlgShowFixture.h"
 #include "files/FileServ.h"
-#include "platform/PlatDialog.h"
-#include "platform/PlatTest.h"
-#include "platform/PlatWinImpl.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The build tree: the test runs from its bin/ folder, and the installation
-// data (Dialogs/) is laid out beside it.
-std::string BuildDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 class DlgFilesTest : public TaskFixture {
 protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("DlgFilesMain", QuietMainProc, 2);
+        PlatRegisterClass("DlgFilesMain", DlgShowQuietMainProc, 2);
         mainWnd = PlatCreateWindow("DlgFilesMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
         SessSetMainWnd(sess, mainWnd);
-        // The definitions as installed, not copies written by the test.
-        fs::create_directories(instDir + "/Dialogs");
-        for (const auto &e : fs::directory_iterator(BuildDir() + "/Dialogs"))
-            fs::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
-        VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+        DlgShowInstallDialogs(sess, instDir);
         PlatTestAnswersClear();
     }
     void TearDown() override
@@ -66,36 +35,12 @@ protected:
         TaskFixture::TearDown();
     }
 
-    DlgDef *ShownDef() { return DlgCacheGet(sess, 0) ? DlgCacheGet(sess, 0)->shown : nullptr; }
-
     // Runs the command with the dialog really shown: once it is on screen its
     // picture goes to test-artifacts/dialogs/<picture>.png and it is closed.
     void RunAndPicture(const char *command, const std::string &picture)
     {
-        bool saved = false;
-        QTimer starter;
-        starter.setSingleShot(true);
-        QObject::connect(&starter, &QTimer::timeout, [&] {
-            DlgDef *def = ShownDef();
-            if (!def || !def->window)
-                return;
-            std::string dir = BuildDir() + "/test-artifacts/dialogs";
-            fs::create_directories(dir);
-            shownTitle = PlatGetWindowTextString(def->window);
-            saved = PlatDialogSavePng(def->window, (dir + "/" + picture + ".png").c_str());
-            PlatSendMessage(def->window, WM_CLOSE, 0, 0);
-        });
-        starter.start(0);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            ADD_FAILURE() << command << " left its dialog open";
-            if (ShownDef() && ShownDef()->window)
-                PlatEndDialog(ShownDef()->window, 0);
-        });
-        guard.start(5000);
-        GpcmdDispatch(sess, command);
-        EXPECT_TRUE(saved) << picture;
+        EXPECT_TRUE(DlgShowRunAndPicture(sess, [&] { GpcmdDispatch(sess, command); }, picture, shownTitle))
+            << picture;
     }
 
     std::string Get(const char *var) { return VarStoreGet(sess, var); }

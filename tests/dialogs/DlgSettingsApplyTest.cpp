@@ -36,10 +36,7 @@ protected:
     void SetUp() override
     {
         DlgShowTest::SetUp();
-        char dir[USER_DIR_BUF];
-        SessUserDir(sess, dir, "System");
-        fs::create_directories(dir);
-        userSys = dir;
+        userSys = DlgShowUserSystemDir(sess);
     }
     // Runs the apply step as it runs after its dialog: the dialog's activity on top.
     void Apply(const char *dialog, void (*apply)(SessionRec *))
@@ -54,13 +51,7 @@ protected:
         Put(list + ".Reply.1", row);
     }
     std::string Posted() { return SessGetPostedCmd(sess); }
-    bool Logged(const std::string &line)
-    {
-        for (const std::string &l : PlatTestLogLines())
-            if (l.rfind(line, 0) == 0)
-                return true;
-        return false;
-    }
+    bool Logged(const std::string &line) { return DlgShowLogHas(line); }
     std::string userSys;
 };
 

@@ -10,8 +10,6 @@
 #include "core/Profile.h"
 #include "dialogs/DlgDef.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string Upper(std::string s)
@@ -138,10 +136,7 @@ protected:
     void SetUp() override
     {
         DlgShowTest::SetUp();
-        char dir[USER_DIR_BUF];
-        SessUserDir(sess, dir, "System");
-        fs::create_directories(dir);
-        userSys = dir;
+        userSys = DlgShowUserSystemDir(sess);
         Put("ZPATH.WINSAVED", userSys);
         WriteFile(userSys + "/LYMwork.pos", "0 0 640 480 0\n");
         Put("ZPATH.FILEPROFILES", userSys + ";" + profDir);
@@ -152,11 +147,7 @@ protected:
     }
     bool Ran(const std::string &answer)
     {
-        const std::string line = std::string(GetParam().dialog) + "\tdialog\t" + answer;
-        for (const std::string &l : PlatTestLogLines())
-            if (l.rfind(line, 0) == 0)
-                return true;
-        return false;
+        return DlgShowLogHas(std::string(GetParam().dialog) + "\tdialog\t" + answer);
     }
     std::string userSys;
 };

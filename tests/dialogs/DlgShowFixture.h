@@ -13,6 +13,7 @@
 #include "TaskFixture.h"
 #include "commands/Gpcmd.h"
 #include "core/Mem.h"
+#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -30,6 +31,76 @@ inline std::string DlgShowBuildDir()
     const char *build = std::getenv("VE_BUILD_DIR");
     return build ? build
                  : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
+}
+
+// Copies the definitions as installed (not copies written by a test) into the
+// test's installation folder and points ZPATH.DIALOGS at them.
+inline void DlgShowInstallDialogs(SessionRec *sess, const std::string &instDir)
+{
+    std::filesystem::create_directories(instDir + "/Dialogs");
+    for (const auto &e : std::filesystem::directory_iterator(DlgShowBuildDir() + "/Dialogs"))
+        std::filesystem::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+}
+
+// Saves the dialog window as it is drawn to test-artifacts/dialogs/<picture>.png
+// in the build tree; true when it was written.
+inline bool DlgShowSavePicture(HWND window, const std::string &picture)
+{
+    std::string dir = DlgShowBuildDir() + "/test-artifacts/dialogs";
+    std::filesystem::create_directories(dir);
+    return PlatDialogSavePng(window, (dir + "/" + picture + ".png").c_str());
+}
+
+// Runs the call with the dialog it opens (the session's first cached one)
+// really shown: once it is on screen its caption goes to title, its picture
+// is saved as DlgShowSavePicture does and it is closed; a dialog still open
+// after five seconds fails the test and is ended. True when the picture was saved.
+template <typename Call>
+bool DlgShowRunAndPicture(SessionRec *sess, Call call, const std::string &picture, std::string &title)
+{
+    auto shownDef = [sess]() -> DlgDef * { return DlgCacheGet(sess, 0) ? DlgCacheGet(sess, 0)->shown : nullptr; };
+    bool saved = false;
+    QTimer starter;
+    starter.setSingleShot(true);
+    QObject::connect(&starter, &QTimer::timeout, [&] {
+        DlgDef *def = shownDef();
+        if (!def || !def->window)
+            return;
+        title = PlatGetWindowTextString(def->window);
+        saved = DlgShowSavePicture(def->window, picture);
+        PlatSendMessage(def->window, WM_CLOSE, 0, 0);
+    });
+    starter.start(0);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ADD_FAILURE() << picture << " left its dialog open";
+        if (shownDef() && shownDef()->window)
+            PlatEndDialog(shownDef()->window, 0);
+    });
+    guard.start(5000);
+    call();
+    return saved;
+}
+
+// True when a line of the unattended run's log begins with the prefix.
+inline bool DlgShowLogHas(const std::string &prefix)
+{
+    for (const std::string &line : PlatTestLogLines())
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// The user's System folder, made when it is missing.
+inline std::string DlgShowUserSystemDir(SessionRec *sess)
+{
+    char dir[USER_DIR_BUF];
+    SessUserDir(sess, dir, "System");
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // While set, the test's main window runs the command texts it gets
@@ -57,12 +128,7 @@ protected:
         SessSetMainWnd(sess, mainWnd);
         SessSetScreenRows(sess, 20);
         SessSetRowHeight(sess, 10);
-        // The definitions as installed, not copies written by the test.
-        std::filesystem::create_directories(instDir + "/Dialogs");
-        for (const auto &e : std::filesystem::directory_iterator(DlgShowBuildDir() + "/Dialogs"))
-            std::filesystem::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+        DlgShowInstallDialogs(sess, instDir);
         PlatTestAnswersClear();
     }
     void TearDown() override
@@ -102,30 +168,7 @@ protected:
     template <typename Call>
     void RunAndPicture(Call call, const std::string &picture)
     {
-        bool saved = false;
-        QTimer starter;
-        starter.setSingleShot(true);
-        QObject::connect(&starter, &QTimer::timeout, [&] {
-            DlgDef *def = ShownDef();
-            if (!def || !def->window)
-                return;
-            std::string dir = DlgShowBuildDir() + "/test-artifacts/dialogs";
-            std::filesystem::create_directories(dir);
-            shownTitle = PlatGetWindowTextString(def->window);
-            saved = PlatDialogSavePng(def->window, (dir + "/" + picture + ".png").c_str());
-            PlatSendMessage(def->window, WM_CLOSE, 0, 0);
-        });
-        starter.start(0);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            ADD_FAILURE() << picture << " left its dialog open";
-            if (ShownDef() && ShownDef()->window)
-                PlatEndDialog(ShownDef()->window, 0);
-        });
-        guard.start(5000);
-        call();
-        EXPECT_TRUE(saved) << picture;
+        EXPECT_TRUE(DlgShowRunAndPicture(sess, call, picture, shownTitle)) << picture;
     }
     void RunAndPicture(const char *command, const std::string &picture)
     {

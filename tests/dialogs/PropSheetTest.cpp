@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DlgShowFixture.h"
 #include "VeTest.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
@@ -29,17 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BuildDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 void Key(QWidget *w, int key, const QString &text = QString())
 {
@@ -70,14 +60,10 @@ protected:
     void SetUp() override
     {
         VeTest::SetUp();
-        PlatRegisterClass("PropSheetMain", QuietMainProc, 2);
+        PlatRegisterClass("PropSheetMain", DlgShowQuietMainProc, 2);
         mainWnd = PlatCreateWindow("PropSheetMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
         SessSetMainWnd(sess, mainWnd);
-        fs::create_directories(instDir + "/Dialogs");
-        for (const auto &e : fs::directory_iterator(BuildDir() + "/Dialogs"))
-            fs::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
-        VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+        DlgShowInstallDialogs(sess, instDir);
         PlatTestAnswersClear();
         baseDepth = SessGetActivityCount(sess);
     }
@@ -160,12 +146,7 @@ protected:
         Key(edit, Qt::Key_Backspace);
         Type(edit, text);
     }
-    void Picture(const std::string &name)
-    {
-        std::string dir = BuildDir() + "/test-artifacts/dialogs";
-        fs::create_directories(dir);
-        EXPECT_TRUE(PlatDialogSavePng(Def()->window, (dir + "/" + name + ".png").c_str())) << name;
-    }
+    void Picture(const std::string &name) { EXPECT_TRUE(DlgShowSavePicture(Def()->window, name)) << name; }
 
     struct Step {
         const char *dialog; // the dialog this step expects to be shown
@@ -494,10 +475,7 @@ TEST_F(PropSheetTest, EachEditorAnsweredOkStoresItsValueAndCancelStoresNothing)
         EXPECT_EQ(r, 1);
         EXPECT_EQ(Changed(), c.changed);
         EXPECT_EQ(Prop(c.row)->value, before) << "the value shown is the value stored";
-        bool logged = false;
-        for (const std::string &line : PlatTestLogLines())
-            logged = logged || line.rfind(std::string(c.dialog) + "\tdialog\t" + c.answer, 0) == 0;
-        EXPECT_TRUE(logged) << "the editor took the answer";
+        EXPECT_TRUE(DlgShowLogHas(std::string(c.dialog) + "\tdialog\t" + c.answer)) << "the editor took the answer";
         ExpectSheetActivityOnTop();
         PropSheetFree(sess, sheet);
         sheet = nullptr;
