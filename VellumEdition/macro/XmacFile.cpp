@@ -34,6 +34,15 @@ bool MacroDirName(CompBlk *blk, const char *name, std::string &out)
     return JoinName(blk->macroDir, name, out);
 }
 
+// The one argument of FILEDELETE and FILEEXIST, a file spec, as its path in
+// the macro folder; false when the call cannot go on or names no file.
+bool TakeFileSpec(CompBlk *blk, MacroFunc *caller, MacroNode *call, std::string &path)
+{
+    XmacArgs<1> a;
+    return XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") &&
+           MacroDirName(blk, a.text[0], path);
+}
+
 // The slot of a handle (1 to 32) that holds a stream, or -1.
 int SlotOf(CompBlk *blk, const char *handle)
 {
@@ -189,10 +198,8 @@ const char *XmacFileCopy(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileDelete(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    XmacArgs<1> a;
     std::string path;
-    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") ||
-        !MacroDirName(blk, a.text[0], path))
+    if (!TakeFileSpec(blk, caller, call, path))
         return "ERROR";
     if (!OS_name_exists(path.c_str()))
         return "OK";
@@ -218,10 +225,8 @@ const char *XmacFileRename(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 
 const char *XmacFileExist(CompBlk *blk, MacroFunc *caller, MacroNode *call)
 {
-    XmacArgs<1> a;
     std::string path;
-    if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: one parameter required, P1=file-spec") ||
-        !MacroDirName(blk, a.text[0], path))
+    if (!TakeFileSpec(blk, caller, call, path))
         return "FALSE";
     return XmacTruth(OS_file_exists(CompBlkGetSession(blk), path.c_str()) != 0);
 }
