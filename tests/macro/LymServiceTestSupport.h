@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MacroTestSupport.h"
+#include "TaskFixture.h"
 #include "commands/Gpcmd.h"
 #include "core/Frame.h"
 #include "core/Line.h"
@@ -21,13 +22,7 @@ protected:
     void SetUp() override
     {
         MacroTest::SetUp();
-        profDir = tmpDir + "/prof";
-        dataDir = tmpDir + "/data";
-        std::filesystem::create_directories(profDir);
-        std::filesystem::create_directories(dataDir);
-        VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
-        VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
-        VarStorePut(sess, "ZBACKUP", "NEVER");
+        TaskFixtureFolders(sess, tmpDir, profDir, dataDir);
         VarStorePut(sess, "ZCURSOR.HSCROLL", "TRUE");
         SessSetScreenRows(sess, 20);
         SessSetScreenCols(sess, 80);

@@ -11,19 +11,25 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 
+// Creates "prof" and "data" under the temporary folder, points the profile path at the
+// first, and loads files whole with no backups.
+inline void TaskFixtureFolders(SessionRec *sess, const std::string &tmpDir, std::string &profDir,
+                               std::string &dataDir) {
+    profDir = tmpDir + "/prof";
+    dataDir = tmpDir + "/data";
+    std::filesystem::create_directories(profDir);
+    std::filesystem::create_directories(dataDir);
+    VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
+    VarStorePut(sess, "ZBACKUP", "NEVER");
+}
+
 class TaskFixture : public VeTest {
 protected:
-    // Creates "prof" and "data" under the temporary folder, points the profile path at the
-    // first, and loads files whole with no backups.
+    // The folders of TaskFixtureFolders.
     void SetUp() override {
         VeTest::SetUp();
-        profDir = tmpDir + "/prof";
-        dataDir = tmpDir + "/data";
-        std::filesystem::create_directories(profDir);
-        std::filesystem::create_directories(dataDir);
-        VarStorePut(sess, "ZPATH.FILEPROFILES", profDir.c_str());
-        VarStorePut(sess, "ZEDITVIRTUALLOAD", "FALSE");
-        VarStorePut(sess, "ZBACKUP", "NEVER");
+        TaskFixtureFolders(sess, tmpDir, profDir, dataDir);
     }
 
     // Writes "<name>.fp" into the profile folder.
