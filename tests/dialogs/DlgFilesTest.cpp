@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("DlgFilesMain", DlgShowQuietMainProc, 2);
-        mainWnd = PlatCreateWindow("DlgFilesMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
+        mainWnd = DlgShowMakeMainWnd(sess, "DlgFilesMain");
         DlgShowInstallDialogs(sess, instDir);
         PlatTestAnswersClear();
     }
@@ -27,11 +25,7 @@ protected:
         PlatProcessEvents();
         if (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
-        DlgCacheFreeAll(sess);
-        MemFree(SessGetCurDialog(sess));
-        SessSetCurDialog(sess, nullptr);
-        SessSetMainWnd(sess, nullptr);
-        PlatDestroyWindow(mainWnd);
+        DlgShowDropDialogsAndMainWnd(sess, mainWnd);
         TaskFixture::TearDown();
     }
 

@@ -118,14 +118,32 @@ inline intptr_t DlgShowQuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, 
     return PlatDefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// An 800 x 600 window of the class (registered with DlgShowQuietMainProc),
+// made the session's main window.
+inline HWND DlgShowMakeMainWnd(SessionRec *sess, const char *className)
+{
+    PlatRegisterClass(className, DlgShowQuietMainProc, 2);
+    HWND wnd = PlatCreateWindow(className, "main", 0, 0, 0, 800, 600, nullptr, 0);
+    SessSetMainWnd(sess, wnd);
+    return wnd;
+}
+
+// Frees the session's cached and current dialogs, then its main window.
+inline void DlgShowDropDialogsAndMainWnd(SessionRec *sess, HWND mainWnd)
+{
+    DlgCacheFreeAll(sess);
+    MemFree(SessGetCurDialog(sess));
+    SessSetCurDialog(sess, nullptr);
+    SessSetMainWnd(sess, nullptr);
+    PlatDestroyWindow(mainWnd);
+}
+
 class DlgShowTest : public TaskFixture {
 protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("DlgShowMain", DlgShowQuietMainProc, 2);
-        mainWnd = PlatCreateWindow("DlgShowMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
+        mainWnd = DlgShowMakeMainWnd(sess, "DlgShowMain");
         SessSetScreenRows(sess, 20);
         SessSetRowHeight(sess, 10);
         DlgShowInstallDialogs(sess, instDir);
@@ -138,11 +156,7 @@ protected:
         PlatProcessEvents();
         while (TaskRec *task = SessGetCurTask(sess))
             TaskFree(task);
-        DlgCacheFreeAll(sess);
-        MemFree(SessGetCurDialog(sess));
-        SessSetCurDialog(sess, nullptr);
-        SessSetMainWnd(sess, nullptr);
-        PlatDestroyWindow(mainWnd);
+        DlgShowDropDialogsAndMainWnd(sess, mainWnd);
         TaskFixture::TearDown();
     }
 

@@ -60,9 +60,7 @@ protected:
     void SetUp() override
     {
         VeTest::SetUp();
-        PlatRegisterClass("PropSheetMain", DlgShowQuietMainProc, 2);
-        mainWnd = PlatCreateWindow("PropSheetMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
+        mainWnd = DlgShowMakeMainWnd(sess, "PropSheetMain");
         DlgShowInstallDialogs(sess, instDir);
         PlatTestAnswersClear();
         baseDepth = SessGetActivityCount(sess);
@@ -72,11 +70,7 @@ protected:
         PlatTestAnswersClear();
         PropSheetFree(sess, sheet);
         PlatProcessEvents();
-        DlgCacheFreeAll(sess);
-        MemFree(SessGetCurDialog(sess));
-        SessSetCurDialog(sess, nullptr);
-        SessSetMainWnd(sess, nullptr);
-        PlatDestroyWindow(mainWnd);
+        DlgShowDropDialogsAndMainWnd(sess, mainWnd);
         VeTest::TearDown();
     }
 
