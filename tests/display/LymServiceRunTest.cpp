@@ -71,4 +71,26 @@ TEST_F(LymServiceRunTest, DialogAnswersCancelAndError)
     EXPECT_EQ(ReadFile(tmpDir + "/data.txt"), "alpha\n");
 }
 
+// A start-up macro over a file list, found in the list's folder: it answers
+// for the list (no task), and its CMD runs as a file-list command text, so END
+// closes the list and the program ends by itself.
+TEST_F(LymServiceRunTest, AStartUpMacroOverAFileListEndsIt)
+{
+    WriteFile(tmpDir + "/dir/a.txt", "a\n");
+    WriteFile(tmpDir + "/dir/e3.c", R"(void main(void)
+{
+    LYMSERVICE("VPUT", "MY.CTX", LYMSERVICE("QUERY", "CONTEXT"));
+    LYMSERVICE("VPUT", "MY.SEL", LYMSERVICE("QUERY", "SELECT_MODE"));
+    LYMSERVICE("VPERSIST", "MY.CTX");
+    LYMSERVICE("VPERSIST", "MY.SEL");
+    LYMSERVICE("CMD", "END");
+}
+)");
+    ChildRun run(tmpDir, Env(), {"-Se3", "dir/*.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_TRUE(ProfileHas("MY.CTX=FILELIST")) << ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_TRUE(ProfileHas("MY.SEL=NO TASK ACTIVE")) << ReadFile(UserDir() + "/lymqm.prf");
+}
+
 } // namespace

@@ -321,6 +321,8 @@ TEST_F(LymServiceTest, QueriesOfATask)
         {R"("QUERY", "COL_NUMBER")", State::Text, "0", "", cursorAt(4, 0)},
         {R"("QUERY", "COLS")", State::Text, "1,72", ""},
         {R"("QUERY", "COLS")", State::Text, "11,82", "", [](SessionRec *, TaskRec *t) { TaskSetLeftCol(t, 10); }},
+        {R"("QUERY", "COLS")", State::Text, "1,50", "",
+         [](SessionRec *, TaskRec *t) { TaskGetProfile(t)->MaxRecLen = 50; }},
         {R"("QUERY", "CURSOR_ROW")", State::Text, "4", "", cursorAt(4, 1)},
         {R"("QUERY", "FILEMODIFIED")", State::Text, "FALSE", ""},
         {R"("QUERY", "HEX_CODE", "1")", State::Text, "61", ""},
