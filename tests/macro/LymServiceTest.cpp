@@ -313,6 +313,13 @@ TEST_F(LymServiceTest, QueriesOfATask)
         {R"("QUERY", "BOUNDS_RIGHT")", State::Text, "255", ""},
         {R"("QUERY", "CAPS")", State::Text, "FALSE", ""},
         {R"("QUERY", "CHARSET")", State::Text, "ASCII-ISO8859", ""},
+        {R"("QUERY", "CHARSET_FILE")", State::Text, "EBCDIC", "",
+         [](SessionRec *, TaskRec *t) { TaskGetProfile(t)->CharsetFile = 2; }},
+        {R"("QUERY", "CHARSET")", State::Text, "ASCII-IBMPC", "",
+         [](SessionRec *, TaskRec *t) { TaskGetProfile(t)->CharsetFile = 1; }},
+        {R"("QUERY", "CHARSET_DISPLAY")", State::Text, "ASCII-IBMPC", "",
+         [](SessionRec *, TaskRec *t) { TaskGetProfile(t)->CharsetDisplay = 1; }},
+        {R"("QUERY", "CAPS")", State::Text, "TRUE", "", [](SessionRec *, TaskRec *t) { TaskGetProfile(t)->CapsInEffect = 1; }},
         {R"("QUERY", "CONTEXT")", State::Text, "EDIT", ""},
         {R"("QUERY", "CONTEXT")", State::Text, "BROWSE", "", [](SessionRec *, TaskRec *t) { TaskSetBrowse(t, 1); }},
         {R"("QUERY", "CONTEXT")", State::Text, "DIALOG", "",
@@ -363,6 +370,17 @@ TEST_F(LymServiceTest, QueriesOfATask)
         {R"("QUERY", "SELECT_START_LINE")", State::Text, "0", ""},
     };
     RUN_CASES(cases);
+}
+
+// A file loaded in batches is first read to its end: every data line is counted.
+TEST_F(LymServiceTest, LineCountLoadsAPartlyLoadedFileToItsEnd)
+{
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    std::string text;
+    for (int i = 1; i <= 1000; i++)
+        text += std::to_string(i) + "\n";
+    ASSERT_NE(Open("big.txt", text), nullptr);
+    EXPECT_EQ(Call(R"("QUERY", "LINE_COUNT")"), "1000");
 }
 
 TEST_F(LymServiceTest, QueryResultsAreCutAt1023Characters)
