@@ -115,6 +115,11 @@ TEST_F(FlistRowServTest, DeleteLowersTheTopRowAndRemovesTheRow)
     EXPECT_EQ(Cur()->shownFiles, 29);
     EXPECT_FALSE(OS_file_exists(sess, Data(name).c_str()));
     EXPECT_EQ(Cur()->returnRow, 3);
+    // MOVE lowers it as well, before the move service asks where to (no dialog here: nothing moves).
+    std::string fourth = Cur()->visible[2]->name;
+    FlistExecLineCmd(sess, Cur()->visible[2], "MOVE");
+    EXPECT_EQ(Cur()->topRow, 3);
+    EXPECT_TRUE(OS_file_exists(sess, Data(fourth).c_str()));
     EXPECT_EQ(Entry("f01.txt")->action, DIRACT_NONE);
     EXPECT_EQ(FlistExecLineCmd(sess, Entry("f01.txt"), "FROB"), -1);
     EXPECT_EQ(MsgText("FILELISTLYM20"), "'F' unknown line command.");
