@@ -446,6 +446,39 @@ TEST_F(LymServiceTest, SelectionQueries)
     EXPECT_EQ(Call(R"("QUERY", "SELECT_MODE")"), "WHOLELINE");
 }
 
+// A selection made by the SELECT command through CMD reads back through the
+// queries: mode, columns and record numbers as the command gave them.
+TEST_F(LymServiceTest, SelectionsOfTheSelectCommandReadBack)
+{
+    struct Row {
+        const char *select;
+        const char *answers; // mode, start col, end col, start line, end line
+    } rows[] = {
+        {"SELECT STREAM 1 2 2 3", "STREAM 2 3 1 2"},
+        {"SELECT BLOCK 2 3 3 5", "BLOCK 3 5 2 3"},
+        {"SELECT WHOLELINE 3 1 3 1", "WHOLELINE 1 1 3 3"},
+        {"SELECT STREAM 1 1 3 11", "STREAM 1 11 1 3"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.select);
+        while (TaskRec *task = SessGetCurTask(sess))
+            TaskFree(task);
+        SessDropAllActivities(sess);
+        ASSERT_NE(Open("t.txt", kText), nullptr);
+        Run("svc", Body(std::string(R"(    LYMSERVICE("CMD", ")") + row.select + R"(");
+    LYMSERVICE("VPUT", "T.1", LYMSERVICE("QUERY", "SELECT_MODE"));
+    LYMSERVICE("VPUT", "T.2", LYMSERVICE("QUERY", "SELECT_START_COL"));
+    LYMSERVICE("VPUT", "T.3", LYMSERVICE("QUERY", "SELECT_END_COL"));
+    LYMSERVICE("VPUT", "T.4", LYMSERVICE("QUERY", "SELECT_START_LINE"));
+    LYMSERVICE("VPUT", "T.5", LYMSERVICE("QUERY", "SELECT_END_LINE"));)"));
+        std::string answers;
+        for (const char *name : {"T.1", "T.2", "T.3", "T.4", "T.5"})
+            answers += (answers.empty() ? "" : " ") + std::string(VarStoreGet(sess, name));
+        EXPECT_EQ(answers, row.answers);
+        EXPECT_EQ(Shown(), "");
+    }
+}
+
 // ---- Dates through a clock the test sets ----
 
 struct FixedClock {
