@@ -34,11 +34,6 @@ protected:
         LymServiceDispatch(sess, selector, result, p2, p3);
         return result;
     }
-    static std::string LineText(TaskRec *task, int n)
-    {
-        LineRec *line = TaskGetDataLine(task, n);
-        return line ? std::string(LineGetText(line), (size_t)LineGetLength(line)) : "<none>";
-    }
 };
 
 TEST_F(LymServiceFlistTest, CmdRunsTheTextAsFileListCommands)
@@ -49,9 +44,11 @@ TEST_F(LymServiceFlistTest, CmdRunsTheTextAsFileListCommands)
     ASSERT_EQ(TopName().rfind("filelist:", 0), 0u) << TopName();
     EXPECT_EQ(Service("QUERY", "CONTEXT"), "FILELIST");
 
-    // A file-list command runs in the list, not in the task underneath it.
-    EXPECT_EQ(Service("CMD", "CHANGE one uno"), "");
-    EXPECT_EQ(LineText(task, 1), "one");
+    // A file-list command runs in the list, not in the task underneath it
+    // (where LOCATE 3 would make data line 3 the top line).
+    LineRec *top = TaskGetTopLine(task);
+    EXPECT_EQ(Service("CMD", "LOCATE 3"), "");
+    EXPECT_EQ(TaskGetTopLine(task), top);
     EXPECT_TRUE(Captured().empty());
     // SELECT with an operand edits it; the chain runs to its end before the service returns.
     EXPECT_EQ(Service("cmd", "refresh;sel f02.txt"), "");
@@ -62,8 +59,15 @@ TEST_F(LymServiceFlistTest, CmdRunsTheTextAsFileListCommands)
     Captured().clear();
     EXPECT_EQ(Service("CMD", "setname viamacro; x"), "");
     EXPECT_EQ(Captured(), std::vector<std::string>{"setname viamacro; x"});
-    EXPECT_EQ(LineText(task, 1), "one");
+    EXPECT_EQ(TaskGetTopLine(task), top);
     EXPECT_FALSE(Shown("XMAC-LYMSERV5"));
+    // The same text with the task on top moves its frame.
+    while (SessGetCurFlist(sess))
+        FlistDestroyWindows(SessPopFlist(sess));
+    SessDropAllActivities(sess);
+    SessPushActivity(sess, "task", "t.txt");
+    EXPECT_EQ(Service("CMD", "LOCATE 3"), "");
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 3));
 }
 
 TEST_F(LymServiceFlistTest, SelectionQueriesAnswerForTheTaskUnderTheList)
