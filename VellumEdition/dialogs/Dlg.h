@@ -128,10 +128,14 @@ void DlgFocus(SessionRec *sess);
 struct DlgHooks {
     void (*hidePfKeys)(SessionRec *sess);   // PfShowHide
     void (*layoutPfKeys)(SessionRec *sess); // PfShowLayout
+    void (*setEditFont)(SessionRec *sess);  // MainSetEditFont: the edit font and row height from ZFONT.EDIT
+    void (*computeGrid)(SessionRec *sess);  // WinComputeGrid: the edit view's rows and columns
 };
 void DlgSetHooks(const DlgHooks &hooks);
 void DlgHidePfKeys(SessionRec *sess);
 void DlgLayoutPfKeys(SessionRec *sess);
+void DlgSetEditFont(SessionRec *sess);
+void DlgComputeGrid(SessionRec *sess);
 
 // Loads the named file profile for viewing and editing in the file-profile dialogs.
 void DlgFpEditStart(SessionRec *sess, const char *profileName);

@@ -32,3 +32,15 @@ void DlgLayoutPfKeys(SessionRec *sess)
     if (g_hooks.layoutPfKeys)
         g_hooks.layoutPfKeys(sess);
 }
+
+void DlgSetEditFont(SessionRec *sess)
+{
+    if (g_hooks.setEditFont)
+        g_hooks.setEditFont(sess);
+}
+
+void DlgComputeGrid(SessionRec *sess)
+{
+    if (g_hooks.computeGrid)
+        g_hooks.computeGrid(sess);
+}

@@ -68,7 +68,7 @@ void InstallUpperHooks()
     FileServSetHooks({DlgRun, GpcmdDispatch, CodSelectFile, UserCmdRun,
                       [](SessionRec *sess, const char *path) { FlatFilePrint(sess, path, path); }, FlistNoteAction,
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
-    DlgSetHooks({PfShowHide, PfShowLayout});
+    DlgSetHooks({PfShowHide, PfShowLayout, MainSetEditFont, WinComputeGrid});
     DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange});
     FlistSetHooks({PfShowHeight, MainDrawSeparator, GpcmdDispatch, KeymapGetCtrlCmd, KeymapHandleAltKey, PfKeySysKeyDown,
                    PfKeyDown});

@@ -128,7 +128,7 @@ TEST_F(PfShowTest, LegendsFollowTheKeyMapsWhenTheBarIsLaidOutAgain)
 // defined in a dialog show their new values at once.
 TEST_F(PfShowTest, AfterADialogTheLegendsShowTheChangedKeyMaps)
 {
-    DlgSetHooks({PfShowHide, PfShowLayout});
+    DlgSetHooks({PfShowHide, PfShowLayout, nullptr, nullptr});
     WriteFile(instDir + "/Dialogs/KEYTRY.dlg", "dialog { TITLE='Keys' }\n"
                                               "obj { TYPE=BUTTON ROW=1 COL=2 TEXT=OK DEFAULT=YES }\n");
     SessSetMainWidth(sess, 800);
