@@ -470,10 +470,10 @@ void SessSetColorPair(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)
     sess->colorPairs[index] = ColorPair{fg, bg};
 }
 
-void ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)
+int ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)
 {
     if (index < 0 || index >= SESS_COLOR_PAIRS)
-        return;
+        return -1;
     const char *name = COLOR_PAIR_NAMES[index];
     if (fg < 0 || fg > 15) {
         SessMsgf(sess, "SESSION50", "'%s' foreground color must be between 0 and 15.", name);
@@ -485,7 +485,9 @@ void ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg)
     } else {
         sess->colorPairs[index].fg = fg;
         sess->colorPairs[index].bg = bg;
+        return 0;
     }
+    return -1;
 }
 
 void SessSetTitle(SessionRec *sess, const char *text)

@@ -143,8 +143,9 @@ void SessGetMainText(SessionRec *sess, char *buf, int32_t size);
 void SessGetColorPair(SessionRec *sess, int32_t index, int32_t *fg, int32_t *bg);
 // Stores a colour pair unchecked; index outside 0..21 is ignored.
 void SessSetColorPair(SessionRec *sess, int32_t index, int32_t fg, int32_t bg);
-// Validates a colour pair ("SESSION40/45/50") and stores it when valid.
-void ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg);
+// Validates a colour pair ("SESSION40/45/50") and stores it when valid: 0
+// stored, -1 after the message.
+int ColorPairCheck(SessionRec *sess, int32_t index, int32_t fg, int32_t bg);
 // Sets the main window's title: a blank, the session name and two blanks when
 // it has one, then the text (less a "[n]" or session-name prefix); for a null
 // or empty text, with a task on top, its file name, folder, record format,

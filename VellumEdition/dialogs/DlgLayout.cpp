@@ -1,6 +1,8 @@
 // Dialog layout: runtime properties, the character grid in dialog units and the in-memory template.
 #include "dialogs/DlgLayout.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include "core/IntText.h"
@@ -302,10 +304,19 @@ void DlgLayoutObjects(DlgDef *def, int32_t w, int32_t /*h*/)
             o->cx = def->cx;
 }
 
+namespace {
+// The largest block the allocator gives, rounded down to 64.
+constexpr size_t kLargestTemplate = 65000 & ~size_t(63);
+} // namespace
+
 int32_t DlgTemplateSize(SessionRec *sess, const DlgDef *def)
 {
     int32_t n = def->objects.count;
     size_t usual = static_cast<size_t>(n * 252 + 361) & ~size_t(63);
+    // The usual size of a dialog of more than 256 objects (such as the 256
+    // display-code boxes with their buttons) is more than one block can hold;
+    // what the items really need still decides.
+    usual = std::min(usual, kLargestTemplate);
     size_t needed = HeaderSize(def, FontOf(sess, def));
     for (const DlgObj *o = ListFirstAs<DlgObj>(&def->objects); o; o = ListNextAs(o))
         needed += ItemSize(o);

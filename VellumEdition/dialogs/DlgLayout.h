@@ -30,7 +30,8 @@ int DlgResolveRuntime(SessionRec *sess, DlgDef *def);
 // the dialog's size.
 void DlgLayoutObjects(DlgDef *def, int32_t w, int32_t h);
 // The template block size for the definition: the usual n * 252 + 361 rounded
-// down to 64, or more when the texts need it.
+// down to 64 (at most 64960, the largest block a dialog may get), or more
+// when the texts need it.
 int32_t DlgTemplateSize(SessionRec *sess, const DlgDef *def);
 // Allocates and fills the definition's template (freed with the definition).
 // -1 after "DLG25" when the block cannot be allocated.

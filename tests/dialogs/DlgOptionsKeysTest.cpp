@@ -8,9 +8,13 @@
 #include "core/OptionsSettings.h"
 #include "core/Profile.h"
 #include "dialogs/DlgApply.h"
+#include "dialogs/DlgDisplay.h"
 #include "dialogs/DlgEdOpt.h"
 #include "dialogs/DlgKeys.h"
 #include "dialogs/PropSheet.h"
+#include "platform/PlatCommonDlg.h"
+
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -374,6 +378,149 @@ TEST_F(DlgOptionsKeysTest, EnterKeyOkAndCancelThroughTheCommand)
     EXPECT_EQ(Get("KeysEnter.SignalCarriageReturn"), "Enter");
 }
 
+// ---- Display colours, palette and display codes ----
+
+TEST_F(DlgOptionsKeysTest, ColorsDisplaySplitsStoredPairs)
+{
+    struct Case {
+        const char *value, *fg, *bg;
+    };
+    for (const Case &c : {Case{"7", "7", ""}, Case{"3,12", "3", "12"}, Case{"1,2,3", "1", "2,3"},
+                          Case{"12345678,1", "1234567", "1"}, Case{"", "", ""}}) {
+        DlgColorsDisplaySetPair(sess, "Edit", c.value);
+        EXPECT_EQ(Get("ColorsDisplay.Edit.FG"), c.fg) << c.value;
+        EXPECT_EQ(Get("ColorsDisplay.Edit.BG"), c.bg) << c.value;
+    }
+}
+
+TEST_F(DlgOptionsKeysTest, ColorsDisplayStoresInOrderUpToTheFirstBadPairAndAlwaysWrites)
+{
+    OptionsReadDisplayColors(sess);
+    for (int i = 0; i < DISPLAY_ELEMENTS; ++i)
+        DlgColorsDisplaySetPair(sess, DlgColorsDisplayElement(i), "1,2");
+    Put("ColorsDisplay.Edit.FG", "4");
+    Put("ColorsDisplay.Find.BG", "9");
+    Put("ColorsDisplay.Numbers.FG", "16"); // refused: Lcmds and after keep their values
+    Put("ColorsDisplay.Lcmds.FG", "5");
+    const std::string lcmds = Get("ZCOLOR.EDIT.LCMDS");
+    int32_t fg = 0, bg = 0;
+    SessGetColorPair(sess, 5, &fg, &bg);
+    fs::remove(UserFile("OptionsDisplayColors.txt"));
+    ClearMessages();
+    Pushed("COLORSDISPLAY");
+    const int32_t depth = SessGetActivityCount(sess);
+    DlgColorsDisplayApply(sess);
+    EXPECT_EQ(Ids(), std::vector<std::string>{"SESSION50"});
+    EXPECT_EQ(Get("ZCOLOR.EDIT.EDIT"), "4,2");
+    EXPECT_EQ(Get("ZCOLOR.EDIT.FIND"), "1,9");
+    EXPECT_EQ(Get("ZCOLOR.EDIT.LCMDS"), lcmds);
+    int32_t fg2 = 0, bg2 = 0;
+    SessGetColorPair(sess, 5, &fg2, &bg2);
+    EXPECT_EQ(fg2, fg);
+    EXPECT_EQ(bg2, bg);
+    SessGetColorPair(sess, 3, &fg2, &bg2);
+    EXPECT_EQ(fg2, 1);
+    EXPECT_EQ(bg2, 9);
+    const std::string file = UserFileText("OptionsDisplayColors.txt");
+    EXPECT_NE(file.find("4,2"), std::string::npos) << file;
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG COLORSDISPLAY");
+    EXPECT_EQ(SessGetActivityCount(sess), depth - 1);
+}
+
+TEST_F(DlgOptionsKeysTest, ColorsDisplayOkShowsAgainAndCancelEnds)
+{
+    OptionsReadDisplayColors(sess);
+    const int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("OK");
+    GpcmdDispatch(sess, "DIALOG COLORSDISPLAY");
+    EXPECT_FALSE(Shown("DLG350")) << "COLORSDISPLAY.dlg not found";
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG COLORSDISPLAY");
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    EXPECT_NE(UserFileText("OptionsDisplayColors.txt"), "<none>");
+    fs::remove(UserFile("OptionsDisplayColors.txt"));
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, "DIALOG COLORSDISPLAY");
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    EXPECT_EQ(UserFileText("OptionsDisplayColors.txt"), "<none>");
+}
+
+TEST_F(DlgOptionsKeysTest, PaletteTakesTheCustomColoursOrRefusesDuplicates)
+{
+    uint32_t before[16], chosen[16];
+    for (int i = 0; i < 16; ++i) {
+        before[i] = static_cast<uint32_t>(i * 0x010101);
+        SessSetPaletteColor(sess, i, before[i]);
+        chosen[i] = 0x00102030u + static_cast<uint32_t>(i);
+    }
+    const int32_t depth = SessGetActivityCount(sess);
+    // Cancel changes nothing.
+    PlatTestQueueCustomColors(chosen);
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, "DIALOG CLRPALETTE");
+    EXPECT_EQ(SessGetPaletteColor(sess, 3), before[3]);
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    // Two equal colours: one message, no slot changed.
+    chosen[7] = chosen[2];
+    PlatTestQueueCustomColors(chosen);
+    PlatTestAnswerPush("OK");
+    ClearMessages();
+    GpcmdDispatch(sess, "DIALOG CLRPALETTE");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"DLGCLRPAL5"});
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(SessGetPaletteColor(sess, i), before[i]) << i;
+    // Sixteen different colours: every slot and its variable as decimal 0x00BBGGRR.
+    chosen[7] = 0x00FF0080u;
+    PlatTestQueueCustomColors(chosen);
+    PlatTestAnswerPush("OK");
+    ClearMessages();
+    GpcmdDispatch(sess, "DIALOG CLRPALETTE");
+    EXPECT_TRUE(Ids().empty());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(SessGetPaletteColor(sess, i), chosen[i]) << i;
+    EXPECT_EQ(Get("ZCOLOR.PALETTE.07"), std::to_string(0x00FF0080u));
+    EXPECT_EQ(Get("ZCOLOR.PALETTE.15"), std::to_string(0x00102030u + 15));
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    // OK without touching the colours keeps them as they are.
+    PlatTestAnswerPush("OK");
+    GpcmdDispatch(sess, "DIALOG CLRPALETTE");
+    EXPECT_EQ(SessGetPaletteColor(sess, 7), 0x00FF0080u);
+}
+
+TEST_F(DlgOptionsKeysTest, DisplayCodesWriteOnlyCheckedCodesAndTheCharacterPersists)
+{
+    unsigned char *codes = SessGetDisplayCodes(sess);
+    std::memset(codes, 0, 256);
+    codes[0x00] = 1;
+    codes[0x1A] = 1;
+    Put("ZALTDISPLAYCHAR", ".");
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, "DIALOG DISPLAYCODES");
+    EXPECT_FALSE(Shown("DLG350")) << "DISPLAYCODES.dlg not found";
+    EXPECT_EQ(Get("DisplayCodes.Hex1A"), "TRUE");
+    EXPECT_EQ(Get("DisplayCodes.Hex1B"), "FALSE");
+    EXPECT_EQ(Get("DisplayCodes.AltDisplayChar"), ".");
+    EXPECT_EQ(UserFileText("OptionsDisplayCodes.txt"), "<none>");
+    Put("DisplayCodes.Hex00", "FALSE");
+    Put("DisplayCodes.HexFF", "TRUE");
+    Put("DisplayCodes.AltDisplayChar", "#!");
+    Pushed("DISPLAYCODES");
+    DlgDisplayCodesApply(sess);
+    EXPECT_EQ(codes[0x00], 0);
+    EXPECT_EQ(codes[0x1A], 1);
+    EXPECT_EQ(codes[0xFF], 1);
+    EXPECT_EQ(Get("ZALTDISPLAYCHAR"), "#!");
+    EXPECT_TRUE(VarStoreFind(sess, "ZALTDISPLAYCHAR")->persist);
+    const std::string file = UserFileText("OptionsDisplayCodes.txt");
+    EXPECT_EQ(file.find("00"), std::string::npos) << file;
+    EXPECT_NE(file.find("1A"), std::string::npos) << file;
+    EXPECT_NE(file.find("FF"), std::string::npos) << file;
+    // OK through the command keeps what was preset.
+    PlatTestAnswerPush("OK");
+    GpcmdDispatch(sess, "DIALOG DISPLAYCODES");
+    EXPECT_EQ(codes[0x1A], 1);
+    EXPECT_EQ(codes[0x00], 0);
+}
+
 // ---- Shipped definitions ----
 
 struct Bound {
@@ -421,12 +568,33 @@ void ExpectBinds(SessionRec *sess, const char *name, const std::vector<std::stri
         EXPECT_TRUE(b.choices.count(c)) << c;
 }
 
+// More than 256 objects: the usual template size would exceed the largest block.
+TEST_F(DlgOptionsKeysTest, DisplayCodesWithAllItsBoxesIsShown)
+{
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(DlgRun(sess, "DisplayCodes"), DLG_CANCELLED);
+    EXPECT_TRUE(Ids().empty()) << Ids()[0];
+    SessPopActivity(sess);
+}
+
 TEST_F(DlgOptionsKeysTest, ShippedDefinitionsBindWhatOpenersPresetAndAppliesRead)
 {
     ExpectBinds(sess, "EDOPT", {}, {"General", "Cancel", "Help"});
     for (const char *name : {"KEYSPFBASE", "KEYSPFSHIFT", "KEYSPFCTRL", "KEYSPFALT", "KEYSCTRL", "KEYSALT", "KEYSENTER"})
         ExpectBinds(sess, name, DlgKeysFieldNames(name), {"OK", "Cancel", "Help"});
     ExpectBinds(sess, "KEYSENTER", {}, {}, {"Windows", "Enter", "Ctrl+Enter", "RightCtrl", "NumKeypadEnter"});
+    std::vector<std::string> colors;
+    for (int i = 0; i < DISPLAY_ELEMENTS; ++i)
+        for (const char *part : {".FG", ".BG"})
+            colors.push_back(std::string("ColorsDisplay.") + DlgColorsDisplayElement(i) + part);
+    ExpectBinds(sess, "COLORSDISPLAY", colors, {"OK", "Cancel", "Help"});
+    std::vector<std::string> codes = {"DisplayCodes.AltDisplayChar"};
+    for (int code = 0; code < 256; ++code) {
+        char name[32];
+        snprintf(name, sizeof name, "DisplayCodes.Hex%02X", code);
+        codes.push_back(name);
+    }
+    ExpectBinds(sess, "DISPLAYCODES", codes, {"OK", "Cancel", "Help"});
     // The Alt bank has no field for key 6 (PF key 42).
     const Bound alt = Parse(sess, "KEYSPFALT");
     EXPECT_FALSE(alt.vars.count("KEYSPFALT.F06"));
@@ -445,6 +613,26 @@ TEST_F(DlgOptionsKeysTest, PicturesOfEditorOptionsAndKeys)
         ClearMessages();
     }
     RunAndPicture("DIALOG EDOPTGEN", "EDITOR");
+    OptionsReadDisplayColors(sess);
+    for (const char *name : {"COLORSDISPLAY", "DISPLAYCODES"}) {
+        RunAndPicture((std::string("DIALOG ") + name).c_str(), name);
+        // The whole dialog fits a 1024 x 768 screen: the PNG header's width and height.
+        const std::string png = ReadFile(DlgShowBuildDir() + "/test-artifacts/dialogs/" + name + ".png");
+        ASSERT_GE(png.size(), 24u);
+        auto be32 = [&](size_t at) {
+            return (unsigned char)png[at] << 24 | (unsigned char)png[at + 1] << 16 | (unsigned char)png[at + 2] << 8 |
+                   (unsigned char)png[at + 3];
+        };
+        EXPECT_LE(be32(16), 1024) << name;
+        EXPECT_LE(be32(20), 740) << name;
+    }
+    const std::string dir = DlgShowBuildDir() + "/test-artifacts/dialogs";
+    fs::create_directories(dir);
+    fs::remove(dir + "/CLRPALETTE.png");
+    PlatTestPictureNextCommonDialog((dir + "/CLRPALETTE.png").c_str());
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, "DIALOG CLRPALETTE");
+    EXPECT_TRUE(fs::exists(dir + "/CLRPALETTE.png"));
 }
 
 } // namespace
