@@ -69,7 +69,6 @@ DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
 DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
 DLG_OPENER_PLACEHOLDER(DlgHelpTocOpen, "HelpToc")
 DLG_OPENER_PLACEHOLDER(DlgMultOpenOpen, "MultOpen")
-DLG_OPENER_PLACEHOLDER(DlgPrnStyleOpen, "PrnStyle")
 DLG_OPENER_PLACEHOLDER(DlgProjectOpen, "Project")
 DLG_OPENER_PLACEHOLDER(DlgProjOpenOpen, "ProjOpen")
 DLG_OPENER_PLACEHOLDER(DlgQrfELcmdOpen, "QrfELcmd")
@@ -80,7 +79,6 @@ DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
 DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
 DLG_OPENER_PLACEHOLDER(DlgWordNewOpen, "WordNew")
 DLG_OPENER_PLACEHOLDER(DlgWordsOpen, "Words")
-DLG_OPENER_PLACEHOLDER(DlgPrnSetupOpen, "PrnSetup")
 #undef DLG_OPENER_PLACEHOLDER
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }

@@ -286,8 +286,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "PRINT",
-        "KEYS", "LISTRECENT", "HELP x",
+        "LISTRECENT", "HELP x",
         "FONTSET x", "FILEOPENCOD", "HELP",
     };
     TaskRec *task = OpenAbc();

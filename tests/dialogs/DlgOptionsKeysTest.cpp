@@ -595,6 +595,8 @@ TEST_F(DlgOptionsKeysTest, ShippedDefinitionsBindWhatOpenersPresetAndAppliesRead
         codes.push_back(name);
     }
     ExpectBinds(sess, "DISPLAYCODES", codes, {"OK", "Cancel", "Help"});
+    ExpectBinds(sess, "PRNSTYLE", {"PrnStyle.Name", "PrnStyle.List"},
+                {"New", "Edit", "Copy", "Rename", "Delete", "Select", "Cancel", "Help"});
     // The Alt bank has no field for key 6 (PF key 42).
     const Bound alt = Parse(sess, "KEYSPFALT");
     EXPECT_FALSE(alt.vars.count("KEYSPFALT.F06"));

@@ -115,7 +115,10 @@ TEST_F(StartupTest, FirstStartPromptsOnceAndSeedsTheUserFolder)
     WriteFile(rwDir + "/System/OptionsGeneral.txt", "MsgSound None\n");
     WriteFile(tmpDir + "/file.txt", "a\n");
     {
-        ChildRun run(tmpDir, Env(), {"-Send", "file.txt"});
+        // The first start shows the Enter-key dialog; OK keeps its settings.
+        std::vector<std::string> env = Env();
+        env.push_back("LYMTESTANSWERS=OK");
+        ChildRun run(tmpDir, env, {"-Send", "file.txt"});
         ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
         EXPECT_TRUE(run.ExitedWith(0));
     }
