@@ -63,8 +63,6 @@ DLG_OPENER_PLACEHOLDER(DlgDriveListOpen, "DriveList")
 DLG_OPENER_PLACEHOLDER(DlgDynListNewOpen, "DynListNew")
 DLG_OPENER_PLACEHOLDER(DlgDynListOpenOpen, "DynListOpen")
 DLG_OPENER_PLACEHOLDER(DlgFlistOpenOpen, "FlistOpen")
-DLG_OPENER_PLACEHOLDER(DlgFont1Open, "Font1")
-DLG_OPENER_PLACEHOLDER(DlgFont2Open, "Font2")
 DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
 DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
 DLG_OPENER_PLACEHOLDER(DlgHelpTocOpen, "HelpToc")
@@ -109,7 +107,6 @@ void FontSpecSplit(const char *setting, char *face, char *size, char *style, cha
         CopyOut(charset, 64, "DEFAULT");
 }
 
-void FontSetCommand(SessionRec *sess, const char *) { NotAvailable(sess, "FONTSET"); }
 // HELP ABOUT shows the About box; other help is not built yet.
 void HelpCommand(SessionRec *sess, const char *rest)
 {

@@ -597,6 +597,8 @@ TEST_F(DlgOptionsKeysTest, ShippedDefinitionsBindWhatOpenersPresetAndAppliesRead
     ExpectBinds(sess, "DISPLAYCODES", codes, {"OK", "Cancel", "Help"});
     ExpectBinds(sess, "PRNSTYLE", {"PrnStyle.Name", "PrnStyle.List"},
                 {"New", "Edit", "Copy", "Rename", "Delete", "Select", "Cancel", "Help"});
+    ExpectBinds(sess, "FONT1", {"Font1.Face"}, {"OK", "Default", "Cancel", "Help"});
+    ExpectBinds(sess, "FONT2", {"Font2.Face", "Font2.Size", "Font2.Weight", "Font2.Charset"}, {"OK", "Cancel", "Help"});
     // The Alt bank has no field for key 6 (PF key 42).
     const Bound alt = Parse(sess, "KEYSPFALT");
     EXPECT_FALSE(alt.vars.count("KEYSPFALT.F06"));

@@ -43,6 +43,8 @@ void FreeSession(SessionRec *sess)
     SessDropAllActivities(sess);
     while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
         MemFree(n);
+    while (SListNode *n = SListRemoveFront(SessGetFontList(sess)))
+        MemFree(n);
     VarStoreFree(sess);
     // The macro environment is made by the first macro run and never freed
     // by the program (the session lives as long as the process).
