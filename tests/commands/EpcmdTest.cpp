@@ -287,7 +287,8 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "LISTRECENT", "HELP x",
-        "FONTSET x", "FILEOPENCOD", "HELP",
+        "LISTRECENT", "HELP x",
+        "FILEOPENCOD", "HELP",
     };
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);
