@@ -10,6 +10,7 @@
 struct SessionRec;
 struct PlatMenu;
 struct FileProf;
+struct ClrSpec;
 
 // The largest COL and WIDTH, and ROW and DEPTH, of the dialog grid: with them
 // every position and size, and the dialog's own, fits the signed 16-bit
@@ -103,6 +104,8 @@ struct DlgCache {
     int32_t fpNumberingTouched; // a numbering property was set since the sheet's apply began
     int32_t helpTocLastHit;   // table-of-contents search: index of the last entry found
     char helpTocLastFind[256]; // table-of-contents search: the last string (upper case), "" at first
+    ClrSpec *clrEditSpec;     // the colorization type under edit (owned), or null
+    int32_t clrEditWordSet;   // its word set (1..8) the word dialogs show, or 0
     DlgEditState *edit;       // the records the settings dialogs edit across runs (owned)
 };
 

@@ -54,11 +54,6 @@ int CountParts(const char *setting)
 
 #define DLG_OPENER_PLACEHOLDER(Fn, Name) \
     void Fn(SessionRec *sess) { NotAvailable(sess, Name); }
-DLG_OPENER_PLACEHOLDER(DlgClrFieldOpen, "ClrField")
-DLG_OPENER_PLACEHOLDER(DlgClrModeOpen, "ClrMode")
-DLG_OPENER_PLACEHOLDER(DlgClrNewOpen, "ClrNew")
-DLG_OPENER_PLACEHOLDER(DlgClrTypeOpen, "ClrType")
-DLG_OPENER_PLACEHOLDER(DlgClrWordOpen, "ClrWord")
 DLG_OPENER_PLACEHOLDER(DlgDriveListOpen, "DriveList")
 DLG_OPENER_PLACEHOLDER(DlgDynListNewOpen, "DynListNew")
 DLG_OPENER_PLACEHOLDER(DlgDynListOpenOpen, "DynListOpen")
@@ -75,8 +70,6 @@ DLG_OPENER_PLACEHOLDER(DlgQrfFLcmdOpen, "QrfFLcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfFPcmdOpen, "QrfFPcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
 DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
-DLG_OPENER_PLACEHOLDER(DlgWordNewOpen, "WordNew")
-DLG_OPENER_PLACEHOLDER(DlgWordsOpen, "Words")
 #undef DLG_OPENER_PLACEHOLDER
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }
