@@ -287,7 +287,6 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "LISTRECENT", "HELP x",
-        "LISTRECENT", "HELP x",
         "FILEOPENCOD", "HELP",
     };
     TaskRec *task = OpenAbc();
