@@ -95,11 +95,11 @@ TEST(SessServices, KeyPredicates)
 
 TEST_F(SessServicesTest, MissingDialogsSayTheyAreNotAvailable)
 {
-    DlgWordsOpen(sess);
+    DlgDriveListOpen(sess);
     DlgRecentOpen(sess);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].id, "DLG999");
-    EXPECT_EQ(Messages()[0].text, "Dialog 'Words' is not available in this build");
+    EXPECT_EQ(Messages()[0].text, "Dialog 'DriveList' is not available in this build");
     EXPECT_EQ(Messages()[1].text, "Dialog 'Recent' is not available in this build");
     char out[256] = "stale";
     CodSelectFile(sess, out, "/", "*.*");
