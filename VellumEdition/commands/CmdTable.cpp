@@ -112,3 +112,12 @@ int CmdIsPrimaryCommand(SessionRec *sess, const char *word)
             return 1;
     return 0;
 }
+
+int CmdTableOfWord(SessionRec *sess, const char *word)
+{
+    const CmdTableRow *const tables[] = {EpcmdTable, GpcmdTable, FlistCmdTable};
+    for (int i = 0; i < 3; i++)
+        if (CmdTableLookup(sess, tables[i], word) >= 0)
+            return i;
+    return -1;
+}

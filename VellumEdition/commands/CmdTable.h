@@ -41,3 +41,6 @@ extern const CmdTableRow GpcmdTable[];
 
 // 1 when the word is found in the general, the edit or the file-list table.
 int CmdIsPrimaryCommand(SessionRec *sess, const char *word);
+// The first table in the order edit, general, file list that knows the word:
+// 0, 1 or 2; -1 when none does (help picks its command file by it).
+int CmdTableOfWord(SessionRec *sess, const char *word);

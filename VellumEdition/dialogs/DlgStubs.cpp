@@ -99,20 +99,3 @@ void FontSpecSplit(const char *setting, char *face, char *size, char *style, cha
     if (CountParts(setting) < 4)
         CopyOut(charset, 64, "DEFAULT");
 }
-
-// HELP ABOUT shows the About box; other help is not built yet.
-void HelpCommand(SessionRec *sess, const char *rest)
-{
-    std::string topic = rest ? rest : "";
-    const size_t first = topic.find_first_not_of(' ');
-    topic = first == std::string::npos ? "" : topic.substr(first);
-    while (!topic.empty() && topic.back() == ' ')
-        topic.pop_back();
-    for (char &c : topic)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    if (topic == "ABOUT") {
-        DlgAboutOpen(sess);
-        return;
-    }
-    NotAvailable(sess, "HELP");
-}

@@ -22,6 +22,7 @@
 #include "core/TaskHooks.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgCmd.h"
+#include "dialogs/Help.h"
 #include "display/EditArea.h"
 #include "display/EditView.h"
 #include "display/Main.h"
@@ -77,6 +78,7 @@ void InstallUpperHooks()
                           return FileServBatchChange(sess, path, operands);
                       },
                       FileServBatchSetEor, FlatFilePrint, UserCmdRun, DlgAttributesOpen, nullptr});
+    HelpSetHooks({CmdTableOfWord, GpcmdDispatch});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});
     CmdSetViewHooks({TaskShowStatus, WinComputeGrid, PcmdgenPfShow, PosAndSizeWrite, WindowArrange,

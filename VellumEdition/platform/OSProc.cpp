@@ -58,22 +58,39 @@ pid_t SpawnGroup(const char *const *argv, char *const *envp)
 
 // The new program is started by a short-lived intermediate process that is
 // reaped here at once, so the program (its child) belongs to init and never
-// lingers as a zombie of ours however long it runs.
-int SpawnDetached(const char *const *argv, char *const *envp)
+// lingers as a zombie of ours however long it runs. The intermediate process
+// passes the program's pid back through a pipe. The pid, or -1.
+long SpawnDetached(const char *const *argv, char *const *envp)
 {
-    pid_t mid = ::fork();
-    if (mid < 0)
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
         return -1;
-    if (mid == 0)
-        ::_exit(SpawnGroup(argv, envp) > 0 ? 0 : 127);
+    pid_t mid = ::fork();
+    if (mid < 0) {
+        ::close(pidPipe[0]);
+        ::close(pidPipe[1]);
+        return -1;
+    }
+    if (mid == 0) {
+        pid_t pid = SpawnGroup(argv, envp);
+        if (pid > 0)
+            (void)!::write(pidPipe[1], &pid, sizeof pid);
+        ::_exit(pid > 0 ? 0 : 127);
+    }
+    ::close(pidPipe[1]);
     int status = 0;
     while (::waitpid(mid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    pid_t pid = -1;
+    ssize_t got;
+    while ((got = ::read(pidPipe[0], &pid, sizeof pid)) < 0 && errno == EINTR) {
+    }
+    ::close(pidPipe[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != (ssize_t)sizeof pid) {
         errno = ENOENT;
         return -1;
     }
-    return 0;
+    return pid;
 }
 
 } // namespace
@@ -95,11 +112,11 @@ long OS_proc_start_ready(const char *const *argv, int *readyFd)
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    int rc = SpawnDetached(argv, envp.data());
+    long pid = SpawnDetached(argv, envp.data());
     int saved = errno;
     if (fds[1] >= 0)
         ::close(fds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         if (fds[0] >= 0)
             ::close(fds[0]);
         errno = saved;
@@ -107,7 +124,7 @@ long OS_proc_start_ready(const char *const *argv, int *readyFd)
     }
     if (readyFd != nullptr)
         *readyFd = fds[0];
-    return 0;
+    return pid;
 }
 
 int OS_proc_wait_ready(int readyFd, int capMs, bool (*pollEsc)(), void (*tick)())
