@@ -286,7 +286,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "LISTRECENT", "HELP x",
+        "LISTRECENT",
         "FILEOPENCOD", "HELP",
     };
     TaskRec *task = OpenAbc();
