@@ -75,22 +75,6 @@ DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }
 int32_t DlgUnitsToPixelsY(int32_t units, int32_t charHeight) { return (units * charHeight + 4) / 8; }
 
-void CodSelectFile(SessionRec *sess, char *out, const char *, const char *)
-{
-    if (out)
-        out[0] = '\0';
-    NotAvailable(sess, "Navigate then select or specify a file");
-}
-
-void CodOpenFiles(SessionRec *sess) { NotAvailable(sess, "Open Files"); }
-
-void CodBrowseFolder(SessionRec *sess, char *out)
-{
-    if (out)
-        out[0] = '\0';
-    NotAvailable(sess, "Navigate to desired directory, then click on 'OK'");
-}
-
 void FontSpecSplit(const char *setting, char *face, char *size, char *style, char *charset)
 {
     char *outs[4] = {face, size, style, charset};

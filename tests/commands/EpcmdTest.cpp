@@ -287,7 +287,7 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // silently.
     static const char *const kCommands[] = {
         "LISTRECENT",
-        "FILEOPENCOD", "HELP",
+        "HELP",
     };
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);
