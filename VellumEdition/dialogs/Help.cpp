@@ -1,6 +1,7 @@
 // Help: the HELP command, context help and the help instance.
 #include "dialogs/Help.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
