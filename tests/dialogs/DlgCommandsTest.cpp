@@ -327,7 +327,8 @@ TEST_F(DlgCommandsTest, ImportWithoutAFileOrAfterTheChooserOpensTheDialogAgain)
     // "..." with the chooser giving nothing keeps the file spec.
     Put("ZIMPORT.FILESPEC", "/x/y.txt");
     Put("Import.BtnPushed", "...");
-    PlatTestAnswerPush("CANCEL");
+    PlatTestAnswerPush("CANCEL"); // the file chooser
+    PlatTestAnswerPush("CANCEL"); // the dialog shown again
     Apply("IMPORT", DlgImportApply);
     EXPECT_EQ(Get("ZIMPORT.FILESPEC"), "/x/y.txt");
     EXPECT_EQ(SessGetActivityCount(sess), depth);
