@@ -15,7 +15,7 @@
 #include "core/VarStore.h"
 #include "dialogs/Cod.h"
 #include "dialogs/Dlg.h"
-#include "display/PfShow.h"
+#include "display/Startup.h"
 #include "platform/OS.h"
 #include "platform/PlatFileDlg.h"
 #include "platform/PlatTest.h"
@@ -125,11 +125,14 @@ TEST_F(CodTest, SelectFileTakesOneAnsweredPathAndNothingWhenCancelled)
 
 TEST_F(CodTest, ThePfKeyBarIsHiddenWhileTheChooserRuns)
 {
-    DlgSetHooks({HidePf, LayoutPf});
+    DlgHooks recording{};
+    recording.hidePfKeys = HidePf;
+    recording.layoutPfKeys = LayoutPf;
+    DlgSetHooks(recording);
     PlatTestAnswerPush("CANCEL");
     char out[256];
     CodSelectFile(sess, out, "/", "*.*");
-    DlgSetHooks({PfShowHide, PfShowLayout});
+    StartupInstallHooks(); // every hook back as the program installs them
     std::vector<std::string> lines = PlatTestLogLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "pf\thide\t");
