@@ -5,6 +5,7 @@
 #include "core/Sess.h"
 #include "dialogs/DlgDef.h"
 #include "dialogs/DlgEditState.h"
+#include "dialogs/DlgLists.h"
 #include "platform/PlatMenu.h"
 
 DlgCache *DlgCacheGet(SessionRec *sess, int create)
@@ -62,6 +63,7 @@ void DlgCacheRemove(SessionRec *sess, const char *name)
 
 void DlgCacheFreeAll(SessionRec *sess)
 {
+    DriveListFree(sess);
     DlgCache *cache = DlgCacheGet(sess, 0);
     if (!cache)
         return;

@@ -18,6 +18,8 @@ struct DlgEditState {
     SList regExts;          // RegExtRec read by the RegExt dialogs
     int regExtsLoaded;
     RegExtRec *regExtEdit;
+    char recentSortByName[8]; // ZRECENT.SORTBYNAME when "recent" was last opened
+    int recentNameWidth;      // width of the name field of its rows
 };
 
 // The session's state, created zero-filled on first use; null without memory.

@@ -54,14 +54,9 @@ int CountParts(const char *setting)
 
 #define DLG_OPENER_PLACEHOLDER(Fn, Name) \
     void Fn(SessionRec *sess) { NotAvailable(sess, Name); }
-DLG_OPENER_PLACEHOLDER(DlgDriveListOpen, "DriveList")
-DLG_OPENER_PLACEHOLDER(DlgDynListNewOpen, "DynListNew")
-DLG_OPENER_PLACEHOLDER(DlgDynListOpenOpen, "DynListOpen")
-DLG_OPENER_PLACEHOLDER(DlgFlistOpenOpen, "FlistOpen")
 DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
 DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
 DLG_OPENER_PLACEHOLDER(DlgHelpTocOpen, "HelpToc")
-DLG_OPENER_PLACEHOLDER(DlgMultOpenOpen, "MultOpen")
 DLG_OPENER_PLACEHOLDER(DlgProjectOpen, "Project")
 DLG_OPENER_PLACEHOLDER(DlgProjOpenOpen, "ProjOpen")
 DLG_OPENER_PLACEHOLDER(DlgQrfELcmdOpen, "QrfELcmd")
@@ -69,7 +64,6 @@ DLG_OPENER_PLACEHOLDER(DlgQrfEPcmdOpen, "QrfEPcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfFLcmdOpen, "QrfFLcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfFPcmdOpen, "QrfFPcmd")
 DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
-DLG_OPENER_PLACEHOLDER(DlgRecentOpen, "Recent")
 #undef DLG_OPENER_PLACEHOLDER
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }

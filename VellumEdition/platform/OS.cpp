@@ -1198,7 +1198,7 @@ int OS_volume_list(int (*fn)(void *ctx, const OsVolume *vol), void *ctx)
     while (::getmntent_r(mounts, &entry, buf, sizeof buf) != nullptr) {
         if (IsPseudoFs(entry.mnt_type))
             continue;
-        OsVolume vol = {entry.mnt_dir, "", 0, 0};
+        OsVolume vol = {entry.mnt_dir, "", 0, 0, entry.mnt_type};
         if (OS_disk_space(entry.mnt_dir, &vol.freeBytes, &vol.totalBytes) != 0)
             continue;
         if (fn(ctx, &vol) != 0)

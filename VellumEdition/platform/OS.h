@@ -297,6 +297,7 @@ struct OsVolume {
     const char *label;  // the label where one is known, else ""
     int64_t freeBytes;
     int64_t totalBytes;
+    const char *type;   // the file-system type, such as ext4 or vfat
 };
 // Calls fn for every mounted file system of real storage (pseudo file systems
 // such as proc and sysfs are left out); fn returns non-zero to stop. 0 or -1.

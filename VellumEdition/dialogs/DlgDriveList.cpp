@@ -1,0 +1,188 @@
+// The drive list "DriveList": the mounted file systems with their size, space
+// in use, free space, type and label, and a file list of the chosen one's
+// mount point opened with the options of the dialog.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/List.h"
+#include "core/Mem.h"
+#include "core/PathList.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "dialogs/Dlg.h"
+#include "dialogs/DlgHandler.h"
+#include "dialogs/DlgLists.h"
+#include "platform/OS.h"
+
+namespace {
+
+constexpr const char *kAgain = "DRIVELIST";
+constexpr size_t kNameField = 128;
+
+// One mounted file system of the session's drive list.
+struct DriveRec {
+    SListNode next;
+    uint64_t freeBytes;
+    uint64_t totalBytes;
+    uint64_t totalFreeBytes;
+    std::string *root; // mount point (owned)
+    char fsName[kNameField];
+    char label[kNameField];
+};
+
+std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
+void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
+
+int AddVolume(void *ctx, const OsVolume *vol)
+{
+    SList *list = static_cast<SList *>(ctx);
+    auto *d = static_cast<DriveRec *>(MemAlloc(sizeof(DriveRec)));
+    if (!d)
+        return 1;
+    d->root = new std::string(vol->root);
+    d->freeBytes = d->totalFreeBytes = (uint64_t)std::max<int64_t>(vol->freeBytes, 0);
+    d->totalBytes = (uint64_t)std::max<int64_t>(vol->totalBytes, 0);
+    snprintf(d->fsName, sizeof d->fsName, "%s", vol->type ? vol->type : "");
+    snprintf(d->label, sizeof d->label, "%s", vol->label ? vol->label : "");
+    SListAppend(list, &d->next);
+    return 0;
+}
+
+std::vector<DriveRec *> Drives(SessionRec *sess)
+{
+    std::vector<DriveRec *> drives;
+    for (SListNode *n = SListFirst(SessGetDriveList(sess)); n; n = n->next)
+        drives.push_back(reinterpret_cast<DriveRec *>(n));
+    return drives;
+}
+
+// Gathers the drives again when start-up or a cancel asked for it (or none is held).
+void Gather(SessionRec *sess)
+{
+    if (!SessIsMainReady(sess) && SListFirst(SessGetDriveList(sess)))
+        return;
+    SessSetMainReady(sess, 0);
+    DriveListFree(sess);
+    OS_volume_list(AddVolume, SessGetDriveList(sess));
+}
+
+// Three figures in one unit (K, M or G by the total), each right-aligned in 5.
+std::string SpacePart(const DriveRec *d)
+{
+    uint64_t unit = 1073741824ull;
+    char letter = 'G';
+    if (d->totalBytes / 1024 < 10000) {
+        unit = 1024;
+        letter = 'K';
+    } else if (d->totalBytes / 1048576 < 9999) {
+        unit = 1048576;
+        letter = 'M';
+    }
+    const uint64_t total = d->totalBytes / unit;
+    const uint64_t free = d->totalFreeBytes / unit;
+    const uint64_t figures[] = {total, total - std::min(free, total), free};
+    std::string text;
+    for (uint64_t f : figures) {
+        char buf[40];
+        snprintf(buf, sizeof buf, "%5llu%c  ", (unsigned long long)f, letter);
+        text += buf;
+    }
+    return text;
+}
+
+void BuildRows(SessionRec *sess)
+{
+    const std::vector<DriveRec *> drives = Drives(sess);
+    size_t typeWidth = 4, rootWidth = 3;
+    for (const DriveRec *d : drives) {
+        typeWidth = std::max(typeWidth, std::string(d->fsName).size());
+        rootWidth = std::max(rootWidth, d->root->size());
+    }
+    Put(sess, "DriveList.Header", DlgPad("Drv", rootWidth) + "  " + "Total" + "  " + " Alloc" + "  " + "  Free" +
+                                      "   " + "Type" + "  " + std::string(typeWidth - 4, ' ') + "Volume");
+    std::vector<std::string> rows;
+    for (const DriveRec *d : drives)
+        rows.push_back(DlgPad(*d->root, rootWidth) + "  " + SpacePart(d) + DlgPad(d->fsName, typeWidth) + "  " +
+                       d->label);
+    DlgPutRows(sess, "DriveList.List", rows);
+}
+
+void Finish(SessionRec *sess, int result)
+{
+    if (result == DLG_CANCELLED || result == DLG_FAILED)
+        SessSetMainReady(sess, 1);
+}
+
+// The mount point of the selected row, found among the rows built; "" when none matches.
+std::string SelectedRoot(SessionRec *sess)
+{
+    const std::string row = DlgSelectedRow(sess, "DriveList.List");
+    const std::vector<DriveRec *> drives = Drives(sess);
+    const long n = DlgDecimal(Get(sess, "DriveList.List.0"));
+    for (long i = 1; i <= n && i <= (long)drives.size(); i++)
+        if (Get(sess, ("DriveList.List." + std::to_string(i)).c_str()) == row)
+            return *drives[(size_t)i - 1]->root;
+    return "";
+}
+
+} // namespace
+
+void DriveListFree(SessionRec *sess)
+{
+    while (SListNode *n = SListRemoveFront(SessGetDriveList(sess))) {
+        auto *d = reinterpret_cast<DriveRec *>(n);
+        delete d->root;
+        MemFree(d);
+    }
+}
+
+void DlgDriveListOpen(SessionRec *sess)
+{
+    Put(sess, "ZOPEN.PROFILE", Get(sess, "ZPROFILE"));
+    Put(sess, "ZOPEN.IMACRO", Get(sess, "ZIMACRO"));
+    Put(sess, "ZOPEN.XMACRO", Get(sess, "ZXMACRO"));
+    Put(sess, "ZOPEN.MAXRECLEN", Get(sess, "ZMAXRECLEN"));
+    Put(sess, "ZOPEN.BROWSE", Get(sess, "ZBROWSE"));
+    Put(sess, "ZOPEN.SHOW.DIRS", "TRUE");
+    Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+    Put(sess, "DriveList.Recurs", "FALSE");
+    Gather(sess);
+    BuildRows(sess);
+    Put(sess, "DriveList.Popup.Reply", "");
+    Finish(sess, DlgHandle(sess, "DriveList", DlgDriveListApply));
+}
+
+void DlgDriveListApply(SessionRec *sess)
+{
+    const std::string root = DlgSelectionCount(sess, "DriveList.List") >= 1 ? SelectedRoot(sess) : "";
+    if (root.empty())
+        return DlgRefuse(sess, kAgain, "DLGDRIVELIST15",
+                         "You must select a drive before clicking on OPEN or pressing ENTER.");
+    const std::string profile = Get(sess, "ZOPEN.PROFILE");
+    if (!profile.empty()) {
+        char found[PATHLIST_OUT];
+        PathListFind(sess, "ZPATH.FILEPROFILES", (profile + ".fp").c_str(), found);
+        if (!found[0]) {
+            const std::string text = "File profile override '" + profile + "' does not exist.";
+            return DlgRefuse(sess, kAgain, "DLGDRIVELIST20", text.c_str());
+        }
+    }
+    Put(sess, "ZPROFILE", profile);
+    Put(sess, "ZIMACRO", Get(sess, "ZOPEN.IMACRO"));
+    Put(sess, "ZXMACRO", Get(sess, "ZOPEN.XMACRO"));
+    Put(sess, "ZMAXRECLEN", Get(sess, "ZOPEN.MAXRECLEN"));
+    Put(sess, "ZBROWSE", Get(sess, "ZOPEN.BROWSE"));
+    if (Get(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && Get(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
+        Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+        SessMsg(sess, "DLGDRIVELIST25", "Field 'Show', no directories or files requested, set to default (files=ON).");
+    }
+    Put(sess, "ZOPEN.RECURS", Get(sess, "DriveList.Recurs"));
+    Put(sess, "ZLAST.COD.PATH", root);
+    Put(sess, "ZOPEN.PATH", root);
+    Put(sess, "ZLAST.COD.NAME", "*.*");
+    Put(sess, "ZOPEN.TYPE", "*.*");
+    SessPostCmd(sess, "FILELIST NEW");
+}

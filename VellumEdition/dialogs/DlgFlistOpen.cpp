@@ -1,0 +1,187 @@
+// The file-list open dialog "FlistOpenLYM": a folder and a name mask, each with
+// its ten most recent values as choices, and the options of the new list.
+#include <string>
+
+#include "core/Path.h" // PATH_BUF
+#include "core/PathList.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
+#include "dialogs/Dlg.h"
+#include "dialogs/DlgHandler.h"
+#include "dialogs/DlgLists.h"
+#include "files/FileLoad.h"
+#include "files/FileServ.h"
+#include "platform/OS.h"
+#include "platform/PlatWin.h"
+
+namespace {
+
+constexpr const char *kAgain = "FLISTOPENLYM";
+constexpr int kRecentCount = 10;
+
+std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
+void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
+
+std::string LeftTrim(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+// One choice of a CHOICES text: quoted when it holds a comma, so the combo
+// keeps it whole (double quotes, or single quotes when it holds a double one).
+std::string Choice(const std::string &entry)
+{
+    if (entry.find(',') == std::string::npos)
+        return entry;
+    const char quote = entry.find('"') == std::string::npos ? '"' : '\'';
+    return quote + entry + quote;
+}
+
+// The choices of list "<name>.1" .. "<name>.10", up to the first empty entry;
+// entry 1 also becomes the field's value.
+void BuildChoices(SessionRec *sess, const std::string &name, const char *choicesVar)
+{
+    Put(sess, (name + ".SIZE").c_str(), std::to_string(kRecentCount));
+    std::string choices;
+    for (int i = 1; i <= kRecentCount; i++) {
+        const std::string entry = Get(sess, (name + "." + std::to_string(i)).c_str());
+        if (entry.empty())
+            break;
+        if (!choices.empty())
+            choices += ",";
+        choices += Choice(entry);
+    }
+    Put(sess, choicesVar, choices);
+    const std::string first = Get(sess, (name + ".1").c_str());
+    if (!first.empty())
+        Put(sess, name.c_str(), first);
+}
+
+void PresetOptions(SessionRec *sess)
+{
+    Put(sess, "ZOPEN.IMACRO", Get(sess, "ZIMACRO"));
+    Put(sess, "ZOPEN.XMACRO", Get(sess, "ZXMACRO"));
+    Put(sess, "ZOPEN.PROFILE", Get(sess, "ZPROFILE"));
+    Put(sess, "ZOPEN.MAXRECLEN", Get(sess, "ZMAXRECLEN"));
+    Put(sess, "ZOPEN.BROWSE", Get(sess, "ZBROWSE"));
+    Put(sess, "ZOPEN.RECURS", "FALSE");
+}
+
+bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
+
+void Refuse(SessionRec *sess, const char *id, const std::string &text) { DlgRefuse(sess, kAgain, id, text.c_str()); }
+
+void PickFolder(SessionRec *sess)
+{
+    char folder[PATH_BUF] = "";
+    CodBrowseFolder(sess, folder);
+    if (folder[0])
+        VarPushValue(sess, "ZOPEN.PATH", folder, 0);
+    DlgShowAgain(sess, kAgain);
+}
+
+// The folder, trimmed and mapped, when it is a directory; pushed on its
+// list and stored back, so the list opens what was checked.
+bool TakeFolder(SessionRec *sess)
+{
+    const std::string typed = StrTrimBlanks(Get(sess, "ZOPEN.PATH"));
+    char mapped[PATH_BUF];
+    PathMapNetworkDrive(sess, typed.c_str(), mapped);
+    if (!OS_file_is_dir(sess, mapped)) {
+        Refuse(sess, "DLGFLISTOPENLYM5", "'" + typed + "' is not a valid path or does not exist.");
+        return false;
+    }
+    VarPushValue(sess, "ZOPEN.PATH", mapped, 0);
+    Put(sess, "ZOPEN.PATH", mapped);
+    return true;
+}
+
+bool TakeName(SessionRec *sess)
+{
+    const std::string name = StrTrimBlanks(Get(sess, "ZOPEN.TYPE"));
+    if (name.empty()) {
+        Refuse(sess, "DLGFLISTOPENLYM10", "NAME field is required.");
+        return false;
+    }
+    VarPushValue(sess, "ZOPEN.TYPE", name.c_str(), 0);
+    Put(sess, "ZOPEN.TYPE", name);
+    return true;
+}
+
+bool TakeOptions(SessionRec *sess)
+{
+    if (!HasWildcard(LeftTrim(Get(sess, "ZOPEN.DIRMASK")))) {
+        Refuse(sess, "DLGFLISTOPENLYM15", "Field 'DirMask' must have wildcard.");
+        return false;
+    }
+    Put(sess, "ZIMACRO", LeftTrim(Get(sess, "ZOPEN.IMACRO")));
+    Put(sess, "ZXMACRO", LeftTrim(Get(sess, "ZOPEN.XMACRO")));
+    const std::string profile = LeftTrim(Get(sess, "ZOPEN.PROFILE"));
+    if (!profile.empty()) {
+        char found[PATHLIST_OUT];
+        PathListFind(sess, "ZPATH.FILEPROFILES", (profile + ".fp").c_str(), found);
+        if (!found[0]) {
+            Refuse(sess, "DLGFLISTOPENLYM20", "File profile override '" + profile + "' does not exist.");
+            return false;
+        }
+    }
+    Put(sess, "ZPROFILE", profile);
+    Put(sess, "ZMAXRECLEN", LeftTrim(Get(sess, "ZOPEN.MAXRECLEN")));
+    Put(sess, "ZBROWSE", Get(sess, "ZOPEN.BROWSE"));
+    if (Get(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && Get(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
+        Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+        SessMsg(sess, "DLGFLISTOPENLYM25", "No directories or files requested, default 'ShowFiles'.");
+    }
+    return true;
+}
+
+// A mask lists the folder; a plain name opens that one file.
+void OpenListOrFile(SessionRec *sess)
+{
+    const std::string name = Get(sess, "ZOPEN.TYPE");
+    if (HasWildcard(name)) {
+        PlatSetFocus(SessGetMainWnd(sess));
+        SessPostCmd(sess, "FILELIST NEW");
+        return;
+    }
+    std::string path = Get(sess, "ZOPEN.PATH");
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    if (Get(sess, "ZBROWSE") == "TRUE")
+        FileBrowse(sess, path.c_str());
+    else
+        FileEdit(sess, path.c_str());
+}
+
+} // namespace
+
+std::string StrTrimBlanks(const std::string &text)
+{
+    const std::string left = LeftTrim(text);
+    const size_t last = left.find_last_not_of(' ');
+    return last == std::string::npos ? "" : left.substr(0, last + 1);
+}
+
+void DlgFlistOpenChoices(SessionRec *sess)
+{
+    BuildChoices(sess, "ZOPEN.PATH", "ZPATHCHOICES");
+    BuildChoices(sess, "ZOPEN.TYPE", "ZTYPECHOICES");
+}
+
+void DlgFlistOpenOpen(SessionRec *sess)
+{
+    DlgFlistOpenChoices(sess);
+    PresetOptions(sess);
+    DlgHandle(sess, "FlistOpenLYM", DlgFlistOpenApply);
+}
+
+void DlgFlistOpenApply(SessionRec *sess)
+{
+    if (Get(sess, "FlistOpenLYM.BtnPushed") == "Look for path ...")
+        return PickFolder(sess);
+    if (!TakeFolder(sess) || !TakeName(sess) || !TakeOptions(sess))
+        return;
+    OpenListOrFile(sess);
+}
