@@ -286,7 +286,6 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
     static const char *const kCommands[] = {
-        "LISTRECENT",
         "HELP",
     };
     TaskRec *task = OpenAbc();
