@@ -21,7 +21,6 @@ namespace {
 
 SessionRec *g_current = nullptr;
 
-const char FILE_HIST_PLACEHOLDER[] = "no file history in this position yet";
 const char CMD_HIST_PLACEHOLDER[] = "no command history in this position yet";
 
 // Names of the colour pairs, by index, as validation messages show them.
@@ -230,7 +229,7 @@ SessionRec *SessNew() { return static_cast<SessionRec *>(MemAlloc(sizeof(Session
 void SessInit(SessionRec *sess)
 {
     for (int i = 0; i < SESS_FILE_HIST; i++)
-        sess->fileHist[i] = NewHistBuf(FILE_HIST_PLACEHOLDER);
+        sess->fileHist[i] = NewHistBuf(SESS_FILE_HIST_EMPTY);
     for (int i = 1; i <= SESS_CMD_HIST; i++)
         sess->cmdHist[i] = NewHistBuf(CMD_HIST_PLACEHOLDER);
     InitInstallDir(sess);

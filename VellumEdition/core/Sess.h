@@ -66,6 +66,10 @@ struct ColorPair {
 };
 
 
+// The text of a file-history slot that holds no file. An emptied slot gets it
+// too, so the history file keeps one line per slot and a slot keeps its place.
+inline constexpr char SESS_FILE_HIST_EMPTY[] = "no file history in this position yet";
+
 // A zero-filled session record from MemAlloc; null when memory is exhausted.
 SessionRec *SessNew();
 // Fills a zero-filled record: history placeholders, installation and

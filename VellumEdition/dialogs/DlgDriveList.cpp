@@ -69,29 +69,7 @@ void Gather(SessionRec *sess)
     OS_volume_list(AddVolume, SessGetDriveList(sess));
 }
 
-// Three figures in one unit (K, M or G by the total), each right-aligned in 5.
-std::string SpacePart(const DriveRec *d)
-{
-    uint64_t unit = 1073741824ull;
-    char letter = 'G';
-    if (d->totalBytes / 1024 < 10000) {
-        unit = 1024;
-        letter = 'K';
-    } else if (d->totalBytes / 1048576 < 9999) {
-        unit = 1048576;
-        letter = 'M';
-    }
-    const uint64_t total = d->totalBytes / unit;
-    const uint64_t free = d->totalFreeBytes / unit;
-    const uint64_t figures[] = {total, total - std::min(free, total), free};
-    std::string text;
-    for (uint64_t f : figures) {
-        char buf[40];
-        snprintf(buf, sizeof buf, "%5llu%c  ", (unsigned long long)f, letter);
-        text += buf;
-    }
-    return text;
-}
+std::string SpacePart(const DriveRec *d) { return DriveListSpace(d->totalBytes, d->totalFreeBytes); }
 
 void BuildRows(SessionRec *sess)
 {
@@ -137,6 +115,29 @@ void DriveListFree(SessionRec *sess)
         delete d->root;
         MemFree(d);
     }
+}
+
+std::string DriveListSpace(uint64_t totalBytes, uint64_t freeBytes)
+{
+    uint64_t unit = 1073741824ull;
+    char letter = 'G';
+    if (totalBytes / 1024 < 10000) {
+        unit = 1024;
+        letter = 'K';
+    } else if (totalBytes / 1048576 < 9999) {
+        unit = 1048576;
+        letter = 'M';
+    }
+    const uint64_t total = totalBytes / unit;
+    const uint64_t free = freeBytes / unit;
+    const uint64_t figures[] = {total, total - std::min(free, total), free};
+    std::string text;
+    for (uint64_t f : figures) {
+        char buf[40];
+        snprintf(buf, sizeof buf, "%5llu%c  ", (unsigned long long)f, letter);
+        text += buf;
+    }
+    return text;
 }
 
 void DlgDriveListOpen(SessionRec *sess)

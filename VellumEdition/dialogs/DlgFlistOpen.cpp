@@ -92,6 +92,7 @@ bool TakeFolder(SessionRec *sess)
         Refuse(sess, "DLGFLISTOPENLYM5", "'" + typed + "' is not a valid path or does not exist.");
         return false;
     }
+    Put(sess, "ZOPEN.PATH.SIZE", std::to_string(kRecentCount)); // the dynamic lists apply without the opener
     VarPushValue(sess, "ZOPEN.PATH", mapped, 0);
     Put(sess, "ZOPEN.PATH", mapped);
     return true;
@@ -104,6 +105,7 @@ bool TakeName(SessionRec *sess)
         Refuse(sess, "DLGFLISTOPENLYM10", "NAME field is required.");
         return false;
     }
+    Put(sess, "ZOPEN.TYPE.SIZE", std::to_string(kRecentCount));
     VarPushValue(sess, "ZOPEN.TYPE", name.c_str(), 0);
     Put(sess, "ZOPEN.TYPE", name);
     return true;

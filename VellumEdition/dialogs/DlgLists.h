@@ -5,6 +5,7 @@
 // Dlg.h; each apply step expects its dialog's activity on top.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SessionRec;
@@ -42,6 +43,10 @@ void DlgDynListOpenApply(SessionRec *sess);
 void DlgDynListNewApply(SessionRec *sess);
 
 void DlgDriveListApply(SessionRec *sess);
+// The space part of a drive row: total, in use and free, each the whole number
+// of units right-aligned in 5 with the unit letter (K, M or G by the total)
+// and two blanks.
+std::string DriveListSpace(uint64_t totalBytes, uint64_t freeBytes);
 // Frees the session's drive list (the records DriveList gathered).
 void DriveListFree(SessionRec *sess);
 

@@ -75,11 +75,15 @@ std::vector<Recent> SortedByName(const std::vector<Recent> &files)
     return rows;
 }
 
+// An emptied slot holds the text of one never filled (a history file without
+// a line for it would let the next load keep an older entry there).
+void EmptySlot(char *slot) { snprintf(slot, SESS_HIST_BUF, "%s", SESS_FILE_HIST_EMPTY); }
+
 void EmptyHistory(SessionRec *sess)
 {
     for (int i = 0; i < SESS_FILE_HIST; i++)
         if (char *slot = SessGetFileHist(sess, i))
-            slot[0] = '\0';
+            EmptySlot(slot);
     SessBuildRecentMenu(sess);
     FileHistSave(sess);
 }
@@ -107,7 +111,7 @@ void RecentFileRemove(SessionRec *sess, const char *path)
     for (int i = 0; i < SESS_FILE_HIST; i++) {
         char *slot = SessGetFileHist(sess, i);
         if (slot && std::string(slot) == path) {
-            slot[0] = '\0';
+            EmptySlot(slot);
             break;
         }
     }

@@ -95,12 +95,12 @@ TEST(SessServices, KeyPredicates)
 
 TEST_F(SessServicesTest, MissingDialogsSayTheyAreNotAvailable)
 {
-    DlgDriveListOpen(sess);
-    DlgRecentOpen(sess);
+    DlgHelpIxOpen(sess);
+    DlgQrfGPcmdOpen(sess);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].id, "DLG999");
-    EXPECT_EQ(Messages()[0].text, "Dialog 'DriveList' is not available in this build");
-    EXPECT_EQ(Messages()[1].text, "Dialog 'Recent' is not available in this build");
+    EXPECT_EQ(Messages()[0].text, "Dialog 'HelpIx' is not available in this build");
+    EXPECT_EQ(Messages()[1].text, "Dialog 'QrfGPcmd' is not available in this build");
     char out[256] = "stale";
     CodSelectFile(sess, out, "/", "*.*");
     EXPECT_STREQ(out, "");
