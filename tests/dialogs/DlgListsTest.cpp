@@ -88,7 +88,7 @@ protected:
         for (const auto &[var, value] : c.presets)
             Put(var, Expand(value));
         for (const char *a : c.answers)
-            PlatTestAnswerPush(a);
+            PlatTestAnswerPush(Expand(a).c_str());
         if (c.apply) {
             SessPushActivity(sess, "dialog", c.command);
             c.apply(sess);
@@ -174,8 +174,12 @@ const Case kFlistCases[] = {
      With(kFlistGood, {{"ZOPEN.TYPE.1", "README.TXT"}}), {"OK"}, {}, "", {{"ZOPEN.TYPE.1", "README.TXT"}},
      "task:README.TXT < dialog:FLISTOPENLYM < dummy:BASE"},
     {"CancelEndsTheDialog", "DIALOG FLISTOPENLYM", nullptr, kFlistGood, {"CANCEL"}, {}, "", {}, "dummy:BASE"},
-    {"FolderPickerShowsTheDialogAgain", "DIALOG FLISTOPENLYM", nullptr, kFlistGood, {"Look for path ..."},
-     {"DLG999"}, "DIALOG FLISTOPENLYM", {}, "dummy:BASE"},
+    {"FolderPickerPushesTheChosenFolderAndShowsTheDialogAgain", "DIALOG FLISTOPENLYM", nullptr,
+     With(kFlistGood, {{"ZOPEN.PATH.0", "1"}}),
+     {"Look for path ...", "$D/sub"}, {}, "DIALOG FLISTOPENLYM", {{"ZOPEN.PATH.1", "$D/sub"}, {"ZOPEN.PATH.2", "$D"}},
+     "dummy:BASE"},
+    {"FolderPickerCancelledChangesNothing", "DIALOG FLISTOPENLYM", nullptr, kFlistGood,
+     {"Look for path ...", "CANCEL"}, {}, "DIALOG FLISTOPENLYM", {{"ZOPEN.PATH.1", "$D"}}, "dummy:BASE"},
 };
 INSTANTIATE_TEST_SUITE_P(FlistOpenLYM, ListDialogsTable, ::testing::ValuesIn(kFlistCases), CaseName);
 
@@ -245,6 +249,9 @@ const Case kMultCases[] = {
     {"AddOfAListedFolderAsksAgain", "MULTOPEN", DlgMultOpenApply,
      With(Selected(kMultTwo, "Add", "$D"), {{"ZMULT.PATH.0", "1"}}), {"OK", "CANCEL"}, {"DLGADDPATH5"},
      "DIALOG MULTOPEN", {{"ZMULT.PATH.0", "1"}, {"AddPath.NewPath", "$D"}}, "dialog:MULTOPEN < dummy:BASE"},
+    {"AddPathPickerFillsTheFieldAndAsksAgain", "ADDPATH", DlgAddPathApply,
+     {{"AddPath.NewPath", "x"}, {"AddPath.BtnPushed", "..."}}, {"$D/sub", "CANCEL"}, {}, "",
+     {{"AddPath.NewPath", "$D/sub"}}, "dummy:BASE"},
     {"AddPathEmptyIsRequired", "ADDPATH", DlgAddPathApply, {{"AddPath.NewPath", ""}}, {"CANCEL"},
      {"DLGADDPATH15"}, "", {}, "dummy:BASE"},
     {"AddPathNotADirectory", "ADDPATH", DlgAddPathApply, {{"AddPath.NewPath", " $D/README.TXT"}}, {"CANCEL"},
