@@ -39,3 +39,8 @@ std::string DlgUpper(std::string text)
             c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
+
+void DlgNotAvailable(SessionRec *sess, const char *name)
+{
+    SessMsgf(sess, "DLG999", "Dialog '%s' is not available in this build", name);
+}

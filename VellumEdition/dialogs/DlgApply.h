@@ -16,3 +16,5 @@ void DlgShowAgain(SessionRec *sess, const char *again);
 void DlgRefuse(SessionRec *sess, const char *again, const char *id, const char *text);
 // The text upper-cased (ASCII letters).
 std::string DlgUpper(std::string text);
+// The message of a dialog that this build does not have yet (DLG999).
+void DlgNotAvailable(SessionRec *sess, const char *name);

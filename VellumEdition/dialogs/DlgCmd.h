@@ -2,7 +2,13 @@
 // general dispatchers of the command layer, reached by hooks.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct SessionRec;
+
+// The command tables a quick reference lists.
+enum DlgCmdTable : int { DLG_TABLE_EDIT = 0, DLG_TABLE_GENERAL = 1, DLG_TABLE_FLIST = 2 };
 
 // Installed once at start-up by display's StartupInstallHooks (and by the test
 // main); until then each call does nothing.
@@ -13,6 +19,9 @@ struct DlgCmdHooks {
     void (*runSystemCommand)(SessionRec *sess, const char *command, const char *interpret, const char *stop,
                              const char *batch);                   // SysCmdRun
     void (*arrangeWindows)(SessionRec *sess, const char *name);    // WindowArrange
+    // The names of the table's rows listed in the quick reference, in table
+    // order; -1 when the table is not there.
+    int (*quickRefNames)(int table, std::vector<std::string> *names);
 };
 void DlgSetCmdHooks(const DlgCmdHooks &hooks);
 
@@ -28,3 +37,5 @@ void DlgRunSystemCommand(SessionRec *sess, const char *command, const char *inte
                          const char *batch);
 // Moves and sizes the main window to the saved window of that name.
 void DlgArrangeWindows(SessionRec *sess, const char *name);
+// The quick-reference names of a command table; -1 when it is not there.
+int DlgQuickRefNames(int table, std::vector<std::string> *names);

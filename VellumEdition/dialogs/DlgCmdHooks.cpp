@@ -39,3 +39,8 @@ void DlgArrangeWindows(SessionRec *sess, const char *name)
     if (g_cmdHooks.arrangeWindows)
         g_cmdHooks.arrangeWindows(sess, name);
 }
+
+int DlgQuickRefNames(int table, std::vector<std::string> *names)
+{
+    return g_cmdHooks.quickRefNames ? g_cmdHooks.quickRefNames(table, names) : -1;
+}

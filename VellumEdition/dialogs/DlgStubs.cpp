@@ -54,16 +54,8 @@ int CountParts(const char *setting)
 
 #define DLG_OPENER_PLACEHOLDER(Fn, Name) \
     void Fn(SessionRec *sess) { NotAvailable(sess, Name); }
-DLG_OPENER_PLACEHOLDER(DlgHelpEditOpen, "HelpEdit")
-DLG_OPENER_PLACEHOLDER(DlgHelpIxOpen, "HelpIx")
-DLG_OPENER_PLACEHOLDER(DlgHelpTocOpen, "HelpToc")
 DLG_OPENER_PLACEHOLDER(DlgProjectOpen, "Project")
 DLG_OPENER_PLACEHOLDER(DlgProjOpenOpen, "ProjOpen")
-DLG_OPENER_PLACEHOLDER(DlgQrfELcmdOpen, "QrfELcmd")
-DLG_OPENER_PLACEHOLDER(DlgQrfEPcmdOpen, "QrfEPcmd")
-DLG_OPENER_PLACEHOLDER(DlgQrfFLcmdOpen, "QrfFLcmd")
-DLG_OPENER_PLACEHOLDER(DlgQrfFPcmdOpen, "QrfFPcmd")
-DLG_OPENER_PLACEHOLDER(DlgQrfGPcmdOpen, "QrfGPcmd")
 #undef DLG_OPENER_PLACEHOLDER
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }

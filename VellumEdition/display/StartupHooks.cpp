@@ -52,6 +52,21 @@ void AttachTaskWindows(TaskRec *task)
 // The file services ignore what noting a new path returns.
 void FlistNoteNewPathVoid(SessionRec *sess, const char *path, int isDir) { FlistNoteNewPath(sess, path, isDir); }
 
+// The rows of a command table that its quick reference lists (flag not 0);
+// -1 for a table without rows (the file lists' until it is built).
+int QuickRefNames(int table, std::vector<std::string> *names)
+{
+    const CmdTableRow *rows = table == DLG_TABLE_EDIT      ? EpcmdTable
+                              : table == DLG_TABLE_GENERAL ? GpcmdTable
+                                                           : FlistCmdTable;
+    if (!rows[0].name[0])
+        return -1;
+    for (const CmdTableRow *r = rows; r->name[0]; ++r)
+        if (r->flag != 0)
+            names->push_back(r->name);
+    return 0;
+}
+
 void InstallCoreHooks()
 {
     SessRegisterOsHooks();
@@ -70,7 +85,7 @@ void InstallUpperHooks()
                       [](SessionRec *sess, const char *path) { FlatFilePrint(sess, path, path); }, FlistNoteAction,
                       FlistNoteRemoved, FlistNoteNewPathVoid, FlistNoteReread, FlistNoteRefresh});
     DlgSetHooks({PfShowHide, PfShowLayout, MainSetEditFont, WinComputeGrid});
-    DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange});
+    DlgSetCmdHooks({EpcmdDispatch, GpcmdDispatch, CmdIsPrimaryCommand, SysCmdRun, WindowArrange, QuickRefNames});
     FlistSetHooks({PfShowHeight, MainDrawSeparator, GpcmdDispatch, KeymapGetCtrlCmd, KeymapHandleAltKey, PfKeySysKeyDown,
                    PfKeyDown});
     FlistSetOpsHooks({FileServBatchFind,

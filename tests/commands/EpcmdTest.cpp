@@ -285,9 +285,9 @@ TEST_F(EpcmdTest, PlaceholderHandlersSayTheCommandIsNotAvailable)
     // Edit and general rows whose handlers belong to modules not built yet
     // answer with a message of their own module ("...999"); none is accepted
     // silently.
-    static const char *const kCommands[] = {
-        "HELP",
-    };
+    // Every row's handler is built now (HELP alone opens the HelpEdit dialog);
+    // the list holds the rows whose modules are still missing.
+    const std::vector<const char *> kCommands = {};
     TaskRec *task = OpenAbc();
     ASSERT_NE(task, nullptr);
     for (const char *text : kCommands) {

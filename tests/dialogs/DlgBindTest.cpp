@@ -92,6 +92,16 @@ TEST_F(DlgBindTest, ShippedDefinitionsBindWhatTheirCodeReads)
         {"FPTYPE", {"FPType.Type"}, {"New", "Copy", "Rename", "Delete", "Edit", "Cancel"}, "NCRDE", ""},
         {"FPNEW", Prefixed("FPNew", {"Type", "Recfm"}), {"OK", "Cancel"}, "", "FRV"},
         {"NOMATCHONFP", Prefixed("NoMatchOnFP", {"FileProf"}), {"OK", "Cancel"}, "", ""},
+        {"HELPTOC", {"HelpTOC.List"}, {"Find", "RFind", "Cancel", "Help"}, "FR", ""},
+        {"TOCFIND", {"TocFind.Find"}, {"OK", "Cancel", "Help"}, "", ""},
+        {"QRFGPCMD", {"QrfGPcmd.List"}, {"Cancel", "Help"}, "", ""},
+        {"QRFEPCMD", {"QrfEPcmd.List"}, {"Cancel", "Help"}, "", ""},
+        {"QRFFPCMD", {"QrfFPcmd.List"}, {"Cancel", "Help"}, "", ""},
+        {"QRFELCMD", {"QrfELcmd.List"}, {"Cancel", "Help"}, "", ""},
+        {"QRFFLCMD", {"QrfFLcmd.List"}, {"Cancel", "Help"}, "", ""},
+        // The second caption keeps its three trailing blanks: both are compared whole.
+        {"HELPEDIT", {}, {"HELP FOR PRIMARY COMMANDS", "HELP FOR LINE COMMANDS   ", "Cancel"}, "", ""},
+        {"HELPIX", Prefixed("HelpIx", {"Text", "Exact"}), {"OK", "Cancel", "Help"}, "", ""},
     };
     for (const Binding &b : bindings) {
         SCOPED_TRACE(b.dialog);

@@ -9,7 +9,6 @@
 #include "core/Frame.h"
 #include "core/Profile.h"
 #include "dialogs/DlgCommands.h"
-#include "files/FileScan.h"
 
 namespace fs = std::filesystem;
 
@@ -324,13 +323,19 @@ TEST_F(DlgCommandsTest, ImportWithoutAFileOrAfterTheChooserOpensTheDialogAgain)
     Apply("IMPORT", DlgImportApply);
     EXPECT_EQ(Get("Import.AsNotes"), "FALSE") << "opened again with the opener's presets";
     EXPECT_EQ(SessGetActivityCount(sess), depth);
-    // "..." with the chooser giving nothing keeps the file spec.
+    // "..." with the chooser giving nothing keeps the file spec; a chosen file is kept.
     Put("ZIMPORT.FILESPEC", "/x/y.txt");
     Put("Import.BtnPushed", "...");
     PlatTestAnswerPush("CANCEL"); // the file chooser
     PlatTestAnswerPush("CANCEL"); // the dialog shown again
     Apply("IMPORT", DlgImportApply);
     EXPECT_EQ(Get("ZIMPORT.FILESPEC"), "/x/y.txt");
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    Put("Import.BtnPushed", "...");
+    PlatTestAnswerPush(Data("chosen.txt").c_str());
+    PlatTestAnswerPush("CANCEL");
+    Apply("IMPORT", DlgImportApply);
+    EXPECT_EQ(Get("ZIMPORT.FILESPEC"), Data("chosen.txt"));
     EXPECT_EQ(SessGetActivityCount(sess), depth);
 }
 
@@ -521,28 +526,30 @@ TEST_F(DlgCommandsTest, TaskListPicture)
 
 // ---- filescan ----
 
-// The file chooser is not built yet: it says so, and no dialog follows.
 TEST_F(DlgCommandsTest, FileScanWithoutAChosenFileShowsNoDialog)
 {
     int32_t depth = SessGetActivityCount(sess);
+    PlatTestAnswerPush("CANCEL"); // the chooser
     GpcmdDispatch(sess, "FILESCAN");
     EXPECT_FALSE(Shown("DLG350"));
+    EXPECT_EQ(Get("Filescan.Filespec"), "");
     EXPECT_EQ(SessGetActivityCount(sess), depth);
 }
 
-TEST_F(DlgCommandsTest, FileScanDialogShowsTheScan)
+TEST_F(DlgCommandsTest, FileScanOkAndCancelShowTheScan)
 {
-    ASSERT_EQ(FileScan(sess, WriteFile(Data("s.bin"), std::string("ab\tc\r\n\0", 7)).c_str()), 0);
+    const std::string file = WriteFile(Data("s.bin"), std::string("ab\tc\r\n\0", 7));
     for (const char *answer : {"OK", "CANCEL"}) {
         int32_t depth = SessGetActivityCount(sess);
+        PlatTestAnswerPush(file.c_str()); // the chooser
         PlatTestAnswerPush(answer);
-        EXPECT_EQ(DlgRun(sess, "filescan"), std::string(answer) == "OK" ? DLG_DONE : DLG_CANCELLED);
+        GpcmdDispatch(sess, "DIALOG FILESCAN");
         EXPECT_FALSE(Shown("DLG350")) << "FILESCAN.dlg not found";
-        SessPopActivity(sess);
-        EXPECT_EQ(SessGetActivityCount(sess), depth);
+        EXPECT_EQ(Get("Filescan.Filespec"), file);
+        EXPECT_EQ(SessGetActivityCount(sess), depth) << answer;
     }
-    RunAndPicture([&] { DlgRun(sess, "filescan"); }, "FILESCAN");
-    SessPopActivity(sess);
+    PlatTestAnswerPush(file.c_str());
+    RunAndPicture("FILESCAN", "FILESCAN");
     EXPECT_EQ(shownTitle, "Scan File");
 }
 

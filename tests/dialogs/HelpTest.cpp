@@ -229,8 +229,9 @@ TEST_F(HelpTest, TheBrowsedFilesArePostedWithTheirPathsWithOrWithoutATrailingSla
 
 TEST_F(HelpTest, HelpDialogRunsOnlyTheHelpDialogsOpeners)
 {
+    PlatTestAnswerPush("CANCEL");
     GpcmdDispatch(sess, "HELP DIALOG HELPTOC");
-    EXPECT_NE(MsgText("DLG999").find("HelpToc"), std::string::npos);
+    EXPECT_STREQ(VarStoreGet(sess, "HelpTOC.List.0"), "200") << "the table of contents ran";
     ClearMessages();
     GpcmdDispatch(sess, "HELP DIALOG HELPTOCX");
     GpcmdDispatch(sess, "HELP DIALOG COMPARE");
