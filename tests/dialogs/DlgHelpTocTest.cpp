@@ -113,6 +113,10 @@ TEST_F(DlgHelpTocTest, LineCommandHelpHasATopicForEveryQuickReferenceEntry)
         ed.push_back("TOPIC: " + e);
     EveryTextEndsALine("PcmdGen.help", gen);
     EveryTextEndsALine("PcmdEdit.help", ed);
+    std::vector<std::string> fp;
+    for (const std::string &e : DlgQrfEntries(sess, "QrfFPcmd"))
+        fp.push_back("TOPIC: " + e);
+    EveryTextEndsALine("PcmdFlist.help", fp);
 }
 
 // ---- search ----
@@ -251,6 +255,10 @@ TEST_F(DlgHelpTocTest, QuickReferenceEntries)
     const std::vector<std::string> general = DlgQrfEntries(sess, "QrfGPcmd");
     EXPECT_EQ(general.front(), "Introduction");
     EXPECT_EQ(general.size(), 29u);
+    const std::vector<std::string> flist = DlgQrfEntries(sess, "QrfFPcmd");
+    EXPECT_EQ(flist.size(), 33u);
+    for (const std::string &e : flist)
+        EXPECT_NE(e, "SEARCH");
     EXPECT_EQ(DlgQrfEntries(sess, "QrfELcmd").size(), 46u);
     EXPECT_EQ(DlgQrfEntries(sess, "QrfFLcmd").back(), "Xclude");
 }
@@ -293,7 +301,8 @@ TEST_F(DlgHelpTocTest, QuickReferenceOkWithoutASelectionAndCancel)
         const char *command, *id;
     };
     for (const Case &c : {Case{"DIALOG QRFELCMD", "HELP50"}, Case{"HELP DIALOG QRFEPCMD", "HELP55"},
-                          Case{"DIALOG QRFFLCMD", "HELP60"}, Case{"DIALOG QRFGPCMD", "HELP70"}}) {
+                          Case{"DIALOG QRFFLCMD", "HELP60"}, Case{"DIALOG QRFFPCMD", "HELP65"},
+                          Case{"DIALOG QRFGPCMD", "HELP70"}}) {
         SCOPED_TRACE(c.command);
         ClearMessages();
         int32_t depth = SessGetActivityCount(sess);
@@ -306,10 +315,6 @@ TEST_F(DlgHelpTocTest, QuickReferenceOkWithoutASelectionAndCancel)
         EXPECT_EQ(SessGetActivityCount(sess), depth);
         EXPECT_EQ(Args(), "");
     }
-    // The file lists' command table is not built yet.
-    ClearMessages();
-    GpcmdDispatch(sess, "DIALOG QRFFPCMD");
-    EXPECT_EQ(Ids(), std::vector<std::string>{"DLG999"});
 }
 
 // ---- HelpEdit ----
@@ -357,8 +362,9 @@ TEST_F(DlgHelpTocTest, HelpIxRefusesAnEmptyTextAndSearchesTheInstalledHelp)
     EXPECT_EQ(Get("ZPROFILE"), "");
     EXPECT_EQ(Get("ZOPEN.SHOW.FILES"), "TRUE");
     EXPECT_EQ(Get("ZOPEN.RECURS"), "FALSE");
-    // File lists are not built yet: they say so, and the dialog does not stay.
-    EXPECT_NE(MsgText("FLIST999").find(std::string(SessGetInstallDir(sess)) + "/help *.help"), std::string::npos);
+    // The installation has no help folder here: no list opens, and the dialog
+    // does not stay on top of nothing.
+    EXPECT_FALSE(SessTopIs(sess, "filelist"));
     EXPECT_EQ(SessGetActivityCount(sess), depth);
 }
 
@@ -384,15 +390,10 @@ TEST_F(DlgHelpTocTest, Pictures)
     SessDropAllActivities(sess);
     RunAndPicture([&] { DlgRun(sess, "tocfind"); }, "TOCFIND");
     SessDropAllActivities(sess);
-    for (const char *name : {"QRFGPCMD", "QRFEPCMD", "QRFELCMD", "QRFFLCMD"}) {
+    for (const char *name : {"QRFGPCMD", "QRFEPCMD", "QRFFPCMD", "QRFELCMD", "QRFFLCMD"}) {
         RunAndPicture((std::string("DIALOG ") + name).c_str(), name);
         SessDropAllActivities(sess);
     }
-    // The file lists' quick reference, with rows as the edit one has, for its picture.
-    Put("QrfFPcmd.List.0", "1");
-    Put("QrfFPcmd.List.1", "Introduction");
-    RunAndPicture([&] { DlgRun(sess, "QrfFPcmd"); }, "QRFFPCMD");
-    SessDropAllActivities(sess);
     RunAndPicture("DIALOG HELPEDIT", "HELPEDIT");
     SessDropAllActivities(sess);
     RunAndPicture("DIALOG HELPIX", "HELPIX");
