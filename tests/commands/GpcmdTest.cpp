@@ -58,8 +58,8 @@ TEST_F(GpcmdTest, SetNameAndWindowSaveCheckTheirNames)
 
 TEST_F(GpcmdTest, DialogNamesAreMatchedWholeAfterUpperCasing)
 {
-    Run("dialog helpix");
-    EXPECT_EQ(MsgText("DLG999"), "Dialog 'HelpIx' is not available in this build");
+    Run("dialog project");
+    EXPECT_EQ(MsgText("DLG999"), "Dialog 'Project' is not available in this build");
     static const char *const kSilent[] = {"DIALOG EDOPTX", "DIALOG NOSUCH", "DIALOG", "FUNCTION", "DIALOG COD2"};
     for (const char *text : kSilent) {
         ClearMessages();

@@ -95,12 +95,12 @@ TEST(SessServices, KeyPredicates)
 
 TEST_F(SessServicesTest, MissingDialogsSayTheyAreNotAvailable)
 {
-    DlgHelpIxOpen(sess);
-    DlgQrfGPcmdOpen(sess);
+    DlgProjectOpen(sess);
+    DlgProjOpenOpen(sess);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].id, "DLG999");
-    EXPECT_EQ(Messages()[0].text, "Dialog 'HelpIx' is not available in this build");
-    EXPECT_EQ(Messages()[1].text, "Dialog 'QrfGPcmd' is not available in this build");
+    EXPECT_EQ(Messages()[0].text, "Dialog 'Project' is not available in this build");
+    EXPECT_EQ(Messages()[1].text, "Dialog 'ProjOpen' is not available in this build");
     char out[256] = "stale";
     CodSelectFile(sess, out, "/", "*.*");
     EXPECT_STREQ(out, "");
