@@ -39,6 +39,9 @@ HelpBenchSetup &Setup()
         const std::string rw = fs::temp_directory_path() / ("ve-helpbench-" + std::to_string(::getpid()));
         fs::create_directories(rw);
         setenv("LYMVE60RW", rw.c_str(), 1); // the instances keep their settings away from the user's
+        setenv("USERNAME", "bench", 1);
+        fs::create_directories(rw + "/System/bench"); // past the first-run questions
+        std::ofstream(rw + "/System/bench/lymqm.prf") << "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME,TRUE\n";
         static char arg0[] = "bench";
         static char *argv[] = {arg0, nullptr};
         PlatInit(1, argv);

@@ -1,5 +1,6 @@
 // HELP: its forms in order, context help, the help instance's argument vector and
 // the real program started as the help instance with its readiness handshake.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -397,14 +398,26 @@ pid_t FindProcess(const std::vector<std::string> &argv)
     return -1;
 }
 
+// The instance runs as the same user, who has been through the first-run questions.
+void NotFirstRun(const std::string &rwDir, const std::string &user)
+{
+    const std::string dir = rwDir + "/System/" + user;
+    fs::create_directories(dir);
+    std::ofstream(dir + "/lymqm.prf") << "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME,TRUE\n";
+}
+
 TEST_F(HelpTest, TheHelpInstanceIsTheBuiltProgramAndTheActivityPopsOnceItIsReady)
 {
     OS_set_instance_program(program);
+    NotFirstRun(rwDir, userName);
+    const auto started = std::chrono::steady_clock::now();
     const std::string log = tmpDir + "/child.log";
     setenv("LYMTESTLOG", log.c_str(), 1);
     const int32_t depth = SessGetActivityCount(sess);
     GpcmdDispatch(sess, "HELP FIND");
     unsetenv("LYMTESTLOG");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+        << "the readiness signal ended the wait, not the cap";
     EXPECT_EQ(SessGetActivityCount(sess), depth);
     EXPECT_TRUE(Messages().empty());
     std::vector<std::string> argv = {program, "-B" + helpDir + "/PcmdEdit.help",
@@ -419,8 +432,11 @@ TEST_F(HelpTest, TheHelpInstanceIsTheBuiltProgramAndTheActivityPopsOnceItIsReady
 TEST_F(HelpTest, HelpRunProcessGivesThePidOfTheReadyInstance)
 {
     OS_set_instance_program(program);
+    NotFirstRun(rwDir, userName);
+    const auto started = std::chrono::steady_clock::now();
     const long pid = HelpRunProcess(sess, {"-B" + helpDir + "/faq.help"});
     ASSERT_GT(pid, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_EQ(FindProcess({program, "-B" + helpDir + "/faq.help"}), (pid_t)pid);
     EXPECT_EQ(::kill((pid_t)pid, SIGTERM), 0);
 }
