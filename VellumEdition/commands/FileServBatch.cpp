@@ -3,6 +3,7 @@
 #include "commands/FileServBatch.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "commands/Bounds.h"
@@ -12,7 +13,10 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "core/Charset.h"
 #include "files/FileLoad.h"
+#include "files/FileProf.h"
+#include "platform/OS.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -124,7 +128,59 @@ std::string RunOne(SessionRec *sess, BatchVerb verb, const std::string &path, co
     return FileServBatchSetEor(sess, path.c_str(), operands) == 0 ? "SetEOR" : "not changed";
 }
 
+// The checks of FileServFindCannotHit on the file's profile: loading it
+// keeps every record a run of the file's bytes (blanks aside), translates no
+// byte, and runs no macro and shows no message that a skipped load would lose.
+bool ProfileKeepsBytes(SessionRec *sess, const FileProf *prof)
+{
+    if (!prof || FileProfGetCharsetFile(prof) == CHARSET_EBCDIC || FileProfGetRecfm(prof) != 'V')
+        return false;
+    bool suppressed = !std::strcmp(VarStoreGet(sess, "ZSUPPRESSIANDX"), "TRUE");
+    if (!suppressed && (*VarStoreGet(sess, "ZIMACRO") || prof->Imacro[0]))
+        return false;
+    // The once-per-session font warning of a new task would move to another file.
+    std::string face = VarStoreGet(sess, "ZFONT.EDIT");
+    face = face.substr(0, face.find(','));
+    int32_t display = FileProfGetCharsetDisplay(prof);
+    return !((display == 1 && face != "Terminal") || (display == 0 && face == "Terminal"));
+}
+
+// The raw bytes against the string: not found, and no record would be long
+// enough for the load to stop or widen the profile with a message.
+bool BytesCannotHold(const FileProf *prof, const char *path, const std::string &str, int exact)
+{
+    OsFileScan scan{};
+    if (OS_file_scan(path, str.data(), str.size(), exact ? 0 : 1, &scan) != 0 || scan.found)
+        return false;
+    if (FileProfGetTabsIn(prof) > 0 && scan.hasTab)
+        return false;
+    char option = prof->LongRecordOption[0];
+    return scan.longestLine <= FileProfGetMaxRecLen(prof) || option == 'F' || option == 'T';
+}
+
 } // namespace
+
+bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *operands)
+{
+    std::string str;
+    int exact = 0;
+    // The operand text with " quiet" must stay within the parser's 255 characters.
+    if (!path || !operands || std::strlen(operands) + 6 > 255 || !FindPlainStringOperand(operands, &str, &exact))
+        return false;
+    // Choosing the profile may ask the user; that question must not come twice.
+    const char *noMatch = VarStoreGet(sess, "ZNOMATCHONFILEPROF");
+    if (!std::strcmp(noMatch, "PROMPT") || !std::strcmp(noMatch, "CREATE") || *VarStoreGet(sess, "ZMAXRECLEN"))
+        return false;
+    OsFileStat st{};
+    if (OS_file_stat(sess, path, &st) != 0 || !st.isRegular || st.size <= 0 || !OS_file_is_readable(sess, path))
+        return false;
+    char type[64] = "";
+    FileProfSelect(sess, path, type);
+    FileProf *prof = FileProfRead(sess, type);
+    bool cannot = ProfileKeepsBytes(sess, prof) && BytesCannotHold(prof, path, str, exact);
+    FileProfFree(sess, prof);
+    return cannot;
+}
 
 int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused)
 {
@@ -144,6 +200,17 @@ int FileServBatchChange(SessionRec *sess, const char *path, const char *operands
 }
 
 int FileServBatchFind(SessionRec *sess, const char *path, const char *operands)
+{
+    if (FileServFindCannotHit(sess, path, operands)) {
+        // What the parse and the end of the hidden task would have left behind.
+        VarStorePut(sess, "ZFIND.SAVE", "");
+        VarStorePut(sess, "ZEDITVIACMDLINE", "FALSE");
+        return 0;
+    }
+    return FileServBatchFindLoaded(sess, path, operands);
+}
+
+int FileServBatchFindLoaded(SessionRec *sess, const char *path, const char *operands)
 {
     HiddenMode hidden(sess);
     TaskRec *task = TaskNew(sess, path, 1);

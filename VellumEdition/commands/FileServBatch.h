@@ -14,7 +14,19 @@ struct SessionRec;
 int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused = nullptr);
 // Occurrences found; 0 when none or the file cannot be opened, -1 when the
 // FIND itself failed (its message was shown).
+// Before loading, the file's raw bytes are read once: when FileServFindCannotHit
+// says the string cannot be there, the file is not loaded and the result is 0.
 int FileServBatchFind(SessionRec *sess, const char *path, const char *operands);
+// The same FIND, always loading the file.
+int FileServBatchFindLoaded(SessionRec *sess, const char *path, const char *operands);
+// True only when FIND with these operands certainly finds nothing in the file
+// and loading it would show no message: one plain string of letters and
+// digits (case-exact only as C'...'), a readable plain file of a byte-true
+// profile (not EBCDIC, RECFM V, no open macro to run, no record long enough to
+// stop the load or raise its length with a message, no tabs to expand), and
+// the string not among its bytes (ASCII letters without regard to case unless
+// case-exact). In any doubt false: the file is loaded and searched.
+bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *operands);
 // 0 when the terminator was set and the file saved; the SETEOR error result
 // otherwise; -1 when the file cannot be opened.
 int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands);

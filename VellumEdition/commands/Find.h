@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include "core/FindParms.h"
 #include "core/List.h"
 
@@ -28,6 +29,12 @@ struct FindHit {
 void FindParseParms(SessionRec *sess, const char *text, int expectedStrings, int kind, int stringRequired);
 // The same parse into a given task's block (batch work on a task that may not be current).
 void FindParseTaskParms(TaskRec *task, const char *text, int expectedStrings, int kind, int stringRequired);
+// True when the operand text is one plain string and nothing else: a word of
+// ASCII letters and digits (not a number, not a keyword), or such a word
+// between quotes, or as C'...' (then *exact is 1: case counts). *str gets the
+// word. False for every other form (hex, picture, labels, columns, keywords,
+// blanks, other characters), whose meaning a raw byte scan cannot judge.
+bool FindPlainStringOperand(const char *text, std::string *str, int *exact);
 // Hex digit pairs to bytes; *count gets the byte count. 0, or -1 on an odd
 // count or a non-hex character. out needs strlen(hexText) / 2 bytes.
 int FindHexToBytes(const char *hexText, char *out, int32_t *count);

@@ -570,6 +570,38 @@ void FindParseParms(SessionRec *sess, const char *text, int expectedStrings, int
         VarStorePut(sess, "ZFIND.SAVE", "");
 }
 
+bool FindPlainStringOperand(const char *text, std::string *str, int *exact)
+{
+    std::string t = text ? text : "";
+    size_t first = t.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    t = t.substr(first, t.find_last_not_of(' ') - first + 1);
+    *exact = 0;
+    std::string body;
+    bool exactForm = t.size() >= 3 && (t[0] == 'C' || t[0] == 'c') && IsQuote(t[1]) && t.back() == t[1];
+    if (exactForm) {
+        body = t.substr(2, t.size() - 3);
+        *exact = 1;
+    } else if (t.size() >= 2 && IsQuote(t[0]) && t.back() == t[0]) {
+        body = t.substr(1, t.size() - 2);
+    } else {
+        // A bare number is a column and a keyword is no string.
+        if (IsDigits(t) || KeywordOf(Upper(t)))
+            return false;
+        body = t;
+    }
+    if (body.empty() || body.size() >= FIND_STR_SIZE - 1)
+        return false;
+    for (char c : body) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
+            return false;
+    }
+    *str = body;
+    return true;
+}
+
 int FindHexToBytes(const char *hexText, char *out, int32_t *count)
 {
     auto value = [](char c) -> int {

@@ -1,6 +1,7 @@
 // Operating-system layer on POSIX: robust file calls, attributes, times, folders, environment and questions.
 #include "platform/OS.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -538,6 +539,82 @@ int OS_read_open(const char *path)
     }
     int fd = RobustOpenRead(path, 0);
     return fd >= 0 ? fd : Fail();
+}
+
+namespace {
+
+unsigned char FoldAscii(unsigned char c)
+{
+    return static_cast<unsigned char>(c - 'A' < 26u ? c | 0x20 : c);
+}
+
+// Updates the scan's longest LF-free run with bytes [0, n) of a block; *run
+// carries the run open at the end of the block over to the next one.
+void MeasureLines(const unsigned char *bytes, size_t n, int64_t *run, OsFileScan *out)
+{
+    const unsigned char *p = bytes, *end = bytes + n;
+    while (p < end) {
+        const void *lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        const unsigned char *stop = lf ? static_cast<const unsigned char *>(lf) : end;
+        *run += stop - p;
+        if (*run > out->longestLine)
+            out->longestLine = *run;
+        if (!lf)
+            break;
+        *run = 0;
+        p = stop + 1;
+    }
+}
+
+} // namespace
+
+int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, OsFileScan *out)
+{
+    *out = OsFileScan{};
+    if (!path || !needle || len == 0)
+        return -1;
+    int fd = RobustOpenRead(path, O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    std::vector<unsigned char> key(needle, needle + len);
+    if (foldCase)
+        for (unsigned char &c : key)
+            c = FoldAscii(c);
+    const size_t block = size_t(1) << 20;
+    // The last len - 1 bytes of a block stay in front of the next one, so a
+    // needle across the boundary is found.
+    std::vector<unsigned char> buf(block + len);
+    size_t kept = 0;
+    int64_t run = 0;
+    int rc = 0;
+    for (;;) {
+        long got = OS_read_full(fd, buf.data() + kept, block);
+        if (got < 0) {
+            rc = -1;
+            break;
+        }
+        if (got == 0)
+            break;
+        unsigned char *fresh = buf.data() + kept;
+        size_t n = static_cast<size_t>(got);
+        if (foldCase)
+            for (size_t i = 0; i < n; ++i)
+                fresh[i] = FoldAscii(fresh[i]);
+        size_t have = kept + n;
+        if (::memmem(buf.data(), have, key.data(), len)) {
+            out->found = 1;
+            break;
+        }
+        if (std::memchr(fresh, '\t', n))
+            out->hasTab = 1;
+        MeasureLines(fresh, n, &run, out);
+        kept = std::min(len - 1, have);
+        std::memmove(buf.data(), buf.data() + have - kept, kept);
+        if (static_cast<size_t>(got) < block)
+            break;
+    }
+    ::close(fd);
+    return rc;
 }
 
 void *OS_pages_map(size_t size)

@@ -244,6 +244,18 @@ int OS_read_open(const char *path);
 long OS_read_full(int fd, void *buf, size_t count);
 int OS_read_close(int fd);
 
+// What one pass over a file's bytes found (OS_file_scan).
+struct OsFileScan {
+    int32_t found;        // 1 when the needle occurs in the bytes
+    int32_t hasTab;       // 1 when a tab byte (9) occurs before the needle or the end
+    int64_t longestLine;  // longest run of bytes without an LF before the needle or the end
+};
+// Reads the file once, start to end or up to the first occurrence of the
+// needle (len bytes, len above 0). foldCase 1 compares the ASCII letters
+// A-Z and a-z without regard to case; every other byte must be equal.
+// 0, or -1 (no message) when the file cannot be opened or read.
+int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, OsFileScan *out);
+
 // ---------------------------------------------------------------------------
 // Large memory straight from the system.
 
