@@ -545,7 +545,27 @@ namespace {
 
 unsigned char FoldAscii(unsigned char c)
 {
-    return static_cast<unsigned char>(c - 'A' < 26u ? c | 0x20 : c);
+    return static_cast<unsigned char>(static_cast<unsigned>(c - 'A') < 26u ? c | 0x20 : c);
+}
+
+// Folds A-Z to a-z in place, eight bytes at a time: a byte below 0x80 whose
+// value lies in 'A'..'Z' gets bit 0x20.
+void FoldAsciiBlock(unsigned char *bytes, size_t n)
+{
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, bytes + i, 8);
+        uint64_t low7 = x & ~highs;
+        uint64_t atLeastA = low7 + ones * (0x80 - 'A');
+        uint64_t aboveZ = low7 + ones * (0x80 - 'Z' - 1);
+        uint64_t upper = (atLeastA & ~aboveZ) & ~x & highs;
+        x |= upper >> 2;
+        std::memcpy(bytes + i, &x, 8);
+    }
+    for (; i < n; ++i)
+        bytes[i] = FoldAscii(bytes[i]);
 }
 
 // Updates the scan's longest LF-free run with bytes [0, n) of a block; *run
@@ -580,7 +600,7 @@ int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase,
     if (foldCase)
         for (unsigned char &c : key)
             c = FoldAscii(c);
-    const size_t block = size_t(1) << 20;
+    const size_t block = size_t(64) << 10; // small enough to come from the heap, not fresh pages
     // The last len - 1 bytes of a block stay in front of the next one, so a
     // needle across the boundary is found.
     std::vector<unsigned char> buf(block + len);
@@ -598,8 +618,7 @@ int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase,
         unsigned char *fresh = buf.data() + kept;
         size_t n = static_cast<size_t>(got);
         if (foldCase)
-            for (size_t i = 0; i < n; ++i)
-                fresh[i] = FoldAscii(fresh[i]);
+            FoldAsciiBlock(fresh, n);
         size_t have = kept + n;
         if (::memmem(buf.data(), have, key.data(), len)) {
             out->found = 1;

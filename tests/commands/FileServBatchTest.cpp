@@ -5,6 +5,9 @@
 
 #include "CmdTestFixture.h"
 #include "commands/FileServBatch.h"
+#include "filelists/DirList.h"
+#include "filelists/Flist.h"
+#include "filelists/FlistOps.h"
 #include "platform/OS.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
@@ -133,3 +136,131 @@ TEST_F(FileServBatchTest, AFindErrorEndsTheWalk)
 }
 
 } // namespace
+
+// ---- The raw-byte pre-filter of FIND ----
+
+class FindPrefilterTest : public FileServBatchTest {
+protected:
+    void SetUp() override {
+        FileServBatchTest::SetUp();
+        Profile("E", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\nCharset=EBCDIC\n"
+                     "NewFileRecordTerminator=LF\n");
+        Profile("VTAB", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=4\nTabsOut=0\n");
+        Profile("VN", "Recfm=VARIABLE\nMaxRecLen=8\nTabsIn=0\nTabsOut=0\nLongRecordOption=N\n");
+        Profile("F", "Recfm=FIXED\nMaxRecLen=8\nTabsIn=0\nTabsOut=0\n");
+        File("mid.v", "aaa\nxx needle yy\nbbb\n");
+        File("end.v", "aaa\nbbbneedle\nccc\n");
+        File("split.v", "nee\ndle\n");
+        File("upper.v", "A NEEDLE B\n");
+        File("none.v", "aaa\nbbb\n");
+        // "needle" in EBCDIC: no ASCII byte of it is in the file.
+        File("ebc.e", "\x81\x81\n\x95\x85\x85\x84\x93\x85\n");
+        File("tabs.vtab", "a\tb\n");
+        File("long.vn", "aaaaaaaaaaaaaaaa\n");
+        File("short.vn", "aaa\n");
+        File("fixed.f", "aaaaaaaaaaaaaaaa");
+    }
+    bool CannotHit(const std::string &name, const char *operands) {
+        return FileServFindCannotHit(sess, Data(name).c_str(), operands);
+    }
+};
+
+TEST_F(FindPrefilterTest, SkipsOnlyWhenThePlainStringIsCertainlyNotInTheBytes)
+{
+    struct Case {
+        const char *file;
+        const char *operands;
+        bool cannotHit;
+    };
+    const Case cases[] = {
+        {"none.v", "needle", true},
+        {"none.v", "  'needle'  ", true},
+        {"none.v", "\"needle\"", true},
+        {"split.v", "needle", true},          // across a record end: no record holds it
+        {"mid.v", "needle", false},
+        {"end.v", "needle", false},           // at the end of a record
+        {"upper.v", "needle", false},         // case differs: FIND ignores it
+        {"upper.v", "C'needle'", true},       // case-exact
+        {"upper.v", "c\"NEEDLE\"", false},
+        {"short.vn", "needle", true},
+        {"none.v", "X'6E6565646C65'", false}, // hex
+        {"none.v", "P'@@@'", false},          // picture
+        {"none.v", "needle all", false},      // more than the string
+        {"none.v", "needle 1 5", false},      // columns
+        {"none.v", ".a .b needle", false},    // labels
+        {"none.v", "all", false},             // a keyword, no string
+        {"none.v", "x", false},
+        {"none.v", "123", false},             // a column, no string
+        {"none.v", "'nee dle'", false},       // a blank
+        {"none.v", "'nee-dle'", false},       // not a letter or digit
+        {"none.v", "", false},
+        {"ebc.e", "needle", false},           // EBCDIC bytes differ
+        {"tabs.vtab", "needle", false},       // tabs expand on load
+        {"long.vn", "needle", false},         // the load stops with a message
+        {"fixed.f", "needle", false},         // not RECFM V
+        {"missing.v", "needle", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " [" + c.operands + "]");
+        EXPECT_EQ(CannotHit(c.file, c.operands), c.cannotHit);
+    }
+    const std::string tooLong(260, 'a');
+    EXPECT_FALSE(CannotHit("none.v", tooLong.c_str()));
+    ExpectNoTaskLeft();
+}
+
+// Everything FIND over a file list leaves behind, to compare the two ways of searching.
+struct FindOutcome {
+    int found = 0;
+    std::vector<std::string> entries; // name, hidden, hit count, action, dismiss level
+    std::vector<std::string> messages;
+    std::string findSave, editViaCmdLine;
+    bool operator==(const FindOutcome &) const = default;
+};
+
+TEST_F(FindPrefilterTest, FileListFindEndsTheSameWithAndWithoutThePrefilter)
+{
+    const FlistOpsHooks saved = FlistGetOpsHooks();
+    auto run = [&](int (*find)(SessionRec *, const char *, const char *), const char *operand) {
+        FlistOpsHooks hooks = saved;
+        hooks.batchFind = find;
+        FlistSetOpsHooks(hooks);
+        FlistContext ctx{};
+        ctx.list = DirList(sess, nullptr, (Data("") ).c_str(), "*.*", "", 0, 1, 0);
+        ctx.showFiles = 1;
+        SessPushFlist(sess, &ctx);
+        ClearMessages();
+        VarStorePut(sess, "ZEDITVIACMDLINE", "TRUE");
+        FindOutcome out;
+        out.found = FlistCmdFind(sess, operand);
+        for (ListNode *n = ctx.list->files.first; n; n = n->next) {
+            const DirEntry *e = reinterpret_cast<const DirEntry *>(n);
+            out.entries.push_back(std::string(e->name) + " " + std::to_string(e->hidden) + " " +
+                                  std::to_string(e->hitCount) + " " + std::to_string(e->action) + " " +
+                                  std::to_string(e->dismissLevel));
+        }
+        for (const ShownMsg &m : Messages())
+            out.messages.push_back(m.id + " " + m.text);
+        out.findSave = VarStoreGet(sess, "ZFIND.SAVE");
+        out.editViaCmdLine = VarStoreGet(sess, "ZEDITVIACMDLINE");
+        SessPopFlist(sess);
+        DirListFree(ctx.list);
+        FlistSetOpsHooks(saved);
+        return out;
+    };
+    for (const char *operand : {"needle", "NEEDLE", "'needle'", "C'needle'", "C'NEEDLE'", "X'6E6565646C65'",
+                                "needle all", "nothere", "dle"}) {
+        SCOPED_TRACE(operand);
+        FindOutcome loaded = run(FileServBatchFindLoaded, operand);
+        FindOutcome filtered = run(FileServBatchFind, operand);
+        EXPECT_EQ(filtered.found, loaded.found);
+        EXPECT_EQ(filtered.entries, loaded.entries);
+        EXPECT_EQ(filtered.messages, loaded.messages);
+        EXPECT_EQ(filtered.findSave, loaded.findSave);
+        EXPECT_EQ(filtered.editViaCmdLine, loaded.editViaCmdLine);
+    }
+    // The fixture holds hits: mid, end, upper (case ignored) and the EBCDIC file.
+    EXPECT_EQ(run(FileServBatchFind, "needle").found, 4);
+    EXPECT_EQ(run(FileServBatchFind, "C'needle'").found, 3);
+    ExpectNoTaskLeft();
+}

@@ -620,3 +620,30 @@ TEST_F(OSTest, QuestionsStoreTheAnswer)
             asked = true;
     EXPECT_TRUE(asked);
 }
+
+TEST_F(OSTest, FileScanFindsTheNeedleAcrossBlocksWithOrWithoutCase)
+{
+    // The needle straddles the 64 KB read blocks.
+    std::string bytes(65536 - 3, 'x');
+    bytes += "NeEdLe\n";
+    std::string file = WriteFile(dir + "/scan.txt", bytes);
+    OsFileScan scan{};
+    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 1, &scan), 0);
+    EXPECT_EQ(scan.found, 1);
+    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 0, &scan), 0);
+    EXPECT_EQ(scan.found, 0);
+    EXPECT_EQ(scan.longestLine, 65536 - 3 + 6);
+    ASSERT_EQ(OS_file_scan(file.c_str(), "NeEdLe", 6, 0, &scan), 0);
+    EXPECT_EQ(scan.found, 1);
+    // Only A-Z fold: '@' and '`' stay apart, and so do bytes above 0x7F.
+    std::string other = WriteFile(dir + "/other.txt", "ab\n@\t\xC1\n");
+    ASSERT_EQ(OS_file_scan(other.c_str(), "`", 1, 1, &scan), 0);
+    EXPECT_EQ(scan.found, 0);
+    EXPECT_EQ(scan.hasTab, 1);
+    EXPECT_EQ(scan.longestLine, 3);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "\xE1", 1, 1, &scan), 0);
+    EXPECT_EQ(scan.found, 0);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "AB", 2, 1, &scan), 0);
+    EXPECT_EQ(scan.found, 1);
+    EXPECT_EQ(OS_file_scan((dir + "/missing").c_str(), "a", 1, 1, &scan), -1);
+}
