@@ -50,6 +50,9 @@ std::string DriveListSpace(uint64_t totalBytes, uint64_t freeBytes);
 // Frees the session's drive list (the records DriveList gathered).
 void DriveListFree(SessionRec *sess);
 
+void DlgProjOpenApply(SessionRec *sess);
+void DlgProjectApply(SessionRec *sess);
+
 void DlgRecentApply(SessionRec *sess);
 // Empties the first history slot holding exactly path, rebuilds the recent
 // files of the File menu and saves the history (also when none matched).

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Every dialog that is not built shows this one message.
-void NotAvailable(SessionRec *sess, const char *name)
-{
-    SessMsgf(sess, "DLG999", "Dialog '%s' is not available in this build", name);
-}
-
 void CopyOut(char *out, size_t size, const std::string &text)
 {
     snprintf(out, size, "%s", text.c_str());
@@ -52,11 +46,6 @@ int CountParts(const char *setting)
 
 } // namespace
 
-#define DLG_OPENER_PLACEHOLDER(Fn, Name) \
-    void Fn(SessionRec *sess) { NotAvailable(sess, Name); }
-DLG_OPENER_PLACEHOLDER(DlgProjectOpen, "Project")
-DLG_OPENER_PLACEHOLDER(DlgProjOpenOpen, "ProjOpen")
-#undef DLG_OPENER_PLACEHOLDER
 
 int32_t DlgUnitsToPixelsX(int32_t units, int32_t avgCharWidth) { return (units * avgCharWidth + 2) / 4; }
 int32_t DlgUnitsToPixelsY(int32_t units, int32_t charHeight) { return (units * charHeight + 4) / 8; }

@@ -58,8 +58,8 @@ TEST_F(GpcmdTest, SetNameAndWindowSaveCheckTheirNames)
 
 TEST_F(GpcmdTest, DialogNamesAreMatchedWholeAfterUpperCasing)
 {
-    Run("dialog project");
-    EXPECT_EQ(MsgText("DLG999"), "Dialog 'Project' is not available in this build");
+    Run("dialog projopen"); // no projects: it says so and shows no dialog
+    EXPECT_EQ(MsgText("DLGPROJECT5").rfind("No projects found.", 0), 0u);
     static const char *const kSilent[] = {"DIALOG EDOPTX", "DIALOG NOSUCH", "DIALOG", "FUNCTION", "DIALOG COD2"};
     for (const char *text : kSilent) {
         ClearMessages();

@@ -93,14 +93,8 @@ TEST(SessServices, KeyPredicates)
     EXPECT_EQ(KeyIsKeypadEnter(10, intptr_t(0x01) << 24), 0);
 }
 
-TEST_F(SessServicesTest, MissingDialogsSayTheyAreNotAvailable)
+TEST_F(SessServicesTest, TheFileChooserAnsweredWithCancelLeavesNoName)
 {
-    DlgProjectOpen(sess);
-    DlgProjOpenOpen(sess);
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0].id, "DLG999");
-    EXPECT_EQ(Messages()[0].text, "Dialog 'Project' is not available in this build");
-    EXPECT_EQ(Messages()[1].text, "Dialog 'ProjOpen' is not available in this build");
     char out[256] = "stale";
     CodSelectFile(sess, out, "/", "*.*");
     EXPECT_STREQ(out, "");

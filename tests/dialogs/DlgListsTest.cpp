@@ -15,6 +15,7 @@
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
 #include "filelists/Flist.h"
+#include "filelists/FlistOps.h"
 #include "platform/OS.h"
 
 namespace fs = std::filesystem;
@@ -641,6 +642,166 @@ TEST_F(RecentTest, EditOfANewFileLeavesTheDialogBelowItAndOfAnOpenOneEndsIt)
     EXPECT_EQ(Stack().rfind("task:README.TXT < dialog:RECENT < dummy:BASE", 0), std::string::npos);
 }
 
+// ---- ProjOpen and project ----
+
+class ProjectDialogsTest : public ListDialogsTest {
+protected:
+    void SetUp() override
+    {
+        ListDialogsTest::SetUp();
+        projDir = tmpDir + "/proj";
+        fs::create_directories(projDir);
+        Put("ZPATH.PROJECTS", projDir + ";" + tmpDir + "/other");
+        WriteFile(Data("one.txt"), "1\n");
+        WriteFile(Data("two.txt"), "2\n");
+    }
+    void TearDown() override
+    {
+        ProjectClose(sess);
+        ListDialogsTest::TearDown();
+    }
+    void Project(const std::string &name, const std::string &text) { WriteFile(projDir + "/" + name + ".prj", Expand(text)); }
+    void ApplyOpen(const char *verb, const char *row)
+    {
+        Put("ProjOpen.BtnPushed", verb);
+        Put("ProjOpen.Popup.Reply", "");
+        Put("ProjOpen.List.Reply.0", row ? "1" : "0");
+        Put("ProjOpen.List.Reply.1", row ? row : "");
+        SessPushActivity(sess, "dialog", "PROJOPEN");
+        DlgProjOpenApply(sess);
+    }
+    // Opens the project and applies the verb on the rows (numbers from 1).
+    void ApplyProject(const char *verb, const std::vector<int> &rows)
+    {
+        Put("Project.BtnPushed", verb);
+        Put("Project.Popup.Reply", "");
+        Put("Project.List.Reply.0", std::to_string(rows.size()));
+        for (size_t i = 0; i < rows.size(); i++)
+            Put("Project.List.Reply." + std::to_string(i + 1), Get("Project.List." + std::to_string(rows[i])));
+        SessPushActivity(sess, "dialog", "PROJECT");
+        DlgProjectApply(sess);
+    }
+    void OpenTwo()
+    {
+        Project("WORK", "File=$D/one.txt\nFile=$D/two.txt\n");
+        ProjectOpen(sess, "WORK");
+        ProjectListFill(sess);
+        SessSetPostedCmd(sess, "");
+    }
+    std::string projDir;
+};
+
+TEST_F(ProjectDialogsTest, NoProjectsSaysSoAndShowsNoDialog)
+{
+    GpcmdDispatch(sess, "LISTPROJECT");
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"DLGPROJECT5"}));
+    EXPECT_EQ(Get("ZPATH.PROJECTS"), projDir);
+    EXPECT_FALSE(Logged("PROJOPEN\tdialog"));
+    EXPECT_EQ(Stack(), "dummy:BASE");
+}
+
+TEST_F(ProjectDialogsTest, ProjOpenListsTheProjectsAndNeedsARow)
+{
+    Project("work", "File=$D/one.txt\n");
+    PlatTestAnswerPush("OK");
+    GpcmdDispatch(sess, "DIALOG PROJOPEN");
+    EXPECT_EQ(Get("ProjOpen.List.0"), "1");
+    EXPECT_EQ(Get("ProjOpen.List.1"), "WORK");
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"DLGPROJECT10"}));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJOPEN");
+    EXPECT_EQ(Stack(), "dummy:BASE");
+}
+
+TEST_F(ProjectDialogsTest, ProjOpenVerbs)
+{
+    Project("A", "File=$D/one.txt\n");
+    Project("B", "File=$D/two.txt\n");
+    Put("ProjOpen.List.0", "2");
+    ApplyOpen("Copy", "A");
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG COPYOBJ");
+    EXPECT_EQ(Get("ZCOPYOBJ.TITLE"), "Copy Project");
+    EXPECT_EQ(Get("COPYOBJ.FROM"), "A");
+    EXPECT_EQ(Stack(), "dialog:PROJOPEN < dummy:BASE");
+    SessDropActivity(sess);
+    ApplyOpen("Rename", "A");
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG RENAMEOBJ");
+    EXPECT_EQ(Get("ZRENAMEOBJ.TITLE"), "Rename Project");
+    SessDropActivity(sess);
+    ApplyOpen("Delete", "A");
+    EXPECT_FALSE(fs::exists(projDir + "/A.prj"));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJOPEN");
+    EXPECT_EQ(Stack(), "dummy:BASE");
+    Put("ProjOpen.List.0", "1");
+    SessSetPostedCmd(sess, "");
+    ApplyOpen("Delete", "B");
+    EXPECT_FALSE(fs::exists(projDir + "/B.prj"));
+    EXPECT_STREQ(SessGetPostedCmd(sess), ""); // the last one: the dialog ends
+    EXPECT_EQ(Stack(), "dummy:BASE");
+}
+
+TEST_F(ProjectDialogsTest, OkOpensTheProjectWhichPostsItsDialog)
+{
+    Project("WORK", "File=$D/one.txt\n");
+    ApplyOpen("OK", "WORK");
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    EXPECT_EQ(Stack(), "dialog:PROJOPEN < dummy:BASE");
+    PlatTestAnswerPush("CANCEL");
+    GpcmdDispatch(sess, "DIALOG PROJECT");
+    EXPECT_EQ(Get("ZPROJ.NAME"), ""); // closed
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJOPEN"); // the list below shows again
+    EXPECT_EQ(Stack(), "dialog:PROJOPEN < dummy:BASE");
+}
+
+TEST_F(ProjectDialogsTest, ExcludeRemovesTheRowsAndTheCloseRewritesTheFile)
+{
+    OpenTwo();
+    ApplyProject("Exclude", {1});
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    EXPECT_EQ(Stack(), "dummy:BASE");
+    EXPECT_TRUE(fs::exists(Data("one.txt")));
+    ProjectClose(sess);
+    EXPECT_EQ(ReadFile(projDir + "/WORK.prj"), Expand("File=$D/two.txt\n"));
+}
+
+TEST_F(ProjectDialogsTest, NoSelectionAndAMissingFileShowTheDialogAgain)
+{
+    OpenTwo();
+    ApplyProject("Info", {});
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"DLGPROJECT20"}));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    fs::remove(Data("one.txt"));
+    ClearMessages();
+    ApplyProject("Info", {1, 2});
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"DLGPROJECT15"}));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    EXPECT_EQ(Stack(), "dummy:BASE");
+}
+
+TEST_F(ProjectDialogsTest, DeleteAsksOnceForASelectionAndNoDeletesNothing)
+{
+    OpenTwo();
+    Put("ZFLIST.CONFIRMDELETE", "TRUE");
+    PlatTestAnswerPush("NO");
+    ApplyProject("Delete", {1, 2});
+    EXPECT_TRUE(Logged("LYM\tquestion\tOK to delete all files in selection?\tNO"));
+    EXPECT_TRUE(fs::exists(Data("one.txt")));
+    EXPECT_TRUE(fs::exists(Data("two.txt")));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    PlatTestAnswerPush("NO");
+    ApplyProject("Delete", {2});
+    EXPECT_TRUE(Logged(Expand("LYM\tquestion\tOK to delete $D/two.txt?\tNO")));
+    EXPECT_TRUE(fs::exists(Data("two.txt")));
+}
+
+TEST_F(ProjectDialogsTest, EditOfTwoFilesOpensBothAndTheDialogDoesNotComeBack)
+{
+    OpenTwo();
+    ApplyProject("Edit", {1, 2});
+    EXPECT_EQ(SessGetTaskCount(sess), 2);
+    EXPECT_EQ(std::string(SessGetPostedCmd(sess)).rfind("DIALOG PROJECT", 0), std::string::npos);
+    EXPECT_EQ(Stack(), "task:two.txt < task:one.txt < dialog:PROJECT < dummy:BASE");
+}
+
 // ---- the definitions and their pictures ----
 
 struct DefCase {
@@ -672,6 +833,8 @@ const DefCase kDefs[] = {
       "ZOPEN.MAXRECLEN", "ZOPEN.SHOW.DIRS", "ZOPEN.SHOW.FILES", "ZOPEN.BROWSE"},
      {"Open", "Cancel"}},
     {"RECENT", {"ZMRULIST", "ZRECENT.SORTBYNAME"}, {"OK", "Browse", "Xclude", "Reset", "Cancel"}},
+    {"PROJOPEN", {"ProjOpen.List"}, {"OK", "Copy", "Rename", "Delete", "Cancel"}},
+    {"PROJECT", {"Project.List", "Project.FileProf"}, {"Edit", "Browse", "Info", "AddFile", "Exclude", "Delete", "Cancel"}},
 };
 
 class ListDialogsDefTest : public ListDialogsTest, public ::testing::WithParamInterface<DefCase> {};
@@ -711,6 +874,8 @@ const PictureCase kPictures[] = {
     {"DIALOG DYNLISTNEW", "DYNLISTNEW", "Create New Dynamic List"},
     {"LISTDRIVE", "DRIVELIST", "Drive List"},
     {"LISTRECENT", "RECENT", "Recent Files"},
+    {"LISTPROJECT", "PROJOPEN", "Projects"},
+    {"PROJECT", "PROJECT", "File List for WORK"},
 };
 
 class ListDialogsPictureTest : public ListDialogsTest, public ::testing::WithParamInterface<PictureCase> {};
@@ -726,10 +891,18 @@ TEST_P(ListDialogsPictureTest, Picture)
     Put("ZMULT.PATH.2", Data("sub"));
     snprintf(SessGetFileHist(sess, 0), SESS_HIST_BUF, "%s", Data("README.TXT").c_str());
     FileHistSave(sess);
-    if (std::string(GetParam().command) == "ADDPATH")
+    fs::create_directories(tmpDir + "/proj");
+    Put("ZPATH.PROJECTS", tmpDir + "/proj");
+    WriteFile(tmpDir + "/proj/WORK.prj", "File=" + Data("README.TXT") + "\n");
+    if (std::string(GetParam().command) == "ADDPATH") {
         RunAndPicture([&] { DlgAddPathOpen(sess); }, GetParam().dialog);
-    else
+    } else if (std::string(GetParam().command) == "PROJECT") {
+        ProjectOpen(sess, "WORK");
+        RunAndPicture("DIALOG PROJECT", GetParam().dialog);
+        ProjectClose(sess);
+    } else {
         RunAndPicture(GetParam().command, GetParam().dialog);
+    }
     EXPECT_EQ(shownTitle, GetParam().title);
 }
 
