@@ -28,3 +28,8 @@ std::vector<std::pair<std::string, std::string>> CodFilterList(SessionRec *sess)
 void CodGetOpenFileName(SessionRec *sess, const char *title, const char *startDir, const char *preset,
                         char *result, int *kind, int *filterIndex, int *readOnly, size_t resultSize,
                         int multiSelect, int readOnlyBox);
+
+// Lets the user pick files in the open dialog and adds them to the open project
+// (PROJECT15 without one; duplicates refused once the project has entries). The
+// folder and filter are remembered in ZLAST.PROJ.PATH and ZLAST.PROJ.FILTER.
+void ProjectAddFiles(SessionRec *sess);

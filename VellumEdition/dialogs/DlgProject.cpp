@@ -7,6 +7,7 @@
 #include "core/PathList.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "dialogs/Cod.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"

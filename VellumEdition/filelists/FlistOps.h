@@ -122,8 +122,6 @@ void ProjectOpen(SessionRec *sess, const char *name);
 void ProjectClose(SessionRec *sess);
 // 0, or -1 without an open project or (check on) when the path is already there (PROJECT20).
 int ProjectAddFile(SessionRec *sess, const char *path, int checkDuplicates);
-// Picking files in the open dialog: not built (a message says so).
-void ProjectAddFiles(SessionRec *sess);
 int ProjectRemoveFile(SessionRec *sess, const char *path);
 // The path of the entry whose number ends the row text; null when none.
 const char *ProjectGetEntry(SessionRec *sess, const char *rowText);

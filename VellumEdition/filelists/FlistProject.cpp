@@ -134,15 +134,6 @@ int ProjectAddFile(SessionRec *sess, const char *path, int checkDuplicates)
     return 0;
 }
 
-void ProjectAddFiles(SessionRec *sess)
-{
-    if (!SessGetProject(sess)) {
-        SessMsg(sess, "PROJECT15", "Must create project before adding files.");
-        return;
-    }
-    SessMsgf(sess, "FLIST999", "File lists are not available in this build (%s)", "ProjectAddFiles");
-}
-
 int ProjectRemoveFile(SessionRec *sess, const char *path)
 {
     Project *p = SessGetProject(sess);

@@ -12,6 +12,7 @@
 #include "DlgShowFixture.h"
 #include "core/FileHist.h"
 #include "core/Profile.h"
+#include "dialogs/Cod.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
 #include "filelists/Flist.h"
@@ -910,3 +911,27 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, ListDialogsPictureTest, ::testing::ValuesIn(kP
                          [](const ::testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.dialog); });
 
 } // namespace
+
+TEST_F(ProjectDialogsTest, AddFileTakesThePickedFilesOnceAndRemembersTheFolder)
+{
+    WriteFile(Data("three.txt"), "3\n");
+    OpenTwo();
+    PlatTestAnswerPush(Expand("$D/two.txt|$D/three.txt").c_str()); // two.txt is listed already
+    ApplyProject("AddFile", {});
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"PROJECT20"}));
+    EXPECT_STREQ(SessGetPostedCmd(sess), "DIALOG PROJECT");
+    EXPECT_EQ(Get("ZLAST.PROJ.PATH"), Expand("$D/"));
+    EXPECT_EQ(VarStoreFind(sess, "ZLAST.PROJ.PATH")->persist, 1);
+    ClearMessages();
+    PlatTestAnswerPush("CANCEL");
+    ApplyProject("AddFile", {});
+    EXPECT_TRUE(MessageIds().empty());
+    ProjectClose(sess);
+    EXPECT_EQ(ReadFile(projDir + "/WORK.prj"), Expand("File=$D/one.txt\nFile=$D/two.txt\nFile=$D/three.txt\n"));
+}
+
+TEST_F(ProjectDialogsTest, AddFileWithoutAnOpenProjectSaysSo)
+{
+    ProjectAddFiles(sess);
+    EXPECT_EQ(MessageIds(), (std::vector<std::string>{"PROJECT15"}));
+}
