@@ -7,6 +7,7 @@
 #include "core/Alias.h"
 #include "core/CmdHist.h"
 #include "core/Frame.h"
+#include "core/Line.h"
 #include "core/Profile.h"
 #include "dialogs/DlgCommands.h"
 
@@ -551,6 +552,45 @@ TEST_F(DlgCommandsTest, FileScanOkAndCancelShowTheScan)
     PlatTestAnswerPush(file.c_str());
     RunAndPicture("FILESCAN", "FILESCAN");
     EXPECT_EQ(shownTitle, "Scan File");
+}
+
+// ---- locate and template (run directly by their commands) ----
+
+TEST_F(DlgCommandsTest, LocateAloneAsksForTheLineAndOkGoesThere)
+{
+    TaskRec *task = Open("l.txt", "one\ntwo\nthree\nfour\n");
+    ASSERT_NE(task, nullptr);
+    LineRec *top = TaskGetTopLine(task);
+    int32_t depth = SessGetActivityCount(sess);
+    Put("Locate.LineNumber", "3");
+    PlatTestAnswerPush("CANCEL");
+    EpcmdDispatch(sess, "LOCATE");
+    EXPECT_FALSE(Shown("DLG350")) << "LOCATE.dlg not found";
+    EXPECT_EQ(TaskGetTopLine(task), top);
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    PlatTestAnswerPush("OK");
+    EpcmdDispatch(sess, "LOCATE");
+    ASSERT_NE(TaskGetTopLine(task), nullptr);
+    EXPECT_STREQ(LineGetText(TaskGetTopLine(task)), "three");
+    EXPECT_EQ(SessGetActivityCount(sess), depth);
+    RunAndPicture([&] { EpcmdDispatch(sess, "LOCATE"); }, "LOCATE");
+    EXPECT_EQ(shownTitle, "Locate");
+}
+
+TEST_F(DlgCommandsTest, TemplateListShowsTheNamesAndAnswersOkOrCancel)
+{
+    Put("Template.List.0", "2");
+    Put("Template.List.1", "FUNC");
+    Put("Template.List.2", "LOOP");
+    PlatTestAnswerPush("OK");
+    EXPECT_EQ(DlgRun(sess, "template"), DLG_DONE);
+    EXPECT_FALSE(Shown("DLG350")) << "TEMPLATE.dlg not found";
+    SessPopActivity(sess);
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(DlgRun(sess, "template"), DLG_CANCELLED);
+    SessPopActivity(sess);
+    RunAndPicture([&] { DlgRun(sess, "template"); SessPopActivity(sess); }, "TEMPLATE");
+    EXPECT_EQ(shownTitle, "Templates");
 }
 
 } // namespace
