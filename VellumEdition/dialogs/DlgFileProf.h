@@ -3,6 +3,8 @@
 // changes, checks and writes the profile under edit.
 #pragma once
 
+#include <string>
+
 struct SessionRec;
 struct FileProf;
 struct PropSheet;
@@ -13,6 +15,12 @@ struct PropSheet;
 // listed folder's names; each name cut at its first "." and upper-cased; a
 // name listed for an earlier folder (of the first four) hides it later.
 void ObjTypeList(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar);
+// The same walk with the caller's texts: rowOf gives a listed file's row from
+// its file name, folderRow the row before a folder's names (several folders).
+using ObjTypeRowFn = std::string (*)(SessionRec *sess, const std::string &fileName);
+using ObjTypeFolderFn = std::string (*)(const std::string &folder);
+void ObjTypeListRows(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar,
+                     ObjTypeRowFn rowOf, ObjTypeFolderFn folderRow);
 
 // Apply steps of the dialogs FPType, fpnew and NoMatchOnFP (DlgRun returned 0).
 void DlgFpTypeApply(SessionRec *sess);

@@ -116,6 +116,16 @@ bool MayReplaceExisting(SessionRec *sess, const std::string &type)
 
 void ObjTypeList(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar)
 {
+    auto typeRow = [](SessionRec *, const std::string &fileName) { return TypeName(fileName.c_str()); };
+    auto upperFolder = [](const std::string &folder) {
+        return "<In: " + DlgUpper(folder.back() == '/' ? folder : folder + "/") + ">";
+    };
+    ObjTypeListRows(sess, zpathVar, mask, listVar, typeRow, upperFolder);
+}
+
+void ObjTypeListRows(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar,
+                     ObjTypeRowFn rowOf, ObjTypeFolderFn folderRow)
+{
     DirListHeader *lists[REMEMBERED_LISTS] = {};
     const std::string value = Get(sess, zpathVar);
     const std::string prefix = std::string(listVar) + ".";
@@ -135,13 +145,11 @@ void ObjTypeList(SessionRec *sess, const char *zpathVar, const char *mask, const
         for (DirListHeader *&slot : lists)
             if (!kept && !slot)
                 slot = list, kept = true;
-        if (folders > 1) {
-            const std::string shown = DlgUpper(folder.back() == '/' ? folder : folder + "/");
-            Put(sess, prefix + std::to_string(++rows), "<In: " + shown + ">");
-        }
+        if (folders > 1)
+            Put(sess, prefix + std::to_string(++rows), folderRow(folder));
         for (DirEntry *e = ListFirstAs<DirEntry>(&list->files); e; e = ListNextAs(e))
             if (!HiddenByEarlier(lists, list, e))
-                Put(sess, prefix + std::to_string(++rows), TypeName(e->name));
+                Put(sess, prefix + std::to_string(++rows), rowOf(sess, e->name));
         if (!kept)
             DirListFree(list);
     }

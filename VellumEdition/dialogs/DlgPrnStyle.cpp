@@ -15,15 +15,14 @@
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgApply.h"
+#include "dialogs/DlgFileProf.h"
 #include "dialogs/PropSheet.h"
-#include "filelists/DirList.h"
 #include "platform/OS.h"
 #include "platform/PlatCommonDlg.h"
 #include "platform/PlatPrint.h"
 
 namespace {
 
-constexpr int REMEMBERED_LISTS = 4;
 const char kStylePath[] = "ZPATH.PRINTSTYLES";
 const char kExt[] = ".pstl";
 // The sheet keeps at most this many characters of a typed name.
@@ -70,14 +69,6 @@ void Put(SessionRec *sess, const std::string &var, const std::string &value)
     VarStorePut(sess, var.c_str(), value.c_str());
 }
 
-bool HiddenByEarlier(DirListHeader *const (&lists)[REMEMBERED_LISTS], DirListHeader *own, DirEntry *entry)
-{
-    for (DirListHeader *other : lists)
-        if (other && other != own && DirListHasName(own, other, entry))
-            return true;
-    return false;
-}
-
 // A style's row: its name, and its description after it when it has one.
 std::string StyleRow(SessionRec *sess, const std::string &fileName)
 {
@@ -95,36 +86,8 @@ std::string StyleRow(SessionRec *sess, const std::string &fileName)
 // lists are built, with each folder row showing the folder as written.
 void ListStyles(SessionRec *sess)
 {
-    DirListHeader *lists[REMEMBERED_LISTS] = {};
-    const std::string value = Get(sess, kStylePath);
-    int rows = 0, folders = 1;
-    size_t start = 0;
-    while (start <= value.size()) {
-        const size_t semi = value.find(';', start);
-        const std::string folder = value.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-        start = semi == std::string::npos ? value.size() + 1 : semi + 1;
-        if (semi != std::string::npos)
-            ++folders;
-        DirListHeader *list =
-            folder.empty() ? nullptr : DirList(sess, nullptr, folder.c_str(), "*.pstl", "", 0, 1, 0);
-        if (!list)
-            continue;
-        DirListSort(sess, list, "NAME");
-        bool kept = false;
-        for (DirListHeader *&slot : lists)
-            if (!kept && !slot)
-                slot = list, kept = true;
-        if (folders > 1)
-            Put(sess, "PrnStyle.LIST." + std::to_string(++rows), "<In: " + folder + ">");
-        for (DirEntry *e = ListFirstAs<DirEntry>(&list->files); e; e = ListNextAs(e))
-            if (!HiddenByEarlier(lists, list, e))
-                Put(sess, "PrnStyle.LIST." + std::to_string(++rows), StyleRow(sess, e->name));
-        if (!kept)
-            DirListFree(list);
-    }
-    for (DirListHeader *list : lists)
-        DirListFree(list);
-    Put(sess, "PrnStyle.LIST.0", std::to_string(rows));
+    auto asWritten = [](const std::string &folder) { return "<In: " + folder + ">"; };
+    ObjTypeListRows(sess, kStylePath, "*.pstl", "PrnStyle.LIST", StyleRow, asWritten);
 }
 
 void ShowListAgain(SessionRec *sess) { DlgShowAgain(sess, "PRNSTYLE"); }
