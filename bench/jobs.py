@@ -93,9 +93,14 @@ class Editor:
         with open(os.path.join(inst, "Macros", "LOOP.C"), "w") as f:
             f.write(LOOP_MACRO)
         rw = os.path.join(work, "rw")
-        os.makedirs(rw, exist_ok=True)
+        # A user who has already seen the first-run prompts: the keyboard
+        # dialog of a first run would otherwise wait for an answer.
+        user_dir = os.path.join(rw, "System", "bench")
+        os.makedirs(user_dir, exist_ok=True)
+        with open(os.path.join(user_dir, "lymqm.prf"), "w") as f:
+            f.write("ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\n")
         self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LYMVE60=inst, LYMVE60RW=rw,
-                        HOME=work)
+                        HOME=work, USERNAME="bench")
 
     def argv(self, commands, path):
         return [self.exe, "-S" + commands, path]
