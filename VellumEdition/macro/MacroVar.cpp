@@ -122,7 +122,7 @@ int VarSetValueNum(CompBlk *blk, MacroVar *var, const char *text, int32_t len, u
     if (!var)
         return 0;
     var->textStale = 0;
-    var->numState = numState;
+    var->numState = static_cast<NumState>(numState);
     var->num = num;
     var->intForm = intForm;
     if (!text || len == 0) {

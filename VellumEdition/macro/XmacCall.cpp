@@ -200,6 +200,7 @@ int XmacFramePush(CompBlk *blk, MacroFunc *func, MacroNode *call)
     memmove(&func->frames[1], &func->frames[0], sizeof(ListHead) * (XMAC_FRAMES - 1));
     func->frames[0] = func->vars;
     func->vars = ListHead{};
+    func->frameGen = ++blk->frameSerial;
     func->frameCount++;
     for (auto *v = ListFirstAs<MacroVar>(&func->frames[0]); v; v = ListNextAs(v)) {
         MacroVar *fresh = FreshCopy(blk, v);
@@ -217,6 +218,7 @@ void XmacFramePop(CompBlk *blk, MacroFunc *func)
     while (ListNode *n = ListPopFirst(&func->vars))
         VarFree(blk, reinterpret_cast<MacroVar *>(n));
     func->vars = func->frames[0];
+    func->frameGen = ++blk->frameSerial;
     memmove(&func->frames[0], &func->frames[1], sizeof(ListHead) * (XMAC_FRAMES - 1));
     func->frames[XMAC_FRAMES - 1] = ListHead{};
     func->frameCount--;

@@ -136,23 +136,35 @@ int32_t IndexOfVar(const ListHead *list, const char *name)
     return -1;
 }
 
-// The variable a declarator names: globals first (kept once found), then the
-// function's current set (by position, which every fresh set repeats).
+// The variable a declarator names: globals first (kept once found; the
+// globals are all declared before a run starts, so a name none has is known
+// for good), then the function's current set (by position, which every fresh
+// set repeats), kept until the function's set changes.
 MacroVar *LookupDeclared(CompBlk *blk, MacroFunc *func, Declarator *d)
 {
     if (d->global)
         return d->global;
-    MacroVar *g = VarFind(blk, &blk->globals, d->name);
-    if (g) {
-        d->global = g;
-        return g;
+    if (!d->notGlobal) {
+        MacroVar *g = VarFind(blk, &blk->globals, d->name);
+        if (g) {
+            d->global = g;
+            return g;
+        }
+        d->notGlobal = 1;
     }
     if (!func)
         return nullptr;
+    if (d->cacheFunc == func && d->cacheGen == func->frameGen)
+        return d->cacheVar;
     if (d->localIndex < 0)
         d->localIndex = IndexOfVar(&func->vars, d->name);
     MacroVar *v = d->localIndex < 0 ? nullptr : NthVar(&func->vars, d->localIndex);
-    return v && strcmp(v->name, d->name) == 0 ? v : VarFind(blk, &func->vars, d->name);
+    if (!v || strcmp(v->name, d->name) != 0)
+        v = VarFind(blk, &func->vars, d->name);
+    d->cacheFunc = func;
+    d->cacheGen = func->frameGen;
+    d->cacheVar = v;
+    return v;
 }
 
 // The element a subscript selects, growing the array up to it.
@@ -423,8 +435,158 @@ int CompareTexts(const MacroNode *cmp, const char *left, bool hasRight, const Va
     return Relation(cmp->kind, strncmp(left, ValText(right), kCompareMax));
 }
 
+// ---- Direct forms ----------------------------------------------------------
+// Common shapes are recognised on their first run (node->shape) and then run
+// without the general path's values and copies, to the same effect:
+// v = a op b with plain operands, an INT variable compared with a plain
+// operand, and a while loop whose condition and body call nothing.
+enum Shape : uint8_t { SHAPE_UNKNOWN = 0, SHAPE_GENERAL, SHAPE_ARITH_ASSIGN, SHAPE_INT_COMPARE, SHAPE_STRAIGHT_LOOP };
+
+bool IsPlainRef(const MacroNode *n)
+{
+    return n && n->kind == NK_VARREF && !static_cast<const Declarator *>(n->first)->subscript;
+}
+
+MacroNode *FirstOf(const MacroNode *n)
+{
+    return static_cast<MacroNode *>(n->first);
+}
+
+int32_t LiteralNodeNumber(MacroNode *lit)
+{
+    return LiteralNumber(lit, lit->first ? static_cast<const char *>(lit->first) : "");
+}
+
+Shape AssignShape(MacroNode *node)
+{
+    if (node->shape == SHAPE_UNKNOWN) {
+        MacroNode *expr = node->second;
+        bool arith = IsPlainRef(FirstOf(node)) && IsArith(expr) && IsPlainRef(FirstOf(expr)) && expr->second &&
+                     IsPlainOperand(expr->second);
+        node->shape = arith ? SHAPE_ARITH_ASSIGN : SHAPE_GENERAL;
+    }
+    return static_cast<Shape>(node->shape);
+}
+
+// An assignment target = a op b with plain operands, its variables found:
+// nothing in it runs code, so it can run without the general path's values.
+struct DirectAssign {
+    MacroNode *stmt;
+    MacroVar *target; // null: the statement runs the general way
+    MacroVar *left;
+    MacroVar *right;  // null: the number k
+    int32_t k;
+    int32_t op;
+};
+
+// The direct form of an assignment as its variables now stand. It has none
+// (target null) when the general path must run: not the shape, an operand not
+// found, RESULT among them, or a BOOL target (its type rule refuses a number).
+DirectAssign PlanAssign(CompBlk *blk, MacroFunc *func, MacroNode *stmt)
+{
+    DirectAssign d{stmt, nullptr, nullptr, nullptr, 0, 0};
+    if (stmt->kind != NK_ASSIGN || AssignShape(stmt) != SHAPE_ARITH_ASSIGN)
+        return d;
+    MacroNode *expr = stmt->second;
+    MacroNode *rightNode = expr->second;
+    MacroVar *res = blk->result;
+    MacroVar *target = ResolveRef(blk, func, FirstOf(stmt));
+    MacroVar *left = ResolveRef(blk, func, FirstOf(expr));
+    if (!target || !left || target == res || left == res || target->type == VT_BOOL)
+        return d;
+    if (rightNode->kind == NK_VARREF) {
+        d.right = ResolveRef(blk, func, rightNode);
+        if (!d.right || d.right == res)
+            return d;
+    } else {
+        d.k = LiteralNodeNumber(rightNode);
+    }
+    d.target = target;
+    d.left = left;
+    d.op = expr->kind;
+    return d;
+}
+
+// Runs a direct assignment: RESULT and the target get the number, as the
+// general path leaves them. False (nothing done) for an empty left operand
+// before RESULT ever held a text: the general path reports it.
+inline bool RunDirectAssign(CompBlk *blk, const DirectAssign &d)
+{
+    MacroVar *res = blk->result;
+    if (!res->value && VarIsEmpty(d.left))
+        return false;
+    int32_t a = VarNumber(d.left);
+    int32_t b = d.right ? VarNumber(d.right) : d.k;
+    int32_t out = 0;
+    if (d.op == NK_ADD)
+        out = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    else if (!Compute(d.op, a, b, out)) {
+        XmacErrorAtNode(blk, d.stmt->second, "RUNTIME: can not divide by zero");
+        return true;
+    }
+    VarSetInt(blk, res, out);
+    VarSetInt(blk, d.target, out);
+    return true;
+}
+
+bool TryArithAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
+{
+    DirectAssign d = PlanAssign(blk, func, node);
+    return d.target && RunDirectAssign(blk, d);
+}
+
+Shape CompareShape(MacroNode *cmp)
+{
+    if (cmp->shape == SHAPE_UNKNOWN) {
+        bool direct = cmp->kind >= NK_CMP_EQ && cmp->kind <= NK_CMP_LE && IsPlainRef(FirstOf(cmp)) &&
+                      (!cmp->second || IsPlainOperand(cmp->second));
+        cmp->shape = direct ? SHAPE_INT_COMPARE : SHAPE_GENERAL;
+    }
+    return static_cast<Shape>(cmp->shape);
+}
+
+// A comparison of an INT variable with a literal, a plain variable or
+// nothing, its variables found: as numbers, whatever the right side holds.
+struct DirectCompare {
+    MacroVar *left;  // null: the general way
+    MacroVar *right; // null: the number k
+    int32_t k;
+    int32_t relation;
+};
+
+DirectCompare PlanCompare(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
+{
+    DirectCompare c{nullptr, nullptr, 0, cmp->kind};
+    if (CompareShape(cmp) != SHAPE_INT_COMPARE)
+        return c;
+    MacroVar *left = ResolveRef(blk, func, FirstOf(cmp));
+    if (!left || left->type != VT_INT)
+        return c;
+    MacroNode *r = cmp->second;
+    if (!r) // "v" alone holds when v is not 0; "!v" when it is
+        c.relation = cmp->kind == NK_CMP_EQ ? NK_CMP_NE : cmp->kind == NK_CMP_NE ? NK_CMP_EQ : cmp->kind;
+    else if (r->kind == NK_LITERAL)
+        c.k = LiteralNodeNumber(r);
+    else
+        c.right = ResolveRef(blk, func, r); // none found: compared with 0
+    c.left = left;
+    return c;
+}
+
+inline int RunDirectCompare(const DirectCompare &c)
+{
+    int32_t a = VarNumber(c.left);
+    int32_t b = c.right ? VarNumber(c.right) : c.k;
+    return Relation(c.relation, a < b ? -1 : a > b ? 1 : 0);
+}
+
 int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
 {
+    if (CompareShape(cmp) == SHAPE_INT_COMPARE) {
+        DirectCompare c = PlanCompare(blk, func, cmp);
+        if (c.left)
+            return RunDirectCompare(c);
+    }
     MacroVar *leftVar = nullptr, *rightVar = nullptr;
     Val left = CompareOperand(blk, func, static_cast<MacroNode *>(cmp->first), leftVar);
     if (blk->errorCode)
@@ -462,10 +624,9 @@ void PopPsw(CompBlk *blk)
     PswDestroy(blk, reinterpret_cast<PSW *>(SListRemoveFront(&blk->psws)));
 }
 
-void PollEsc(CompBlk *blk, MacroNode *stmt)
+// The Esc poll's clock reading and platform call, once the countdown has run out.
+__attribute__((noinline)) void PollEscNow(CompBlk *blk, MacroNode *stmt)
 {
-    if (--blk->escCountdown > 0)
-        return;
     blk->escCountdown = kEscClockEvery;
     int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -474,6 +635,12 @@ void PollEsc(CompBlk *blk, MacroNode *stmt)
     blk->escPolledAt = now;
     if (PlatPollEsc())
         XmacErrorAtNode(blk, stmt, "RUNTIME: macro ended by the Esc key");
+}
+
+inline void PollEsc(CompBlk *blk, MacroNode *stmt)
+{
+    if (--blk->escCountdown <= 0)
+        PollEscNow(blk, stmt);
 }
 
 void RunStatement(CompBlk *blk, MacroFunc *func, MacroNode *stmt)
@@ -514,6 +681,300 @@ PSW *ResumeBelow(CompBlk *blk, MacroNode *&cur)
         }
     }
     return nullptr;
+}
+
+// 1 when evaluating the expression or statement could call a function.
+bool HasCall(const MacroNode *n)
+{
+    while (n) {
+        switch (n->kind) {
+        case NK_LITERAL: return false;
+        case NK_VARREF: n = static_cast<const Declarator *>(n->first)->subscript; break;
+        case NK_ASSIGN:
+        case NK_ADD:
+        case NK_SUB:
+        case NK_MUL:
+        case NK_DIV:
+        case NK_MOD:
+        case NK_CMP_EQ:
+        case NK_CMP_NE:
+        case NK_CMP_GT:
+        case NK_CMP_LT:
+        case NK_CMP_GE:
+        case NK_CMP_LE:
+            // The first operand may be a long chain: followed in the loop, not by recursion.
+            if (HasCall(n->second))
+                return true;
+            n = FirstOf(n);
+            break;
+        default: return true; // a call, or anything else: counted as one
+        }
+    }
+    return false;
+}
+
+bool ConditionCallsNothing(const MacroNode *chain)
+{
+    for (const MacroNode *cmp = chain; cmp;) {
+        if (HasCall(cmp))
+            return false;
+        const MacroNode *conn = cmp->next;
+        if (!conn)
+            return true;
+        if (conn->kind != NK_AND && conn->kind != NK_OR)
+            return false;
+        cmp = conn->next;
+    }
+    return true;
+}
+
+// A loop whose condition and body (assignments and arithmetic only) call
+// nothing: nothing it runs can look at the PSWs, turn trace on or end the run.
+Shape LoopShape(MacroNode *loop)
+{
+    if (loop->shape == SHAPE_UNKNOWN) {
+        bool straight = loop->second && ConditionCallsNothing(FirstOf(loop));
+        for (const MacroNode *s = loop->second; straight && s; s = s->next)
+            straight = (s->kind == NK_ASSIGN || IsArith(s)) && !HasCall(s);
+        loop->shape = straight ? SHAPE_STRAIGHT_LOOP : SHAPE_GENERAL;
+    }
+    return static_cast<Shape>(loop->shape);
+}
+
+// Trace on or the run ending: the statement lists' own loop must take over.
+bool NeedsStatementLoop(const CompBlk *blk, const MacroFunc *func)
+{
+    return (func && func->traceFlag) || blk->endMacro;
+}
+
+// The numbers of a straight loop whose statements and condition all have
+// direct forms, held in locals for whole turns: between two Esc polls nothing
+// but the loop itself can look at its variables, so they are written back
+// (as the statements would have left them) before any poll, report or end.
+// Variables and literal numbers share one table of slots.
+class NumberTurns {
+public:
+    static constexpr int kSlots = 12;
+
+    // Takes the loop when it fits: every statement and the condition direct,
+    // none reading RESULT, at most kSlots variables and numbers.
+    bool Plan(const DirectAssign *first, const DirectAssign *last, const DirectCompare &test, MacroVar *res)
+    {
+        if (!test.left || test.left == res || test.right == res || last - first > kSteps)
+            return false;
+        for (const DirectAssign *d = first; d != last; d++) {
+            if (!d->target)
+                return false;
+            Step &st = steps_[count_++];
+            st.op = d->op;
+            st.stmt = d->stmt;
+            if (!Slot(d->target, 0, st.t) || !Slot(d->left, 0, st.a) || !Slot(d->right, d->k, st.b))
+                return false;
+            written_[st.t] = true;
+        }
+        relation_ = test.relation;
+        return Slot(test.left, 0, testA_) && Slot(test.right, test.k, testB_);
+    }
+
+    enum Outcome { GO_ON, ENDED, FAILED };
+
+    // Runs whole turns (statements, then the loop's own countdown and
+    // condition) while none of them reaches an Esc poll. GO_ON: the next turn
+    // must go the ordinary way (its body starts next); ENDED: the condition
+    // failed; FAILED: a statement reported an error.
+    Outcome Run(CompBlk *blk)
+    {
+        MacroVar *res = blk->result;
+        if (!res->value)
+            return GO_ON; // the empty-operand rule could still apply
+        for (int i = 0; i < used_; i++)
+            num_[i] = var_[i] ? VarNumber(var_[i]) : num_[i];
+        int32_t countdown = blk->escCountdown;
+        int32_t lastOut = 0;
+        bool ran = false;
+        Outcome outcome = GO_ON;
+        while (countdown > count_ + 1) {
+            for (int i = 0; i < count_; i++) {
+                const Step &st = steps_[i];
+                countdown--;
+                int32_t out = 0;
+                if (st.op == NK_ADD)
+                    out = static_cast<int32_t>(static_cast<uint32_t>(num_[st.a]) + static_cast<uint32_t>(num_[st.b]));
+                else if (!Compute(st.op, num_[st.a], num_[st.b], out)) {
+                    WriteBack(blk, countdown, ran, lastOut);
+                    XmacErrorAtNode(blk, st.stmt->second, "RUNTIME: can not divide by zero");
+                    return FAILED;
+                }
+                num_[st.t] = out;
+                lastOut = out;
+                ran = true;
+            }
+            countdown--;
+            int32_t a = num_[testA_], b = num_[testB_];
+            if (!Relation(relation_, a < b ? -1 : a > b ? 1 : 0)) {
+                outcome = ENDED;
+                break;
+            }
+        }
+        WriteBack(blk, countdown, ran, lastOut);
+        return outcome;
+    }
+
+private:
+    static constexpr int kSteps = 8;
+    struct Step {
+        int32_t op;
+        int32_t t, a, b;
+        MacroNode *stmt;
+    };
+
+    // The slot of a variable, or of the number k when var is null.
+    bool Slot(MacroVar *var, int32_t k, int32_t &slot)
+    {
+        for (int i = 0; i < used_; i++) {
+            if (var ? var_[i] == var : !var_[i] && num_[i] == k) {
+                slot = i;
+                return true;
+            }
+        }
+        if (used_ == kSlots)
+            return false;
+        var_[used_] = var;
+        num_[used_] = k;
+        slot = used_++;
+        return true;
+    }
+
+    void WriteBack(CompBlk *blk, int32_t countdown, bool ran, int32_t lastOut)
+    {
+        blk->escCountdown = countdown;
+        for (int i = 0; i < used_; i++)
+            if (written_[i])
+                VarSetInt(blk, var_[i], num_[i]);
+        if (ran)
+            VarSetInt(blk, blk->result, lastOut);
+    }
+
+    Step steps_[kSteps];
+    int count_ = 0;
+    MacroVar *var_[kSlots] = {};
+    int32_t num_[kSlots] = {};
+    bool written_[kSlots] = {};
+    int used_ = 0;
+    int32_t testA_ = 0, testB_ = 0, relation_ = 0;
+};
+
+// A straight loop's condition and statements, their variables found when
+// the loop starts: nothing in the loop can change which variables the names
+// designate (no call, so no new set of a function's variables).
+class StraightPlan {
+public:
+    StraightPlan(CompBlk *blk, MacroFunc *func, MacroNode *loop)
+    {
+        MacroNode *chain = FirstOf(loop);
+        test_ = chain && !chain->next ? PlanCompare(blk, func, chain) : DirectCompare{nullptr, nullptr, 0, 0};
+        for (MacroNode *s = loop->second; s; s = s->next)
+            count_++;
+        if (count_ > kInline) {
+            more_.resize(static_cast<size_t>(count_));
+            steps_ = more_.data();
+        }
+        int i = 0;
+        for (MacroNode *s = loop->second; s; s = s->next)
+            steps_[i++] = PlanAssign(blk, func, s);
+        hasTurns_ = turns_.Plan(begin(), end(), test_, blk->result);
+    }
+    StraightPlan(const StraightPlan &) = delete;
+    StraightPlan &operator=(const StraightPlan &) = delete;
+    const DirectAssign *begin() const { return steps_; }
+    const DirectAssign *end() const { return steps_ + count_; }
+    int Test(CompBlk *blk, MacroFunc *func, MacroNode *loop) const
+    {
+        return test_.left ? RunDirectCompare(test_) : XmacEvalCondition(blk, func, FirstOf(loop));
+    }
+    // Whole turns in locals when the loop allows them (see NumberTurns).
+    NumberTurns::Outcome RunTurns(CompBlk *blk) { return hasTurns_ ? turns_.Run(blk) : NumberTurns::GO_ON; }
+
+private:
+    static constexpr int kInline = 16;
+    DirectCompare test_;
+    int count_ = 0;
+    DirectAssign inline_[kInline];
+    DirectAssign *steps_ = inline_;
+    std::vector<DirectAssign> more_;
+    NumberTurns turns_;
+    bool hasTurns_ = false;
+};
+
+// Runs a straight loop whose condition has just held, doing in place what the
+// statement lists do through a PSW per turn and the Esc poll before every
+// statement (the loop's own too). Trace and the end of the run are looked at
+// where the statement lists look at them; only the platform's events, during a
+// poll, can change them, so they are looked at again after a poll that reached
+// the platform, and the statement lists take over where the loop is. The
+// body's PSW stays taken between turns while nothing can see it, and is given
+// back around a poll between turns, as the statement lists leave it there.
+void RunStraightLoop(CompBlk *blk, MacroFunc *func, MacroNode *loop)
+{
+    StraightPlan plan(blk, func, loop);
+    PSW *body = PswNew(blk, func, loop->second);
+    if (!body)
+        return;
+    body->cont = loop;
+    bool polled = false;
+    for (;;) {
+        for (const DirectAssign &step : plan) {
+            if (polled && NeedsStatementLoop(blk, func)) {
+                body->next = step.stmt;
+                XmacExecute(blk);
+                return;
+            }
+            polled = false;
+            if (--blk->escCountdown <= 0) {
+                body->next = step.stmt->next;
+                blk->depth++;
+                PollEscNow(blk, step.stmt);
+                blk->depth--;
+                if (blk->errorCode)
+                    return;
+                polled = true;
+            }
+            if (!(step.target && RunDirectAssign(blk, step)))
+                RunStatement(blk, func, step.stmt);
+            if (blk->errorCode)
+                return;
+        }
+        // The turn ends: the loop statement runs again.
+        if (polled && NeedsStatementLoop(blk, func)) {
+            PopPsw(blk);
+            TopPsw(blk)->next = loop;
+            return;
+        }
+        polled = false;
+        if (--blk->escCountdown <= 0) {
+            PopPsw(blk);
+            PollEscNow(blk, loop);
+            if (blk->errorCode || !plan.Test(blk, func, loop) || blk->errorCode)
+                return;
+            body = PswNew(blk, func, loop->second);
+            if (!body)
+                return;
+            body->cont = loop;
+            polled = true;
+            continue;
+        }
+        if (!plan.Test(blk, func, loop) || blk->errorCode) {
+            PopPsw(blk);
+            return;
+        }
+        NumberTurns::Outcome outcome = plan.RunTurns(blk);
+        if (outcome == NumberTurns::FAILED)
+            return;
+        if (outcome == NumberTurns::ENDED) {
+            PopPsw(blk);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -661,6 +1122,8 @@ MacroVar *XmacResolveVarRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
 
 void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
+    if (AssignShape(node) == SHAPE_ARITH_ASSIGN && TryArithAssign(blk, func, node))
+        return;
     MacroVar *target = ResolveRef(blk, func, static_cast<MacroNode *>(node->first));
     if (!target) {
         if (blk->errorCode == 0)
@@ -753,6 +1216,10 @@ void XmacExecWhile(CompBlk *blk, MacroFunc *func, MacroNode *node)
     int holds = XmacEvalCondition(blk, func, static_cast<MacroNode *>(node->first));
     if (blk->errorCode || !holds || !node->second)
         return;
+    if (LoopShape(node) == SHAPE_STRAIGHT_LOOP && !NeedsStatementLoop(blk, func)) {
+        RunStraightLoop(blk, func, node);
+        return;
+    }
     PSW *body = PswNew(blk, func, node->second);
     if (!body)
         return;

@@ -9,6 +9,7 @@ struct SessionRec;
 struct MemPool;
 struct MacroEnv;
 struct MacroNode;
+struct MacroFunc;
 struct DllEntry;
 
 constexpr int XMAC_NAME_MAX = 31;      // function, file and reference names
@@ -83,9 +84,9 @@ struct MacroVar {
     uint8_t isConst;
     uint8_t isGlobal;
     uint8_t isPointer;
-    uint8_t numState;
-    uint8_t intForm;
-    uint8_t textStale;
+    NumState numState;
+    bool intForm;   // bool, not a byte type: its stores do not make the compiler reload everything
+    bool textStale;
     int32_t num;
     int32_t length;
     char name[64];
@@ -105,6 +106,12 @@ struct Declarator {
     char name[XMAC_NAME_MAX + 1];
     MacroVar *global;    // the global it names, found once (globals never move)
     int32_t localIndex;  // position among the function's variables, -1 unknown
+    uint8_t notGlobal;   // 1: no global has the name (the globals are all known once the run starts)
+    // The local found last, valid while its function is cacheFunc and that
+    // function's set of variables is still the one numbered cacheGen.
+    MacroFunc *cacheFunc;
+    uint32_t cacheGen;
+    MacroVar *cacheVar;
 };
 
 // Node kinds of the compiled tree.
@@ -134,6 +141,7 @@ struct MacroNode {
     char file[XMAC_NAME_MAX + 1];
     uint8_t numState; // literal: cached number of its text
     uint8_t intForm;
+    uint8_t shape;    // statement or comparison: its direct form, found on first run (0: not yet)
     int32_t num;
 };
 
@@ -143,6 +151,7 @@ struct MacroFunc {
     ListHead vars;
     ListHead frames[XMAC_FRAMES];
     int32_t frameCount;
+    uint32_t frameGen;  // number of the current set of variables; every push and pop gives a new one
     Declarator *paramFirst;
     Declarator *paramLast;
     MacroNode *initFirst;
@@ -204,6 +213,7 @@ struct CompBlk {
     int32_t useCount;       // runs now using this block; freed with the last
     int32_t dirTyped;       // 1 when the macro word carried its own folder
     int32_t includeDepth;
+    uint32_t frameSerial;   // the last number given to a function's set of variables
     int32_t escCountdown;   // statements until the next look at the clock for an Esc poll
     int64_t escPolledAt;    // steady-clock nanoseconds of the last Esc poll; 0 before the first
     // Parser state.

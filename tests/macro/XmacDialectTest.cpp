@@ -296,6 +296,54 @@ const MacroCase kParserCases[] = {
      "variable expected before operation", 5, 5},
 };
 
+// Assignments v = a op b, INT comparisons and loops that call nothing run in
+// a direct form (numbers held outside the variables for whole turns): each
+// case pins what the general way leaves behind.
+const MacroCase kDirectFormCases[] = {
+    {"a counting loop leaves its variables and RESULT as each statement would",
+     "int i;\nint s;\nint k = 3;\nvoid main(void)\n{\n    i = 0;\n    s = 0;\n    while (i < 1000)\n    {\n"
+     "        s = s + k;\n        i = i + 1;\n    }\n}\n",
+     {{"i", "1000"}, {"s", "3000"}, {"RESULT", "1000"}}},
+    {"each relation against a variable, a literal and nothing ends the loop where it should",
+     "int i;\nint j;\nint n = 7;\nint m;\nvoid main(void)\n{\n    i = 0;\n    while (i <= n) i = i + 1;\n"
+     "    j = 10;\n    while (j != 3) j = j - 1;\n    m = 5;\n    while (m) m = m - 1;\n}\n",
+     {{"i", "8"}, {"j", "3"}, {"m", "0"}}},
+    {"an INT last written as text by a built-in is read as its number",
+     "int n;\nint i;\nvoid main(void)\n{\n    n = 5;\n    i = 0;\n    while (i < 2)\n    {\n        n = n + 1;\n"
+     "        i = i + 1;\n    }\n    STRCPY(n, \"40\");\n    i = 0;\n    while (i < 2)\n    {\n        n = n + 1;\n"
+     "        i = i + 1;\n    }\n}\n",
+     {{"n", "42"}, {"i", "2"}}},
+    {"an INT holding 007 counts on from 7",
+     "int x;\nvoid main(void)\n{\n    x = 007;\n    while (x < 10) x = x + 1;\n}\n", {{"x", "10"}}},
+    {"a char* variable takes the number of v = v + k",
+     "char *s;\nchar *t;\nint i;\nvoid main(void)\n{\n    s = \"7\";\n    s = s + 1;\n    t = \"abc\";\n"
+     "    i = 0;\n    while (i < 3)\n    {\n        t = t + 2;\n        i = i + 1;\n    }\n}\n",
+     {{"s", "8"}, {"t", "6"}}},
+    {"a BOOL target of v = a + k keeps its type rule",
+     "BOOL b;\nint a;\nvoid main(void)\n{\n    a = 1;\n    b = a + 1;\n}\n", {},
+     "RUNTIME: BOOL can only be set to TRUE or FALSE\n\n'2' is not allowed", 6, 5},
+    {"2147483647 + 1 wraps in v = v + k and in a loop",
+     "int a;\nint b;\nint i;\nvoid main(void)\n{\n    a = 2147483647;\n    a = a + 1;\n    b = 2147483646;\n"
+     "    i = 0;\n    while (i < 3)\n    {\n        b = b + 1;\n        i = i + 1;\n    }\n}\n",
+     {{"a", "-2147483648"}, {"b", "-2147483647"}}},
+    {"dividing by zero on a later turn reports there and keeps the values before it",
+     "int i;\nint z;\nint d;\nvoid main(void)\n{\n    i = 0;\n    while (i < 100)\n    {\n        i = i + 1;\n"
+     "        z = i - 5;\n        d = i / z;\n    }\n}\n",
+     {{"i", "5"}, {"z", "0"}, {"d", "-4"}, {"RESULT", "0"}}, "RUNTIME: can not divide by zero", 11, 15},
+    {"an empty operand in a loop before RESULT held a text is refused",
+     "int a;\nint b;\nint i;\nvoid main(void)\n{\n    while (i < 3)\n        a = b + 1;\n}\n", {},
+     "RUNTIME: can not do arithmetic on null value", 7, 15},
+    {"a local in a recursive function is the current call's own",
+     "int r;\nvoid main(void)\n{\n    r = f(3);\n}\nint f(int n)\n{\n    int k;\n    int m;\n    k = 0;\n"
+     "    while (k < n) k = k + 1;\n    if (n > 0)\n    {\n        m = n - 1;\n        k = k + f(m);\n    }\n"
+     "    return (k);\n}\n",
+     {{"r", "6"}}},
+    {"a loop with a subscript or a call in it runs the general way",
+     "int a[];\nint i;\nint n;\nvoid main(void)\n{\n    i = 0;\n    while (i < 3)\n    {\n        a[i] = i + 10;\n"
+     "        n = n + STRLEN(\"ab\");\n        i = i + 1;\n    }\n}\n",
+     {{"a[2]", "12"}, {"n", "6"}, {"i", "3"}}},
+};
+
 class MacroDialectTest : public MacroTest, public ::testing::WithParamInterface<MacroCase> {};
 
 TEST_P(MacroDialectTest, RunsAsTheDialectSays)
@@ -338,6 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, MacroDialectTest, ::testing::ValuesIn(kStat
 INSTANTIATE_TEST_SUITE_P(Switch, MacroDialectTest, ::testing::ValuesIn(kSwitchCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Functions, MacroDialectTest, ::testing::ValuesIn(kFunctionCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Lexer, MacroDialectTest, ::testing::ValuesIn(kLexerCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(DirectForms, MacroDialectTest, ::testing::ValuesIn(kDirectFormCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Parser, MacroDialectTest, ::testing::ValuesIn(kParserCases), CaseName);
 
 } // namespace

@@ -499,6 +499,23 @@ TEST_F(MacroTraceTest, TraceTwoShowsTwoStatementsWithTheirVariables)
     EXPECT_EQ(Var("y"), "0");
 }
 
+TEST_F(MacroTraceTest, ALoopThatCallsNothingIsTracedTurnByTurn)
+{
+    EXPECT_EQ(RunHere("int i;\nint s;\nvoid main(void)\n{\n    i = 0;\n    s = 5;\n    TRACE(5);\n"
+                      "    while (i < 2)\n    {\n        s = s + i;\n        i = i + 1;\n    }\n}\n"),
+              0);
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find('\t')),
+              "MAIN(10):  s  =   s  +  i\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+              "s = 5\\ns = 5\\ni = 0");
+    EXPECT_EQ(boxes[4].substr(0, boxes[4].find('\t')),
+              "MAIN(10):  s  =   s  +  i\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+              "s = 5\\ns = 5\\ni = 1");
+    EXPECT_EQ(Var("s"), "6");
+    EXPECT_EQ(Var("i"), "2");
+}
+
 TEST_F(MacroTraceTest, CancelEndsTheMacroInALoopWithoutAnError)
 {
     PlatTestAnswerPush("YES");
