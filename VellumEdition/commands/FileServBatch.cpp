@@ -145,17 +145,20 @@ bool ProfileKeepsBytes(SessionRec *sess, const FileProf *prof)
     return !((display == 1 && face != "Terminal") || (display == 0 && face == "Terminal"));
 }
 
-// The raw bytes against the string: not found, and no record would be long
-// enough for the load to stop or widen the profile with a message.
+// The raw bytes against the string: not found, no tab that the load would
+// expand, and no record long enough for the load to stop or widen the profile
+// with a message. The scan ends at the first of these it meets: any one of
+// them means the file is loaded and searched.
 bool BytesCannotHold(const FileProf *prof, const char *path, const std::string &str, int exact)
 {
-    OsFileScan scan{};
-    if (OS_file_scan(path, str.data(), str.size(), exact ? 0 : 1, &scan) != 0 || scan.found)
-        return false;
-    if (FileProfGetTabsIn(prof) > 0 && scan.hasTab)
-        return false;
+    OsFileScanStop stop{};
+    stop.atTab = FileProfGetTabsIn(prof) > 0;
     char option = prof->LongRecordOption[0];
-    return scan.longestLine <= FileProfGetMaxRecLen(prof) || option == 'F' || option == 'T';
+    stop.lineLimit = option == 'F' || option == 'T' ? -1 : FileProfGetMaxRecLen(prof);
+    OsFileScan scan{};
+    if (OS_file_scan(path, str.data(), str.size(), exact ? 0 : 1, stop, &scan) != 0)
+        return false;
+    return !scan.found && !scan.hasTab && scan.longestLine == 0;
 }
 
 } // namespace

@@ -256,6 +256,21 @@ struct OsFileScan {
 // 0, or -1 (no message) when the file cannot be opened or read.
 int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, OsFileScan *out);
 
+// What else ends a scan early, for a caller to whom a tab or a long line
+// answers its question as surely as the needle does.
+struct OsFileScanStop {
+    int32_t atTab;       // 1: a tab byte (9) ends the scan
+    int64_t lineLimit;   // a run of more than this many bytes without an LF ends the scan; below 0: none does
+};
+// The same scan, ending at the first needle, tab or long line that stop asks
+// for, whichever it meets first. Each field reports only what is in the file:
+// found 1 for the needle, hasTab 1 for a tab (only with stop.atTab), and
+// longestLine 0, or above stop.lineLimit for a line longer than it. Once one is
+// set, the others may miss what lies after it. Lines within the limit are not
+// measured, so a file with no stop reads through at about the speed of memory.
+int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, const OsFileScanStop &stop,
+                 OsFileScan *out);
+
 // ---------------------------------------------------------------------------
 // Large memory straight from the system.
 

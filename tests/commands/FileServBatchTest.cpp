@@ -264,3 +264,78 @@ TEST_F(FindPrefilterTest, FileListFindEndsTheSameWithAndWithoutThePrefilter)
     EXPECT_EQ(run(FileServBatchFind, "C'needle'").found, 3);
     ExpectNoTaskLeft();
 }
+
+// The pre-filter's answer against a plain reference over the same bytes: a
+// plain string (its case ignored unless C'...') is certainly not found when the
+// bytes do not hold it, no tab is there for a profile that expands tabs, no
+// line is longer than the record limit, and the file is not empty. Whenever
+// the pre-filter says "cannot hit", the real FIND on the loaded file agrees.
+TEST_F(FindPrefilterTest, TheScanDecidesAsAPlainReferenceAndNeverHidesAHit)
+{
+    struct Case {
+        const char *what, *file;
+        std::string bytes;
+        const char *operands;
+        const char *plain; // the string when the operands are a plain string, else null
+        bool exact;
+        int tabsIn, maxRecLen;
+    };
+    constexpr size_t kBlock = size_t(64) << 10; // the scan's read size
+    auto lines = [](size_t total) {
+        std::string text;
+        while (text.size() < total)
+            text += std::string(59, 'x') + "\n";
+        return text;
+    };
+    auto with = [](std::string text, size_t at, const std::string &put) { return text.replace(at, put.size(), put); };
+    const std::string filler = lines(3 * kBlock);
+    // Split over the first block boundary, inside the line of bytes 65520 to 65579.
+    const std::string split = with(filler, kBlock - 3, "needle");
+    const Case cases[] = {
+        {"empty", "empty.v", "", "needle", "needle", false, 0, 80},
+        {"short lines, no string", "filler.v", filler, "needle", "needle", false, 0, 80},
+        {"split across a block boundary", "split.v", split, "needle", "needle", false, 0, 80},
+        {"in the last bytes", "last.v", filler + "aneedle", "needle", "needle", false, 0, 80},
+        {"upper case", "upper.v", with(filler, 70000, "NEEDLE"), "needle", "needle", false, 0, 80},
+        {"upper case, exact", "upper.v", with(filler, 70000, "NEEDLE"), "C'needle'", "needle", true, 0, 80},
+        {"lower case, exact upper", "lower.v", with(filler, 70000, "needle"), "C'NEEDLE'", "NEEDLE", true, 0, 80},
+        {"a tab before the hit", "tabhit.vtab", with(with(filler, 100, "\t"), 70000, "needle"), "needle", "needle",
+         false, 4, 80},
+        {"a tab, no string, tabs expand", "tab.vtab", with(filler, 150000, "\t"), "needle", "needle", false, 4, 80},
+        {"a tab, no string, tabs kept", "tab.v", with(filler, 150000, "\t"), "needle", "needle", false, 0, 80},
+        {"a line of the record limit", "limit.v", filler + std::string(80, 'y') + "\n", "needle", "needle", false, 0,
+         80},
+        {"a line over the record limit", "over.v", filler + std::string(81, 'y') + "\n", "needle", "needle", false,
+         0, 80},
+        {"over the limit across a boundary", "overb.v", with(filler, kBlock - 40, std::string(100, 'y')), "needle",
+         "needle", false, 0, 80},
+        {"only hit beyond the column range", "cols.v", with(filler, 70000 - 70000 % 60 + 20, "needle"),
+         "needle 1 5", nullptr, false, 0, 80},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        File(c.file, c.bytes);
+        bool reference = false;
+        if (c.plain && !c.bytes.empty()) {
+            std::string hay = c.bytes, needle = c.plain;
+            if (!c.exact)
+                for (std::string *s : {&hay, &needle})
+                    for (char &ch : *s)
+                        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            size_t longest = 0, run = 0;
+            for (char ch : c.bytes) {
+                run = ch == '\n' ? 0 : run + 1;
+                longest = std::max(longest, run);
+            }
+            bool tab = c.bytes.find('\t') != std::string::npos;
+            reference = hay.find(needle) == std::string::npos && !(c.tabsIn > 0 && tab) &&
+                        longest <= static_cast<size_t>(c.maxRecLen);
+        }
+        bool cannot = CannotHit(c.file, c.operands);
+        EXPECT_EQ(cannot, reference);
+        if (cannot) {
+            EXPECT_EQ(FileServBatchFindLoaded(sess, Data(c.file).c_str(), c.operands), 0);
+        }
+    }
+    ExpectNoTaskLeft();
+}
