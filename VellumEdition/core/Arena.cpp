@@ -1,6 +1,7 @@
 // Arenas: small records carved from large blocks of a named pool, without a header per record.
 #include "core/Arena.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Mem.h"
@@ -28,6 +29,7 @@ constexpr int32_t kBlockOverhead = MEM_BLOCK_OVERHEAD;  // the block allocator's
 constexpr int64_t kSlabThreshold = int64_t(4) << 20;
 constexpr int32_t kSlabSize = int32_t(4) << 20;
 static_assert(kSlabSize % OS_PAGES_ALIGN == 0);
+static_assert(ARENA_SPAN_MAX % kGrain == 0 && ARENA_SPAN_MAX <= kBlockSize - kGrain, "a span fits in one block");
 
 struct FreePiece {
     FreePiece *next;
@@ -100,16 +102,20 @@ char *TakeBlock(Arena *arena, int32_t *size)
 }
 
 // Starts a new carving block; the unused tail of the old one is kept for
-// reuse as a free piece of its size.
+// reuse as free pieces (of at most kSmallMax bytes: a span can leave a
+// larger tail).
 bool NewBlock(Arena *arena)
 {
     int32_t size = 0;
     char *mem = TakeBlock(arena, &size);
     if (!mem)
         return false;
-    if (arena->left >= kGrain) {
-        ARENA_UNPOISON(arena->cur, arena->left);
-        PushFree(arena, arena->cur, arena->left / kGrain * kGrain);
+    ARENA_UNPOISON(arena->cur, arena->left);
+    while (arena->left >= kGrain) {
+        int32_t piece = std::min(arena->left / kGrain * kGrain, kSmallMax);
+        PushFree(arena, arena->cur, piece);
+        arena->cur += piece;
+        arena->left -= piece;
     }
     arena->cur = mem + kGrain;
     arena->left = size - kGrain;
@@ -151,6 +157,23 @@ void *ArenaAlloc(Arena *arena, int32_t size)
     int32_t rounded = RoundedSize(size);
     void *p = PopFree(arena, rounded);
     return p ? p : Carve(arena, rounded);
+}
+
+void *ArenaAllocSpan(Arena *arena, int32_t size)
+{
+    if (!arena || size < 1 || size > ARENA_SPAN_MAX)
+        return nullptr;
+    int32_t rounded = RoundedSize(size);
+    // While the arena is small, a span that does not fit in the current block
+    // is a pool block of its own: starting a new carving block for it would
+    // leave the rest of the old block to pieces of one size class.
+    if (arena->left < rounded && arena->held < kSlabThreshold) {
+        void *p = MemPoolAlloc(arena->pool, rounded);
+        if (p)
+            arena->held += rounded + kBlockOverhead;
+        return p;
+    }
+    return Carve(arena, rounded);
 }
 
 void ArenaFree(Arena *arena, void *p, int32_t size)

@@ -15,6 +15,13 @@ Arena *ArenaNew(MemPool *pool);
 void *ArenaAlloc(Arena *arena, int32_t size);
 // Returns a piece; size must be the size it was allocated with. Null is ignored.
 void ArenaFree(Arena *arena, void *p, int32_t size);
+// The largest span ArenaAllocSpan gives.
+constexpr int32_t ARENA_SPAN_MAX = 64000;
+// A zero-filled span of size bytes (1..ARENA_SPAN_MAX), carved from the
+// carving blocks like the small pieces but kept until the arena is released:
+// it is never given back alone, so its bytes may be shared by many holders.
+// Null when memory runs out.
+void *ArenaAllocSpan(Arena *arena, int32_t size);
 // Gives the slabs back to the system and makes the arena's pool memory
 // ordinary pool memory again; call it before the pool is deleted (the arena
 // record itself dies with the pool).

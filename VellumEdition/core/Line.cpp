@@ -126,6 +126,16 @@ void FreeDisplay(TaskRec *task, LineRec *line)
     TrimExtra(task, line);
 }
 
+// Gives the text buffer back, unless it lies in a file-text block (which
+// dies with the task); the line has no text afterwards.
+void DropText(TaskRec *task, LineRec *line)
+{
+    if (line->text && !(line->flags & LF_SHAREDTEXT))
+        TaskFreeText(task, line->text, line->capacity);
+    line->text = nullptr;
+    line->flags = static_cast<uint16_t>(line->flags & ~LF_SHAREDTEXT);
+}
+
 int IsEbcdicFile(const TaskRec *task) { return TaskGetCharsetFile(task) == CHARSET_EBCDIC; }
 
 // A reserved ".Z" label: the line it stands for, or null.
@@ -246,6 +256,20 @@ LineRec *LineNew(TaskRec *task, const char *text, int32_t len)
     return line;
 }
 
+LineRec *LineNewShared(TaskRec *task, char *text, int32_t len)
+{
+    if (len < 1 || len > MAX_REC_LEN || !text)
+        return LineNew(task, nullptr, 0);
+    LineRec *line = TaskAllocLineRec(task);
+    if (!line)
+        return nullptr;
+    line->flags = LF_VISIBLE | LF_SHAREDTEXT;
+    line->text = text;
+    line->capacity = static_cast<uint16_t>(len);
+    line->length = static_cast<uint16_t>(len);
+    return line;
+}
+
 int LineInitText(TaskRec *task, LineRec *line, const char *text, int32_t len)
 {
     if (len < 1) {
@@ -271,9 +295,7 @@ void LineFreeBuffers(TaskRec *task, LineRec *line)
         return;
     FreeColor(task, line);
     FreeDisplay(task, line);
-    if (line->text)
-        TaskFreeText(task, line->text, line->capacity);
-    line->text = nullptr;
+    DropText(task, line);
     line->capacity = 0;
     line->length = 0;
 }
@@ -337,8 +359,7 @@ int LineIncreaseLength(TaskRec *task, LineRec *line, int32_t n)
         if (colors)
             std::memcpy(colors, oldColors, std::min<int32_t>(keep, line->extra->colorSize));
     }
-    if (line->text)
-        TaskFreeText(task, line->text, line->capacity);
+    DropText(task, line);
     line->text = text;
     line->capacity = static_cast<uint16_t>(n);
     if (colors) {
@@ -546,13 +567,14 @@ void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, i
     struct Text {
         char *text;
         uint16_t capacity, length;
+        uint16_t shared; // LF_SHAREDTEXT goes with the text
     };
     std::vector<Text> texts(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; i++) {
         if (i + kAhead < n)
             __builtin_prefetch(from[i + kAhead]);
         LineRec *line = from[i];
-        texts[i] = {line->text, line->capacity, line->length};
+        texts[i] = {line->text, line->capacity, line->length, static_cast<uint16_t>(line->flags & LF_SHAREDTEXT)};
         // Colours and display copies are made again for the new texts.
         if (line->extra) {
             FreeColor(task, line);
@@ -564,6 +586,6 @@ void LinesPermuteText(TaskRec *task, LineRec *const *to, LineRec *const *from, i
         line->text = texts[i].text;
         line->capacity = texts[i].capacity;
         line->length = texts[i].length;
-        line->flags = static_cast<uint16_t>(line->flags & ~LF_SEQNUMERIC);
+        line->flags = static_cast<uint16_t>((line->flags & ~(LF_SEQNUMERIC | LF_SHAREDTEXT)) | texts[i].shared);
     }
 }

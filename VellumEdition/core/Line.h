@@ -53,12 +53,16 @@ enum LineFlag : uint16_t {
     LF_FROMCOLS = 1 << 10,
     LF_FROMNOTE = 1 << 11,
     LF_HELDBYUNDO = 1 << 12, // referenced by an undo entry: never freed while the journal lives
+    LF_SHAREDTEXT = 1 << 13, // text lies in a block of the task's file text (LineNewShared): not freed alone
 };
 
 // One line, from the task's line pool. Kept compact (48 bytes) because a
 // large file holds a million of them. Invariants: length <= capacity; text is
 // null exactly when capacity is 0; a colour buffer, when present, has the
-// text buffer's capacity. Reach the fields through the accessors below.
+// text buffer's capacity; with LF_SHAREDTEXT the text is the line's own bytes
+// of a file-text block (writable in place up to capacity, never freed alone:
+// growing copies it into a buffer of its own). Reach the fields through the
+// accessors below.
 struct LineRec {
     ListNode links;
     char *text;          // not NUL-terminated
@@ -135,6 +139,10 @@ void LineSetFromNote(LineRec *line, int on);
 // A zero-filled line from the task's line pool: both fixed fields nine
 // blanks (no side record), visible, type 0; with len > 0 the text is copied in. Null on failure.
 LineRec *LineNew(TaskRec *task, const char *text, int32_t len);
+// A line (as LineNew) whose text is not copied: text points at len bytes of a
+// block from TaskAllocFileText, which the line keeps as its text of capacity
+// len. len < 1 gives a line without text. Null on failure.
+LineRec *LineNewShared(TaskRec *task, char *text, int32_t len);
 // For a line without buffers: len < 1 leaves it empty; otherwise a buffer of
 // len bytes, filled from text (or length 0 when text is null). 0 or -1.
 int LineInitText(TaskRec *task, LineRec *line, const char *text, int32_t len);

@@ -400,6 +400,15 @@ void TaskFreeText(TaskRec *task, char *buf, int32_t size)
     ArenaFree(task->lineArena, buf, size);
 }
 
+static_assert(TASK_FILE_TEXT_MAX <= ARENA_SPAN_MAX);
+
+char *TaskAllocFileText(TaskRec *task, int32_t size)
+{
+    if (size > TASK_FILE_TEXT_MAX)
+        return nullptr;
+    return static_cast<char *>(ArenaAllocSpan(task->lineArena, size));
+}
+
 // ---- Creation and freeing ---------------------------------------------------
 
 namespace {

@@ -377,6 +377,11 @@ void TaskFreeLineRec(TaskRec *task, LineRec *line);
 // A text buffer of 1..MAX_REC_LEN bytes ("TEXTBUF5" otherwise); null on failure.
 char *TaskAllocText(TaskRec *task, int32_t size);
 void TaskFreeText(TaskRec *task, char *buf, int32_t size);
+// A block of 1..TASK_FILE_TEXT_MAX bytes that the file is read into and that
+// its lines keep pointing into (LineNewShared); it lives until the task is
+// freed. Null when memory runs out (no message).
+constexpr int32_t TASK_FILE_TEXT_MAX = 64000;
+char *TaskAllocFileText(TaskRec *task, int32_t size);
 
 #include "core/Frame.h"
 #include "core/TaskLine.h"

@@ -81,6 +81,7 @@ void RevertChanged(TaskRec *task, UndoEntry *entry)
     line->text = saved->text;
     line->capacity = saved->capacity;
     line->length = saved->length;
+    line->flags = static_cast<uint16_t>(line->flags | (saved->flags & LF_SHAREDTEXT)); // the text's owner goes with it
     saved->text = nullptr;
     saved->capacity = saved->length = 0;
     LineFree(task, saved);

@@ -77,16 +77,28 @@ void RecordDiskStamp(SessionRec *sess, const char *path, FileState *fs) {
 // with tabs expanded and its padded or folded pieces. They live on the stack
 // because a heap block of this size costs fresh pages on every file opened.
 
-bool EnsureReadBuffer(FileState *fs, int32_t size) {
-    if (fs->readBuf) return true;
-    fs->readBuf = static_cast<uint8_t *>(MemAlloc(size));
-    fs->bufSize = fs->readBuf ? size : 0;
-    return fs->readBuf != nullptr;
+// The file is read straight into blocks of the task's file text, so the
+// lines of most records point at their bytes where they were read instead of
+// copying them. The block the next read goes into: the current one while no
+// line points into it, otherwise a fresh one. False, and loading stops, when
+// memory ran out.
+bool TakeReadBlock(FileState *fs, int32_t size) {
+    if (fs->readBuf && !fs->blockKept && fs->bufSize == size) return true;
+    uint8_t *block = reinterpret_cast<uint8_t *>(TaskAllocFileText(fs->owner, size));
+    if (!block) {
+        StopLoading(fs->owner, fs);
+        return false;
+    }
+    fs->readBuf = block;
+    fs->bufSize = size;
+    fs->blockKept = 0;
+    return true;
 }
 
 // Reads the next block; false at the end of the file or after a read error.
 bool Refill(FileState *fs) {
-    if (!fs->held || !EnsureReadBuffer(fs, READ_BLOCK)) return false;
+    if (!fs->held || !TakeReadBlock(fs, READ_BLOCK)) return false;
+    fs->readCalls++;
     long n = OS_read_full(fs->fd, fs->readBuf, (size_t)fs->bufSize);
     if (n < 0) fs->errorSeen = 1;
     if (n <= 0) {
@@ -170,6 +182,23 @@ bool AddLineOrStop(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
     return false;
 }
 
+// Appends the TEXT line of a record that lies whole in the read block, as
+// AppendTextLine would make it but pointing at the bytes where they were
+// read; the block is then kept. Stops loading when memory ran out.
+bool AddSharedLineOrStop(TaskRec *task, FileState *fs, uint8_t *bytes, int32_t len, bool ebcdic) {
+    LineRec *line = LineNewShared(task, reinterpret_cast<char *>(bytes), len);
+    if (!line) {
+        StopLoading(task, fs);
+        return false;
+    }
+    fs->blockKept = 1;
+    LineSetType(line, LINE_TEXT);
+    if (ebcdic) LineSetEbcdic(line, 1);
+    LineSetRecNum(line, fs->recordsRead);
+    ListAppend(TaskGetLineList(task), AsListNode(line));
+    return true;
+}
+
 // ---- RECFM F --------------------------------------------------------------
 
 // The block size for fixed records: 200 records, kept between the largest
@@ -183,11 +212,13 @@ int32_t FixedBlockSize(int32_t reclen) {
 
 // Reads one block and cuts it into records; the records made.
 int32_t LoadFixedBlock(TaskRec *task, FileState *fs) {
-    int32_t reclen = FileProfGetMaxRecLen(TaskGetProfile(task));
-    if (reclen < 1 || reclen > MAX_REC_LEN || !EnsureReadBuffer(fs, FixedBlockSize(reclen))) {
+    const FileProf *prof = TaskGetProfile(task);
+    int32_t reclen = FileProfGetMaxRecLen(prof);
+    if (reclen < 1 || reclen > MAX_REC_LEN || !TakeReadBlock(fs, FixedBlockSize(reclen))) {
         StopLoading(task, fs);
         return 0;
     }
+    fs->readCalls++;
     long n = fs->held ? OS_read_full(fs->fd, fs->readBuf, (size_t)fs->bufSize) : 0;
     if (n < 0) fs->errorSeen = 1;
     if (n <= 0) {
@@ -199,7 +230,10 @@ int32_t LoadFixedBlock(TaskRec *task, FileState *fs) {
         int32_t len = (int32_t)((n - at) < reclen ? (n - at) : reclen);
         fs->recordsRead++;
         CountBytes(task, len);
-        if (!AddLineOrStop(task, fs->readBuf + at, len, len < reclen)) return made;
+        // A short last record is padded: a copy. The others are kept where read.
+        bool added = len < reclen ? AddLineOrStop(task, fs->readBuf + at, len, true)
+                                  : AddSharedLineOrStop(task, fs, fs->readBuf + at, len, IsEbcdic(prof));
+        if (!added) return made;
         ++made;
     }
     return made;
@@ -288,6 +322,10 @@ struct VScan {
     bool stripped;       // trailing blanks are stripped
     bool ebcdic;
     ListHead *lines;
+    // Where the record just read lies whole and unchanged in the read block,
+    // or null (it came from two blocks, from bytes read ahead, or took special
+    // bytes as data): then only the record buffer holds it.
+    uint8_t *inBlock;
 };
 
 void AddSpecial(VScan &v, uint8_t byte) {
@@ -316,6 +354,7 @@ VScan VScanOf(TaskRec *task, uint8_t *record) {
     v.stripped = trail == 'S';
     v.ebcdic = IsEbcdic(v.prof);
     v.lines = TaskGetLineList(task);
+    v.inBlock = nullptr;
     return v;
 }
 
@@ -388,13 +427,16 @@ VEnd StrictTerminator(FileState *fs, const VScan &v, int c, bool *crIsData) {
     return V_NONE;
 }
 
-// Collects one RECFM V record into the record buffer.
-VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
+// Collects one RECFM V record into the record buffer; *firstRun receives
+// the bytes that the first run copied straight from the block.
+VEnd CollectVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len, int32_t *firstRun) {
     *len = 0;
+    *firstRun = -1;
     fs->tabSeen = 0;
     const FileProf *prof = TaskGetProfile(task);
     for (;;) {
         CopyOrdinaryRun(fs, v, len);
+        if (*firstRun < 0) *firstRun = *len;
         int c = NextByte(fs);
         if (c < 0) {
             fs->endOfFile = 1;
@@ -418,6 +460,19 @@ VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
     }
 }
 
+// Collects one RECFM V record and tells whether it lies whole in the read
+// block (v.inBlock): it does when the first run copied all of it from the
+// block and no read happened before its end was known (a read may have
+// filled the same block again), and a byte of the block follows it.
+VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
+    bool fromBlock = !fs->pushed && fs->position < fs->bytesInBuf;
+    int32_t at = fs->position, reads = fs->readCalls, firstRun = 0;
+    VEnd end = CollectVRecord(task, fs, v, len, &firstRun);
+    bool whole = fromBlock && reads == fs->readCalls && *len == firstRun && at + *len < fs->bufSize;
+    v.inBlock = whole ? fs->readBuf + at : nullptr;
+    return end;
+}
+
 // Reads one RECFM V record into lines; the batch count it adds (0 or 1),
 // -1 when no record was left.
 int32_t StripTrailing(const uint8_t *bytes, int32_t len, uint8_t blank);
@@ -432,6 +487,13 @@ int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) 
     if (plain && v.stripped) len = StripTrailing(v.record, len, v.ch.blank);
     if (!plain || len > v.prof->MaxRecLen) {
         if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
+    } else if (v.inBlock && len > 0) {
+        // The byte after the text (its line end, a stripped blank, or one
+        // already taken again from the read-ahead) is read: it becomes a NUL,
+        // so the text reads as a C string, as most texts in buffers of their
+        // own (zero-filled, rounded up) do.
+        v.inBlock[len] = 0;
+        AddSharedLineOrStop(task, fs, v.inBlock, len, v.ebcdic);
     } else if (LineRec *line = LineNew(task, reinterpret_cast<const char *>(v.record), len)) {
         LineSetType(line, LINE_TEXT);
         if (v.ebcdic) LineSetEbcdic(line, 1);
@@ -715,6 +777,7 @@ int FileOpenAndLoad(TaskRec *task) {
     FileState *fs = static_cast<FileState *>(MemAlloc((int32_t)sizeof(FileState)));
     if (!fs) return -1;
     fs->fd = -1;
+    fs->owner = task;
     TaskSetFileState(task, fs);
     if (OpenAndRead(task, fs) != 0) {
         FileClose(task);
@@ -732,6 +795,7 @@ int FileLoadBatch(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     FileProf *prof = TaskGetProfile(task);
     if (!prof || !fs || !fs->held || fs->endOfFile) return 0;
+    fs->owner = task;
     int seqArea = prof->Offset == 6 && (!std::strcmp(prof->Name, "COB") || !std::strcmp(prof->Name, "CBL"));
     if (IsEbcdic(prof)) {
         prof->BOOLreadeorstrict = 1;
@@ -853,6 +917,7 @@ int FileAddRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int seqAr
 
 uint8_t FileGetByte(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
+    if (fs) fs->owner = task;
     int c = fs ? NextByte(fs) : -1;
     if (c >= 0) return (uint8_t)c;
     if (fs) fs->endOfFile = 1;
@@ -871,7 +936,6 @@ void FileStateFree(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     if (!fs) return;
     FileClose(task); // a file still being read under virtual load
-    MemFree(fs->readBuf);
     MemFree(fs);
     TaskSetFileState(task, nullptr);
 }

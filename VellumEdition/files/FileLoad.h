@@ -7,12 +7,19 @@ struct SessionRec;
 struct TaskRec;
 
 // The open-file state of a task: allocated zero-filled by FileOpenAndLoad and
-// kept by the task until it ends (TaskFree frees readBuf, then the record).
+// kept by the task until it ends (TaskFree frees the record; the read blocks
+// die with the task's lines).
 // Invariant: endOfFile never returns to 0 once set.
 struct FileState {
     int32_t fd;               // descriptor of the file while held is 1
     int32_t held;             // 1 while the file is open
-    uint8_t *readBuf;         // block buffer of the readers (MemAlloc), first use
+    TaskRec *owner;           // the task that holds this state (set by each entry that reads)
+    // The block the file is read into (TaskAllocFileText). Lines of records
+    // that lie whole in it point into it; once one does (blockKept), the next
+    // read takes a fresh block, otherwise the same block is read into again.
+    uint8_t *readBuf;
+    int32_t blockKept;        // 1 once a line points into readBuf
+    int32_t readCalls;        // reads tried: a record read without one lies whole in readBuf
     uint8_t *cursor;          // next byte of the read buffer
     int32_t bytesInBuf;       // bytes of the last block; 0: a new block is needed
     int32_t position;         // index of the next byte in the block

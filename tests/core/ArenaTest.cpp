@@ -3,6 +3,7 @@
 // releasing the arena gives its slabs back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -73,6 +74,45 @@ TEST_F(ArenaTest, ReleaseGivesTheSlabsBack)
     int64_t before = ArenaBytesHeld(arena);
     ArenaRelease(arena);
     EXPECT_LT(ArenaBytesHeld(arena), before - (4 << 20));
+}
+
+// Spans and small pieces mixed, past the slab threshold: no span overlaps a
+// piece or another span, spans are zero-filled, and the tails a span leaves
+// in a block serve small pieces later.
+TEST_F(ArenaTest, SpansAndPiecesNeverOverlap)
+{
+    constexpr int32_t kPiece = 48;
+    std::vector<std::pair<char *, int32_t>> all;
+    for (int round = 0; round < 200; round++) {
+        int32_t spanSize = round % 3 == 0 ? ARENA_SPAN_MAX : 1000 + (997 * round) % 60000;
+        char *span = static_cast<char *>(ArenaAllocSpan(arena, spanSize));
+        ASSERT_NE(span, nullptr);
+        ASSERT_TRUE(AllZero(span, spanSize)) << "span " << round;
+        std::memset(span, round & 0x7F, spanSize);
+        all.push_back({span, spanSize});
+        for (int i = 0; i < 700; i++) {
+            char *p = static_cast<char *>(ArenaAlloc(arena, kPiece));
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0x80 | (i & 0x7F), kPiece);
+            all.push_back({p, kPiece});
+        }
+    }
+    EXPECT_GT(ArenaBytesHeld(arena), int64_t(8) << 20);
+    std::vector<std::pair<char *, int32_t>> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); i++)
+        ASSERT_LE(sorted[i - 1].first + sorted[i - 1].second, sorted[i].first) << "overlap at " << i;
+    EXPECT_EQ(ArenaAllocSpan(arena, ARENA_SPAN_MAX + 1), nullptr);
+    EXPECT_EQ(ArenaAllocSpan(arena, 0), nullptr);
+    // Every byte still holds what its owner wrote.
+    int round = 0;
+    for (const auto &[p, n] : all) {
+        if (n == kPiece)
+            continue;
+        for (int32_t i = 0; i < n; i++)
+            ASSERT_EQ(p[i], char(round & 0x7F));
+        round++;
+    }
 }
 
 } // namespace

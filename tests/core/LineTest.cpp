@@ -75,6 +75,60 @@ TEST_F(LineTest, GrowingKeepsTextAndColours)
     EXPECT_EQ(LineGetCapacity(l), 200);
 }
 
+// A line of a loaded file points at its bytes in the task's file text: it is
+// changed there in place, copied out when it grows, and its bytes are never
+// handed out again when it is freed or its text is replaced.
+TEST_F(LineTest, SharedTextIsChangedInPlaceCopiedOnGrowthAndNeverRecycled)
+{
+    char *block = TaskAllocFileText(task, 64);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "first\nsecond\nthird\n", 19);
+    LineRec *a = LineNewShared(task, block, 5);
+    LineRec *b = LineNewShared(task, block + 6, 6);
+    LineRec *c = LineNewShared(task, block + 13, 5);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(LineGetText(b), block + 6);
+    EXPECT_EQ(LineGetCapacity(b), 6);
+    EXPECT_EQ(TextOf(b), "second");
+    std::memcpy(LineGetText(b), "SECOND", 6); // in place, within the line's own bytes
+    EXPECT_EQ(std::string(block, 19), "first\nSECOND\nthird\n");
+    ASSERT_EQ(LinePadToLength(task, b, 9), 0); // grows: a buffer of its own
+    EXPECT_NE(LineGetText(b), block + 6);
+    EXPECT_EQ(TextOf(b), "SECOND   ");
+    EXPECT_EQ(std::string(block, 19), "first\nSECOND\nthird\n") << "the neighbours' bytes stay";
+    LineFree(task, a);
+    LineFreeBuffers(task, c);
+    EXPECT_EQ(LineGetText(c), nullptr);
+    // Buffers of the freed texts' sizes come from elsewhere, not from the block.
+    for (int i = 0; i < 8; i++) {
+        char *t = TaskAllocText(task, 5);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t < block || t >= block + 64) << "text " << i << " handed out inside the block";
+    }
+    EXPECT_EQ(TextOf(LineNewShared(task, block, 0)), "");
+    LineFree(task, b);
+    LineFree(task, c);
+}
+
+TEST_F(LineTest, PermutedTextsTakeTheirOwnerWithThem)
+{
+    char *block = TaskAllocFileText(task, 16);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "shared", 6);
+    LineRec *shared = LineNewShared(task, block, 6);
+    LineRec *own = LineNew(task, "own", 3);
+    LineRec *to[] = {shared, own};
+    LineRec *from[] = {own, shared};
+    LinesPermuteText(task, to, from, 2);
+    EXPECT_EQ(TextOf(shared), "own");
+    EXPECT_EQ(TextOf(own), "shared");
+    LineFree(task, shared); // gives its own buffer back
+    ASSERT_EQ(LineIncreaseLength(task, own, 20), 0); // leaves the block alone
+    EXPECT_EQ(std::string(block, 6), "shared");
+    EXPECT_EQ(TextOf(own), "shared");
+    LineFree(task, own);
+}
+
 TEST_F(LineTest, CopyTakesTextTypeAndColoursButNotFields)
 {
     LineRec *l = TaskGetDataLine(task, 1);

@@ -1,8 +1,12 @@
-// Large files of each record format: loaded whole, edited and saved, the saved
-// bytes are exactly the records after the edits. The files are large enough
-// that the task's lines fill its pool blocks and go on into system slabs.
+// Large files of each record format, character set and line end: loaded
+// whole, edited (in place, grown, shrunk, deleted, inserted, undone) and
+// saved, the saved bytes are exactly the records after the edits; freed and
+// opened again, the lines are those records. The files are large enough that
+// the task's lines fill its pool blocks and go on into system slabs, and that
+// the lines of most records point into the blocks the file was read into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "FileLoadTestUtil.h"
 #include "core/TaskHooks.h"
 #include "core/TaskLine.h"
+#include "core/Undo.h"
 #include "files/FileSave.h"
 
 namespace {
@@ -22,14 +27,40 @@ struct RoundTripCase {
     const char *name;
     const char *profile;
     Format format;
-    int32_t longest; // the longest record the format keeps as it is
+    int32_t longest;        // the longest record the format keeps as it is
+    const char *terminator; // RECFM V: the line end written after each record
+    bool ebcdic;            // the records are EBCDIC bytes
 };
 
-std::string Record(int n)
+// ASCII record text as the file's bytes: EBCDIC digits, letters and blanks
+// for an EBCDIC file (none of them a line end or a tab there).
+std::string InCharset(const RoundTripCase &c, const std::string &ascii)
+{
+    if (!c.ebcdic)
+        return ascii;
+    std::string out;
+    for (char ch : ascii) {
+        if (ch >= '0' && ch <= '9')
+            out += char(0xF0 + (ch - '0'));
+        else if (ch >= 'A' && ch <= 'Z')
+            out += char(0xC1 + (ch - 'A') % 9);
+        else if (ch >= 'a' && ch <= 'z')
+            out += char(0x81 + (ch - 'a') % 9);
+        else
+            out += char(0x40);
+    }
+    return out;
+}
+
+// Record n; fixed records are padded to their length, as their lines are.
+std::string Record(const RoundTripCase &c, int n)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%08d  KEY%05d  filler text of record", n, n % 99991);
-    return buf;
+    std::string r = InCharset(c, buf);
+    if (c.format == Format::Fixed)
+        r.resize(size_t(c.longest), c.ebcdic ? char(0x40) : ' ');
+    return r;
 }
 
 // The file bytes of the records in the case's format.
@@ -38,9 +69,9 @@ std::string Encode(const RoundTripCase &c, const std::vector<std::string> &recor
     std::string out;
     for (const std::string &r : records) {
         if (c.format == Format::Variable) {
-            out += r + "\n";
+            out += r + c.terminator;
         } else if (c.format == Format::Fixed) {
-            out += r + std::string(size_t(c.longest) - r.size(), ' ');
+            out += r + std::string(size_t(c.longest) - r.size(), c.ebcdic ? char(0x40) : ' ');
         } else {
             out += char(r.size() >> 8);
             out += char(r.size() & 0xFF);
@@ -50,14 +81,52 @@ std::string Encode(const RoundTripCase &c, const std::vector<std::string> &recor
     return out;
 }
 
-class RoundTrip : public FileFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+std::string TextOf(const LineRec *line)
+{
+    return LineGetLength(line) ? std::string(LineGetText(line), size_t(LineGetLength(line))) : std::string();
+}
+
+// The lines a file of these records loads into: fixed records padded.
+std::vector<std::string> Loaded(const RoundTripCase &c, std::vector<std::string> records)
+{
+    if (c.format == Format::Fixed)
+        for (std::string &r : records)
+            r.resize(size_t(c.longest), c.ebcdic ? char(0x40) : ' ');
+    return records;
+}
+
+// The texts of the task's TEXT lines.
+std::vector<std::string> Texts(TaskRec *task)
+{
+    std::vector<std::string> out;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (LineGetType(l) == LINE_TEXT)
+            out.push_back(TextOf(l));
+    return out;
+}
+
+class RoundTrip : public FileFixture, public ::testing::WithParamInterface<RoundTripCase> {
+protected:
+    // Replaces the line's text in place, as an overtype does: same length,
+    // the line's own bytes.
+    static void Overwrite(LineRec *line, const std::string &text)
+    {
+        ASSERT_EQ(LineGetLength(line), int32_t(text.size()));
+        std::copy(text.begin(), text.end(), LineGetText(line));
+    }
+    void Close(TaskRec *task)
+    {
+        tasks.erase(std::find(tasks.begin(), tasks.end(), task));
+        TaskFree(task);
+    }
+};
 
 TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
 {
     const RoundTripCase &c = GetParam();
     std::vector<std::string> records;
     for (int n = 1; n <= kRecords; n++)
-        records.push_back(Record(n));
+        records.push_back(Record(c, n));
     Profile("T", c.profile);
     std::string path = WriteFile(Data("big.dat"), Encode(c, records));
     TaskRec *task = Open(path, "T");
@@ -65,6 +134,8 @@ TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
     ASSERT_EQ(loadRc, 0);
     TaskLoadRest(task);
     ASSERT_EQ(TaskGetLineCount(task), kRecords + 2);
+    ASSERT_TRUE(Texts(task) == records) << "the lines are not the file's records";
+    UndoNew(task);
 
     // A shorter text, a text grown past the line's buffer, a deleted line
     // and an inserted one, in the first blocks and far into the file.
@@ -80,17 +151,60 @@ TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
     LineSetType(added, LINE_TEXT);
     TaskInsertLine(task, TextLine(task, 40000), added);
     records.insert(records.begin() + 39999, "inserted");
+    // Changed in place, between two untouched neighbours; and a line grown
+    // by one byte: its neighbours' bytes must stay as they were.
+    std::string same = records[9];
+    std::reverse(same.begin(), same.end());
+    Overwrite(TextLine(task, 10), same);
+    records[9] = same;
+    if (c.format != Format::Fixed) { // a fixed record has no room to grow
+        SetText(task, TextLine(task, 1000), records[999] + "+");
+        records[999] += "+";
+    }
+
+    // Undo of a change on a loaded line, once grown and once in place.
+    UndoSaveLine(task, TextLine(task, 20000));
+    SetText(task, TextLine(task, 20000), "undone soon, a longer text than the record had");
+    UndoSaveLine(task, TextLine(task, 20001));
+    Overwrite(TextLine(task, 20001), std::string(records[20000].size(), 'U'));
+    ASSERT_EQ(UndoRun(task), 0);
+    ASSERT_EQ(TextOf(TextLine(task, 20000)), records[19999]);
+    ASSERT_EQ(TextOf(TextLine(task, 20001)), records[20000]);
 
     ASSERT_EQ(FileSave(task, 0), 0);
-    EXPECT_TRUE(ReadFile(path) == Encode(c, records)) << "the saved file differs from the edited records";
+    std::string expected = Encode(c, records);
+    EXPECT_TRUE(ReadFile(path) == expected) << "the saved file differs from the edited records";
+
+    // Freed and opened again: the same records, and a second save of them
+    // gives the same bytes.
+    Close(task);
+    task = Open(path, "T");
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(loadRc, 0);
+    TaskLoadRest(task);
+    ASSERT_TRUE(Texts(task) == Loaded(c, records)) << "the reopened lines differ";
+    records[2].back() = '!';
+    SetText(task, TextLine(task, 3), records[2]);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_TRUE(ReadFile(path) == Encode(c, records)) << "the second save differs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(RoundTripCase{"variable", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n",
-                                                         Format::Variable, 100},
-                                           RoundTripCase{"fixed", "Recfm=FIXED\nMaxRecLen=80\n", Format::Fixed, 80},
-                                           RoundTripCase{"rdp", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n",
-                                                         Format::Rdp, 100}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RoundTrip,
+    ::testing::Values(
+        RoundTripCase{"variable_lf", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable, 100, "\n", false},
+        RoundTripCase{"variable_crlf", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable, 100, "\r\n",
+                      false},
+        RoundTripCase{"variable_cr", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable, 100, "\r", false},
+        RoundTripCase{"variable_ebcdic_lf",
+                      "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nCharsetFile=EBCDIC\nNewFileRecordTerminator=LF\n",
+                      Format::Variable, 100, "\x25", true},
+        RoundTripCase{"variable_ebcdic_crlf",
+                      "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nCharsetFile=EBCDIC\nNewFileRecordTerminator=CR+LF\n",
+                      Format::Variable, 100, "\x0D\x25", true},
+        RoundTripCase{"fixed", "Recfm=FIXED\nMaxRecLen=80\n", Format::Fixed, 80, "", false},
+        RoundTripCase{"fixed_ebcdic", "Recfm=FIXED\nMaxRecLen=80\nCharsetFile=EBCDIC\n", Format::Fixed, 80, "", true},
+        RoundTripCase{"rdp", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n", Format::Rdp, 100, "", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
