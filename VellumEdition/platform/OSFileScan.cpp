@@ -62,12 +62,25 @@ bool MatchAt(const unsigned char *p, const Key &key)
 
 enum class Seen { Nothing, Needle, Tab };
 
+// On x86-64 the compiler builds the position search twice, for 32-byte AVX2
+// vectors and for the 16-byte vectors every such processor has, and the
+// loader picks the one the processor runs. The source is the same for both.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define SCAN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef SCAN_CLONES
+#define SCAN_CLONES
+#endif
+
 // Looks at the candidate positions [0, count) of b, which holds count + len - 1
 // bytes: whether the needle starts at one, and with kTabs whether a tab is the
 // byte at one. kPair: the needle has two bytes or more, so the pre-check
 // compares the first two. The inner loop has a fixed trip count and no
-// branch, so the compiler turns it into vector compares.
-template <bool kPair, bool kTabs> Seen ScanPositions(const unsigned char *b, size_t count, const Key &key)
+// branch, so the compiler turns it into vector compares; a chunk that may
+// hold the needle or a tab is then looked at byte by byte.
+template <bool kPair, bool kTabs> SCAN_CLONES Seen ScanPositions(const unsigned char *b, size_t count, const Key &key)
 {
     const unsigned char mask = key.mask, first = key.first, second = key.second;
     auto candidate = [&](size_t i) {
@@ -125,7 +138,7 @@ bool HasLongRun(const unsigned char *bytes, size_t n, int64_t limit, int64_t *ru
 {
     const int64_t size = static_cast<int64_t>(n);
     int64_t start = -*run; // the current line's start; negative: in a block before
-    while (size - start > limit) { // limit bytes on from start end inside the block
+    while (size - start > limit) { // the byte limit bytes past the line start lies in this block
         int64_t from = std::max<int64_t>(start, 0), probe = start + limit;
         const void *lf = ::memrchr(bytes + from, '\n', static_cast<size_t>(probe - from + 1));
         if (!lf) {
@@ -174,6 +187,8 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    // A hint only: read from disk, the file comes in larger read-ahead steps.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const size_t len = key.bytes.size();
     // The last len - 1 bytes of a block stay in front of the next one, so a
     // needle across the boundary is found; they are the first candidate
