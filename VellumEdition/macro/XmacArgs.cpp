@@ -87,8 +87,11 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
         size_t l;
         var[i] = nullptr;
         if (node->kind == NK_LITERAL) {
+            // A literal's text never changes: measured once.
             t = node->first ? static_cast<const char *>(node->first) : "";
-            l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
+            if (node->textLen == 0)
+                node->textLen = static_cast<int32_t>(strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1)) + 1;
+            l = static_cast<size_t>(node->textLen - 1);
         } else if (node->kind == NK_VARREF) {
             auto *d = static_cast<Declarator *>(node->first);
             var[i] = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);

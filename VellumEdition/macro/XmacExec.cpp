@@ -338,12 +338,6 @@ void TraceCase(CompBlk *blk, MacroFunc *func, const MacroNode *group, const char
     XmacTraceLine(blk, func, text.c_str());
 }
 
-void RunList(CompBlk *blk, MacroFunc *func, MacroNode *first)
-{
-    if (first && PswNew(blk, func, first))
-        XmacExecute(blk);
-}
-
 // The comparison's type (bool, string, int) before the values are known, or -1.
 int32_t DeclaredCompareType(MacroVar *leftVar, MacroVar *rightVar)
 {
@@ -433,6 +427,31 @@ int CompareTexts(const MacroNode *cmp, const char *left, bool hasRight, const Va
         return *left == 0;
     // Texts are compared in their first kCompareMax characters.
     return Relation(cmp->kind, strncmp(left, ValText(right), kCompareMax));
+}
+
+// A value known to be an integer text is neither "TRUE" nor "FALSE".
+bool ValIsBoolText(const Val &v)
+{
+    if (v.var && v.var->numState == NUM_KNOWN && v.var->intForm)
+        return false;
+    return IsBoolText(ValText(v));
+}
+
+// A comparison whose two values are both still in place: the same choice of
+// type and the same comparisons as with a kept left side.
+int CompareInPlace(CompBlk *blk, MacroNode *cmp, const Val &left, MacroVar *leftVar, bool hasRight, const Val &right,
+                   MacroVar *rightVar)
+{
+    int32_t type = DeclaredCompareType(leftVar, rightVar);
+    if (type < 0)
+        type = ValIsBoolText(left)                                             ? VT_BOOL
+               : ValIsIntForm(left) && (ValIsEmpty(right) || ValIsIntForm(right)) ? VT_INT
+                                                                                  : VT_STRING;
+    if (type == VT_BOOL)
+        return CompareBool(blk, cmp, strcmp(ValText(left), "TRUE") == 0, hasRight, strcmp(ValText(right), "TRUE") == 0);
+    if (type == VT_INT)
+        return CompareInts(cmp, ValNumber(left), hasRight, right);
+    return CompareTexts(cmp, ValText(left), hasRight, right);
 }
 
 // ---- Direct forms ----------------------------------------------------------
@@ -529,10 +548,34 @@ inline bool RunDirectAssign(CompBlk *blk, const DirectAssign &d)
     return true;
 }
 
+// 1 when the reference names a global: what it designates never changes.
+bool NamesGlobal(const MacroNode *ref)
+{
+    return ref->kind != NK_VARREF || static_cast<const Declarator *>(ref->first)->global != nullptr;
+}
+
+// Keeps a direct form whose operands are all globals (or literals) in the node, for every later run.
+template <typename Form>
+void KeepDirect(CompBlk *blk, MacroNode *node, const Form &form)
+{
+    auto *kept = static_cast<Form *>(CompBlkAlloc(blk, XPOOL_NODES, static_cast<int32_t>(sizeof(Form))));
+    if (kept) {
+        *kept = form;
+        node->direct = kept;
+    }
+}
+
 bool TryArithAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
+    if (node->direct)
+        return RunDirectAssign(blk, *static_cast<const DirectAssign *>(node->direct));
     DirectAssign d = PlanAssign(blk, func, node);
-    return d.target && RunDirectAssign(blk, d);
+    if (!d.target)
+        return false;
+    MacroNode *expr = node->second;
+    if (NamesGlobal(FirstOf(node)) && NamesGlobal(FirstOf(expr)) && NamesGlobal(expr->second))
+        KeepDirect(blk, node, d);
+    return RunDirectAssign(blk, d);
 }
 
 Shape CompareShape(MacroNode *cmp)
@@ -582,8 +625,12 @@ inline int RunDirectCompare(const DirectCompare &c)
 
 int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
 {
+    if (cmp->direct)
+        return RunDirectCompare(*static_cast<const DirectCompare *>(cmp->direct));
     if (CompareShape(cmp) == SHAPE_INT_COMPARE) {
         DirectCompare c = PlanCompare(blk, func, cmp);
+        if (c.left && NamesGlobal(FirstOf(cmp)) && (!cmp->second || NamesGlobal(cmp->second)))
+            KeepDirect(blk, cmp, c);
         if (c.left)
             return RunDirectCompare(c);
     }
@@ -598,6 +645,11 @@ int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
         int32_t num = VarNumber(leftVar);
         Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
         return blk->errorCode ? 0 : CompareInts(cmp, num, hasRight, right);
+    }
+    if (!hasRight || IsPlainOperand(cmp->second)) {
+        // Evaluating a plain right side runs nothing: the left value stays where it is, uncopied.
+        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+        return blk->errorCode ? 0 : CompareInPlace(blk, cmp, left, leftVar, hasRight, right, rightVar);
     }
     LeftSide l;
     KeepLeft(left, leftVar ? leftVar->type : -1, l);
@@ -975,6 +1027,62 @@ void RunStraightLoop(CompBlk *blk, MacroFunc *func, MacroNode *loop)
             return;
         }
     }
+}
+
+// A statement list of assignments and arithmetic that call nothing.
+bool ListCallsNothing(MacroNode *first)
+{
+    if (first->listShape == 0) {
+        bool straight = true;
+        for (const MacroNode *s = first; straight && s; s = s->next)
+            straight = (s->kind == NK_ASSIGN || IsArith(s)) && !HasCall(s);
+        first->listShape = straight ? 1 : 2;
+    }
+    return first->listShape == 1;
+}
+
+// Runs a list that calls nothing in place of its own statement loop, with its
+// PSW taken as that loop has it and the same checks before each statement:
+// trace and the end of the run (the statement loop takes over when either is
+// on), then the Esc poll.
+void RunStraightList(CompBlk *blk, MacroFunc *func, MacroNode *first)
+{
+    PSW *psw = PswNew(blk, func, first);
+    if (!psw)
+        return;
+    for (MacroNode *s = first; s; s = s->next) {
+        if (NeedsStatementLoop(blk, func)) {
+            psw->next = s;
+            XmacExecute(blk);
+            return;
+        }
+        psw->next = s->next;
+        if (--blk->escCountdown <= 0) {
+            blk->depth++;
+            PollEscNow(blk, s);
+            blk->depth--;
+            if (blk->errorCode)
+                return;
+        }
+        if (!(s->kind == NK_ASSIGN && AssignShape(s) == SHAPE_ARITH_ASSIGN && TryArithAssign(blk, func, s)))
+            RunStatement(blk, func, s);
+        if (blk->errorCode)
+            return;
+    }
+    PopPsw(blk);
+}
+
+// Runs the statement list of an if or a case group.
+void RunList(CompBlk *blk, MacroFunc *func, MacroNode *first)
+{
+    if (!first)
+        return;
+    if (ListCallsNothing(first)) {
+        RunStraightList(blk, func, first);
+        return;
+    }
+    if (PswNew(blk, func, first))
+        XmacExecute(blk);
 }
 
 } // namespace

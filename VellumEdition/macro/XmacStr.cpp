@@ -181,11 +181,7 @@ const char *StrCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)
     XmacArgs<2> a;
     if (!XmacTakeArgs(blk, caller, call, a, "RUNTIME: two parameters required, P1=string1, P2=string2"))
         return "1";
-    switch (Compare(a.text[0], a.len[0], a.text[1], a.len[1])) {
-    case -1: return "-1";
-    case 0: return "0";
-    default: return "1";
-    }
+    return XmacAnswerInt(blk, Compare(a.text[0], a.len[0], a.text[1], a.len[1]));
 }
 
 const char *StrNCmp(CompBlk *blk, MacroFunc *caller, MacroNode *call)

@@ -142,7 +142,10 @@ struct MacroNode {
     uint8_t numState; // literal: cached number of its text
     uint8_t intForm;
     uint8_t shape;    // statement or comparison: its direct form, found on first run (0: not yet)
+    uint8_t listShape; // first statement of a list: whether the list calls nothing (0: not yet known)
     int32_t num;
+    int32_t textLen;  // literal: the length of its text plus one, once measured (0: not yet)
+    void *direct;     // assignment or comparison over globals: its direct form, kept from its first run
 };
 
 // A user function. vars is the current set, frames[0] the most recent saved one.

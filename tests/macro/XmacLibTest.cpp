@@ -516,6 +516,23 @@ TEST_F(MacroTraceTest, ALoopThatCallsNothingIsTracedTurnByTurn)
     EXPECT_EQ(Var("i"), "2");
 }
 
+TEST_F(MacroTraceTest, TheStatementsOfAnIfThatCallNothingAreTracedOneByOne)
+{
+    EXPECT_EQ(RunHere("int x;\nint y;\nint z;\nvoid main(void)\n{\n    x = 1;\n    TRACE(3);\n    if (x == 1)\n    {\n"
+                      "        y = x + 1;\n        z = y + 1;\n    }\n}\n"),
+              0);
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].substr(0, 8), "MAIN(8):");
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find('\t')),
+              "MAIN(10):  y  =   x  +  1\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+              "y = 0\\nx = 1");
+    EXPECT_EQ(boxes[2].substr(0, boxes[2].find('\t')),
+              "MAIN(11):  z  =   y  +  1\\n\\nVars used in this statement and values prior to execution:\\n\\n"
+              "z = 0\\ny = 2");
+    EXPECT_EQ(Var("z"), "3");
+}
+
 TEST_F(MacroTraceTest, CancelEndsTheMacroInALoopWithoutAnError)
 {
     PlatTestAnswerPush("YES");
