@@ -234,7 +234,8 @@ void VarCacheNumber(MacroVar *var)
 
 int XmacIntToText(int32_t n, char *buf)
 {
-    // Two digits a step from a table of the pairs 00..99, written from the end.
+    // Two digits a step from a table of the pairs 00..99, written from the end
+    // straight into buf once the number of digits is known.
     static const struct PairTable {
         char d[200];
         PairTable()
@@ -245,9 +246,13 @@ int XmacIntToText(int32_t n, char *buf)
             }
         }
     } kPairs;
-    char tmp[12];
-    char *p = tmp + sizeof tmp;
     uint32_t u = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    int digits = 1;
+    for (uint32_t rest = u; rest >= 10; rest /= 10)
+        digits++;
+    int len = digits + (n < 0 ? 1 : 0);
+    char *p = buf + len;
+    *p = 0;
     while (u >= 100) {
         uint32_t pair = (u % 100u) * 2u;
         u /= 100u;
@@ -262,9 +267,5 @@ int XmacIntToText(int32_t n, char *buf)
     }
     if (n < 0)
         *--p = '-';
-    int len = static_cast<int>(tmp + sizeof tmp - p);
-    for (int i = 0; i < len; i++)
-        buf[i] = p[i];
-    buf[len] = 0;
     return len;
 }

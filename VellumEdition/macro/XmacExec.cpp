@@ -24,21 +24,26 @@ constexpr int64_t kEscPollNs = 10'000'000;
 constexpr int kCompareMax = XMAC_LITERAL_MAX;
 
 // A value being evaluated: a variable's (read through VarText, as its text may
-// not be written yet), or a text, with the literal node that caches its number.
+// not be written yet), a literal's (whose node caches its number), or the empty
+// text when both are null. Two pointers, so it travels in registers.
 struct Val {
-    const char *text; // when var is null
     MacroVar *var;
     MacroNode *lit;
 };
 
+const char *LiteralText(const MacroNode *lit)
+{
+    return lit->first ? static_cast<const char *>(lit->first) : "";
+}
+
 const char *ValText(const Val &v)
 {
-    return v.var ? VarText(v.var) : v.text;
+    return v.var ? VarText(v.var) : v.lit ? LiteralText(v.lit) : "";
 }
 
 bool ValIsEmpty(const Val &v)
 {
-    return v.var ? VarIsEmpty(v.var) != 0 : !*v.text;
+    return v.var ? VarIsEmpty(v.var) != 0 : !*ValText(v);
 }
 
 int32_t LiteralNumber(MacroNode *lit, const char *text)
@@ -56,8 +61,8 @@ int32_t ValNumber(const Val &v)
     if (v.var)
         return VarNumber(v.var);
     if (v.lit)
-        return LiteralNumber(v.lit, v.text);
-    return XmacTextToInt(v.text);
+        return LiteralNumber(v.lit, LiteralText(v.lit));
+    return 0; // the number of the empty text
 }
 
 bool ValIsIntForm(const Val &v)
@@ -65,10 +70,10 @@ bool ValIsIntForm(const Val &v)
     if (v.var)
         return VarIsIntForm(v.var);
     if (v.lit) {
-        LiteralNumber(v.lit, v.text);
+        LiteralNumber(v.lit, LiteralText(v.lit));
         return v.lit->intForm;
     }
-    return XmacIsIntText(v.text);
+    return false; // the empty text is not an integer
 }
 
 // A reference to a global without subscript is the global itself, found once.
@@ -84,22 +89,22 @@ Val EvalValue(CompBlk *blk, MacroFunc *func, MacroNode *node)
     case NK_CALL:
         node->flag = 1;
         XmacCallFunction(blk, func, node);
-        return {nullptr, blk->result, nullptr};
+        return {blk->result, nullptr};
     case NK_ADD:
     case NK_SUB:
     case NK_MUL:
     case NK_DIV:
     case NK_MOD:
         XmacExecArith(blk, func, node);
-        return {nullptr, blk->result, nullptr};
+        return {blk->result, nullptr};
     case NK_VARREF: {
         MacroVar *var = ResolveRef(blk, func, node);
-        return var ? Val{nullptr, var, nullptr} : Val{"", nullptr, nullptr};
+        return var ? Val{var, nullptr} : Val{nullptr, nullptr};
     }
     case NK_LITERAL:
-        return {node->first ? static_cast<const char *>(node->first) : "", nullptr, node};
+        return {nullptr, node};
     default:
-        return {"", nullptr, nullptr};
+        return {nullptr, nullptr};
     }
 }
 
@@ -111,12 +116,14 @@ void SetResult(CompBlk *blk, Val &v)
         return;
     if (v.var) {
         VarCopyValue(blk, res, v.var);
+    } else if (v.lit) {
+        const char *text = LiteralText(v.lit);
+        int32_t num = LiteralNumber(v.lit, text);
+        VarSetValueNum(blk, res, text, static_cast<int32_t>(strlen(text)), NUM_KNOWN, num, v.lit->intForm);
     } else {
-        int32_t num = v.lit ? LiteralNumber(v.lit, v.text) : 0;
-        VarSetValueNum(blk, res, v.text, static_cast<int32_t>(strlen(v.text)), v.lit ? NUM_KNOWN : NUM_UNKNOWN, num,
-                       v.lit ? v.lit->intForm : 0);
+        VarSetValueNum(blk, res, "", 0, NUM_UNKNOWN, 0, 0);
     }
-    v = {nullptr, res, nullptr};
+    v = {res, nullptr};
 }
 
 MacroVar *NthVar(const ListHead *list, int32_t n)
@@ -376,7 +383,7 @@ Val CompareOperand(CompBlk *blk, MacroFunc *func, MacroNode *operand, MacroVar *
     var = nullptr;
     if (operand && operand->kind == NK_VARREF) {
         var = ResolveRef(blk, func, operand);
-        return var ? Val{nullptr, var, nullptr} : Val{"", nullptr, nullptr};
+        return var ? Val{var, nullptr} : Val{nullptr, nullptr};
     }
     return EvalValue(blk, func, operand);
 }
@@ -643,17 +650,17 @@ int EvalComparison(CompBlk *blk, MacroFunc *func, MacroNode *cmp)
         // A declared INT on the left compares as numbers whatever the right is:
         // its number is all that is kept of it.
         int32_t num = VarNumber(leftVar);
-        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{nullptr, nullptr};
         return blk->errorCode ? 0 : CompareInts(cmp, num, hasRight, right);
     }
     if (!hasRight || IsPlainOperand(cmp->second)) {
         // Evaluating a plain right side runs nothing: the left value stays where it is, uncopied.
-        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+        Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{nullptr, nullptr};
         return blk->errorCode ? 0 : CompareInPlace(blk, cmp, left, leftVar, hasRight, right, rightVar);
     }
     LeftSide l;
     KeepLeft(left, leftVar ? leftVar->type : -1, l);
-    Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{"", nullptr, nullptr};
+    Val right = hasRight ? CompareOperand(blk, func, cmp->second, rightVar) : Val{nullptr, nullptr};
     if (blk->errorCode)
         return 0;
     int32_t type = DeclaredCompareType(leftVar, rightVar);
@@ -1288,7 +1295,7 @@ void XmacExecArith(CompBlk *blk, MacroFunc *func, MacroNode *node)
     for (size_t i = count; i-- > 0 && blk->errorCode == 0;) {
         if (!ApplyArith(blk, func, chain[i], left))
             return;
-        left = {nullptr, blk->result, nullptr};
+        left = {blk->result, nullptr};
     }
 }
 

@@ -1,4 +1,6 @@
 // Macro variables and arrays on their own: names, values, buffers, elements and chunks.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include "MacroTestSupport.h"
 #include "macro/CompBlk.h"
@@ -108,6 +110,22 @@ TEST_F(MacroVarTest, TextToNumberFollowsTheArithmeticRule)
     for (const Case &c : cases) {
         EXPECT_EQ(XmacTextToInt(c.text), c.number) << c.text;
         EXPECT_EQ(XmacIsIntText(c.text), c.intForm) << c.text;
+    }
+}
+
+TEST_F(MacroVarTest, NumbersBecomeTheirDecimalTexts)
+{
+    struct Case {
+        int32_t number;
+        const char *text;
+    } cases[] = {{0, "0"},       {7, "7"},         {10, "10"},          {99, "99"},         {100, "100"},
+                 {-1, "-1"},     {-10, "-10"},     {1000000, "1000000"}, {2147483647, "2147483647"},
+                 {INT32_MIN, "-2147483648"}};
+    for (const Case &c : cases) {
+        char buf[12];
+        memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(XmacIntToText(c.number, buf), static_cast<int>(strlen(c.text))) << c.text;
+        EXPECT_STREQ(buf, c.text);
     }
 }
 
