@@ -126,25 +126,6 @@ void BM_BashReadLoopReference(benchmark::State &state)
 }
 BENCHMARK(BM_BashReadLoopReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-
-const char *kVariants[] = {
-    "        i = i + 1;\n        t = STRCOMPOSE(\"abc\", i);\n",
-    "        i = i + 1;\n        n = n + STRLEN(t) + STRFINDSUBSTR(t, \"c\", 1);\n",
-    "        i = i + 1;\n        u = STRGETSUBSTR(t, 2, 2);\n",
-    "        i = i + 1;\n        if (STRCMP(u, \"bc\") == 0) n = n + 1;\n",
-    "        i = i + 1;\n        n = n + 1;\n        STRLEN(t);\n",
-};
-void BM_Variant(benchmark::State &state)
-{
-    BenchEnv &env = Env();
-    std::string src = "int i;\nint n;\nchar *t = \"abc1\";\nchar *u = \"bc\";\nvoid main(void)\n{\n    i = 0;\n    n = 0;\n"
-    "    while (i < 1000000)\n    {\n" + std::string(kVariants[state.range(0)]) + "    }\n}\n";
-    env.Write("VAR.C", src);
-    for (auto _ : state)
-        if (XmacRun(env.sess, "var") != 0)
-            state.SkipWithError("variant failed");
-}
-BENCHMARK(BM_Variant)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1335,11 +1335,25 @@ void XmacExecWhile(CompBlk *blk, MacroFunc *func, MacroNode *node)
         RunStraightLoop(blk, func, node);
         return;
     }
-    PSW *body = PswNew(blk, func, node->second);
-    if (!body)
-        return;
-    body->cont = node;
-    XmacExecute(blk);
+    for (;;) {
+        PSW *body = PswNew(blk, func, node->second);
+        if (!body)
+            return;
+        body->cont = node;
+        XmacExecute(blk);
+        // A body that ran to its end left this statement next in the list
+        // below; the list's loop would now run it again. That is done here
+        // unless the list's loop has more to do first: an error, the run's
+        // end, a return, trace on.
+        PSW *outer = TopPsw(blk);
+        if (blk->errorCode || blk->endMacro || !outer || outer->next != node ||
+            (func && (func->returnRequest || func->traceFlag)))
+            return;
+        outer->next = node->next;
+        PollEsc(blk, node);
+        if (blk->errorCode || !XmacEvalCondition(blk, func, static_cast<MacroNode *>(node->first)) || blk->errorCode)
+            return;
+    }
 }
 
 void XmacExecSwitch(CompBlk *blk, MacroFunc *func, MacroNode *node)

@@ -338,6 +338,15 @@ const MacroCase kDirectFormCases[] = {
      "    while (k < n) k = k + 1;\n    if (n > 0)\n    {\n        m = n - 1;\n        k = k + f(m);\n    }\n"
      "    return (k);\n}\n",
      {{"r", "6"}}},
+    {"a return inside a loop that calls ends the function there",
+     "int r;\nvoid main(void)\n{\n    r = f();\n}\nint f(void)\n{\n    int k;\n    k = 0;\n    while (k < 10)\n    {\n"
+     "        k = k + STRLEN(\"a\");\n        if (k == 3)\n            return (k);\n    }\n    return (0);\n}\n",
+     {{"r", "3"}}},
+    {"loops inside loops that call run every turn",
+     "int i;\nint j;\nint s;\nvoid main(void)\n{\n    i = 0;\n    s = 0;\n    while (i < 3)\n    {\n        j = 0;\n"
+     "        while (j < 4)\n        {\n            s = s + STRLEN(\"ab\");\n            j = j + 1;\n        }\n"
+     "        while (j < 6)\n            j = j + 1;\n        s = s + j;\n        i = i + 1;\n    }\n}\n",
+     {{"s", "42"}, {"j", "6"}, {"i", "3"}}},
     {"a loop with a subscript or a call in it runs the general way",
      "int a[];\nint i;\nint n;\nvoid main(void)\n{\n    i = 0;\n    while (i < 3)\n    {\n        a[i] = i + 10;\n"
      "        n = n + STRLEN(\"ab\");\n        i = i + 1;\n    }\n}\n",

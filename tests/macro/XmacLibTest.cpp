@@ -533,6 +533,18 @@ TEST_F(MacroTraceTest, TheStatementsOfAnIfThatCallNothingAreTracedOneByOne)
     EXPECT_EQ(Var("z"), "3");
 }
 
+TEST_F(MacroTraceTest, TraceTurnedOnInALoopShowsTheLoopStatementNext)
+{
+    EXPECT_EQ(RunHere("int i;\nvoid main(void)\n{\n    i = 0;\n    while (i < 3)\n    {\n        i = i + 1;\n"
+                      "        if (i == 2)\n            TRACE(2);\n    }\n}\n"),
+              0);
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, 8), "MAIN(5):");
+    EXPECT_EQ(boxes[1].substr(0, 8), "MAIN(7):");
+    EXPECT_EQ(Var("i"), "3");
+}
+
 TEST_F(MacroTraceTest, CancelEndsTheMacroInALoopWithoutAnError)
 {
     PlatTestAnswerPush("YES");
