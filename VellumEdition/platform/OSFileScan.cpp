@@ -62,7 +62,7 @@ bool MatchAt(const unsigned char *p, const Key &key)
 
 enum class Seen { Nothing, Needle, Tab };
 
-// On x86-64 the compiler builds the position search twice, for 32-byte AVX2
+// On x86-64 the compiler builds the block search twice, for 32-byte AVX2
 // vectors and for the 16-byte vectors every such processor has, and the
 // loader picks the one the processor runs. The source is the same for both.
 #if defined(__x86_64__) && defined(__has_attribute)
@@ -80,7 +80,8 @@ enum class Seen { Nothing, Needle, Tab };
 // compares the first two. The inner loop has a fixed trip count and no
 // branch, so the compiler turns it into vector compares; a chunk that may
 // hold the needle or a tab is then looked at byte by byte.
-template <bool kPair, bool kTabs> SCAN_CLONES Seen ScanPositions(const unsigned char *b, size_t count, const Key &key)
+template <bool kPair, bool kTabs>
+[[gnu::always_inline]] inline Seen ScanPositions(const unsigned char *b, size_t count, const Key &key)
 {
     const unsigned char mask = key.mask, first = key.first, second = key.second;
     auto candidate = [&](size_t i) {
@@ -116,7 +117,8 @@ template <bool kPair, bool kTabs> SCAN_CLONES Seen ScanPositions(const unsigned 
     return Seen::Nothing;
 }
 
-Seen ScanBlock(const unsigned char *b, size_t count, const Key &key, bool tabs)
+// The four searches, inlined into each build of this function.
+SCAN_CLONES Seen ScanBlock(const unsigned char *b, size_t count, const Key &key, bool tabs)
 {
     if (count == 0)
         return Seen::Nothing;
