@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QToolBar>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -375,6 +377,60 @@ QIcon BuiltinIcon(int image, const char *label)
     }
 }
 
+// An icon made when it is first asked for (painted, measured or tested for null):
+// a button whose picture is replaced by a standard icon before the toolbar is
+// shown never draws or loads its built-in one. Every question goes to the icon
+// made, so what is shown is the same as if it had been made at once.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // size is in device pixels here; the icon is asked in its own units.
+        return scale > 0 ? Icon().pixmap(size / scale, scale, mode, state) : Icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon &Icon()
+    {
+        if (make_) {
+            icon_ = make_();
+            make_ = nullptr;
+        }
+        return icon_;
+    }
+
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
+
+// The built-in picture of a button, made when first shown.
+QIcon DeferredBuiltinIcon(int image, const char *label)
+{
+    std::string text = label ? label : "";
+    return QIcon(new DeferredIconEngine([image, text] { return BuiltinIcon(image, text.c_str()); }));
+}
+
 // Icons by their freedesktop names. The desktop's icon theme comes first; Qt's own
 // standard pixmaps stand in where the theme has none (only some names have one).
 struct StandardIcon {
@@ -503,7 +559,7 @@ int PlatToolbarAddButton(HWND toolbar, uintptr_t id, int image, const char *labe
     QToolBar *bar = ToolbarOf(toolbar);
     if (!bar)
         return -1;
-    QAction *a = bar->addAction(BuiltinIcon(image, label), PlatQStringFromAnsi(label ? label : ""));
+    QAction *a = bar->addAction(DeferredBuiltinIcon(image, label), PlatQStringFromAnsi(label ? label : ""));
     a->setData(QVariant::fromValue((qulonglong)id));
     a->setToolTip(PlatQStringFromAnsi(AskTipText(toolbar, id)));
     uint64_t serial = toolbar->serial;
