@@ -296,5 +296,8 @@ int WinMain(int argc, char **argv)
     // After a command line that failed the position of the last good run stays.
     if (cmdLineResult == 0)
         PosAndSizeWrite(sess, "current");
+    // Everything kept is written: the session, its windows and the toolkit's
+    // caches are left to the process exit rather than freed one by one.
+    OS_proc_end(exitCode);
     return exitCode;
 }

@@ -349,6 +349,13 @@ void OS_proc_ready_close(int readyFd);
 // In a started child: writes the readiness byte to LYMREADYFD (once) and closes
 // it. Does nothing when the variable is not set.
 void OS_proc_signal_ready();
+// Ends the program with code once it has written everything it keeps (profile,
+// window position, file history): C streams are flushed, then the process ends
+// without running the libraries' exit-time destructors, which only free memory,
+// unload plugins and drop caches that ending the process releases anyway. In a
+// sanitizer build it returns, so the caller's ordinary return runs the exit-time
+// checks (leak checking sees every object still reachable).
+void OS_proc_end(int code);
 
 // ---------------------------------------------------------------------------
 // Sound and questions.

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -173,6 +174,16 @@ void OS_proc_signal_ready()
     while (::write(static_cast<int>(fd), &byte, 1) < 0 && errno == EINTR) {
     }
     ::close(static_cast<int>(fd));
+}
+
+void OS_proc_end(int code)
+{
+#ifndef VE_SANITIZE
+    std::fflush(nullptr);
+    ::_exit(code);
+#else
+    (void)code;
+#endif
 }
 
 int OS_instance_program(char *out, size_t outSize)
