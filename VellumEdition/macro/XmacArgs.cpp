@@ -19,14 +19,6 @@ bool IsPlain(const MacroNode *n)
 
 } // namespace
 
-int XmacArgCount(const MacroNode *call)
-{
-    int n = 0;
-    for (const MacroNode *a = call->second; a; a = a->next)
-        n++;
-    return n;
-}
-
 bool XmacArgCountIs(CompBlk *blk, MacroNode *call, int n, const char *message)
 {
     if (XmacArgCount(call) == n)

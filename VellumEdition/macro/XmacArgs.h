@@ -46,7 +46,10 @@ struct XmacArgs {
 };
 
 // Number of arguments of a call node.
-int XmacArgCount(const MacroNode *call);
+inline int XmacArgCount(const MacroNode *call)
+{
+    return call->argCount; // counted as the arguments were compiled
+}
 // 1 when the argument is a reference to a variable (with or without subscript).
 int XmacArgIsVarRef(const MacroNode *arg);
 // Evaluates arguments from..n-1 of the call (those it has) into the same

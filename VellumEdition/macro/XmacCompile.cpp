@@ -445,6 +445,7 @@ MacroNode *XmacCompileCall(CompBlk *blk, MacroToken **pos)
             return nullptr;
         }
         XmacNodeAppend(&call->second, &call->secondLast, arg);
+        call->argCount++;
         MacroToken *t = TokNeed(blk, pos);
         if (!t)
             return nullptr;

@@ -146,6 +146,7 @@ struct MacroNode {
     int32_t num;
     int32_t textLen;  // literal: the length of its text plus one, once measured (0: not yet)
     void *direct;     // assignment or comparison over globals: its direct form, kept from its first run
+    int32_t argCount; // call: the number of its arguments (the list in second)
 };
 
 // A user function. vars is the current set, frames[0] the most recent saved one.
