@@ -831,7 +831,10 @@ public:
                 return false;
             written_[st.t] = true;
         }
-        relation_ = test.relation;
+        // Bit 0, 1, 2: whether the relation holds for left below, equal to, above right.
+        for (int order = 0; order < 3; order++)
+            if (Relation(test.relation, order - 1))
+                holdsMask_ |= 1u << order;
         return Slot(test.left, 0, testA_) && Slot(test.right, test.k, testB_);
     }
 
@@ -856,13 +859,17 @@ public:
             for (int i = 0; i < count_; i++) {
                 const Step &st = steps_[i];
                 countdown--;
-                int32_t out = 0;
-                if (st.op == NK_ADD)
-                    out = static_cast<int32_t>(static_cast<uint32_t>(num_[st.a]) + static_cast<uint32_t>(num_[st.b]));
-                else if (!Compute(st.op, num_[st.a], num_[st.b], out)) {
-                    WriteBack(blk, countdown, ran, lastOut);
-                    XmacErrorAtNode(blk, st.stmt->second, "RUNTIME: can not divide by zero");
-                    return FAILED;
+                int32_t a = num_[st.a], b = num_[st.b], out;
+                if (st.op == NK_ADD) {
+                    out = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+                } else {
+                    int32_t computed = 0;
+                    if (!Compute(st.op, a, b, computed)) {
+                        WriteBack(blk, countdown, ran, lastOut);
+                        XmacErrorAtNode(blk, st.stmt->second, "RUNTIME: can not divide by zero");
+                        return FAILED;
+                    }
+                    out = computed;
                 }
                 num_[st.t] = out;
                 lastOut = out;
@@ -870,7 +877,8 @@ public:
             }
             countdown--;
             int32_t a = num_[testA_], b = num_[testB_];
-            if (!Relation(relation_, a < b ? -1 : a > b ? 1 : 0)) {
+            int order = (a > b) - (a < b) + 1; // 0 below, 1 equal, 2 above
+            if (!((holdsMask_ >> order) & 1u)) {
                 outcome = ENDED;
                 break;
             }
@@ -920,7 +928,8 @@ private:
     int32_t num_[kSlots] = {};
     bool written_[kSlots] = {};
     int used_ = 0;
-    int32_t testA_ = 0, testB_ = 0, relation_ = 0;
+    int32_t testA_ = 0, testB_ = 0;
+    uint32_t holdsMask_ = 0;
 };
 
 // A straight loop's condition and statements, their variables found when
