@@ -398,6 +398,7 @@ VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
         return V_RECORD;
     }
     if (c != v.ch.cr) return V_NONE;
+    bool fromBlock = !fs->pushed;
     int d = NextByte(fs);
     if (d == v.ch.lf) {
         SetTerminator(fs, "CR+LF");
@@ -407,7 +408,12 @@ VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
         SetTerminator(fs, "CR");
         return V_RECORD;
     }
-    PushBack(fs, d);
+    // The byte read ahead begins the next record. Taken from the block, it is
+    // read there again (so that record too can lie whole in the block).
+    if (fromBlock)
+        fs->position--;
+    else
+        PushBack(fs, d);
     if (d != FORM_FEED) SetTerminator(fs, "CR");
     return V_RECORD_AHEAD;
 }
