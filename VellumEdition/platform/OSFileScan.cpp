@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -195,12 +196,13 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
     // The last len - 1 bytes of a block stay in front of the next one, so a
     // needle across the boundary is found; they are the first candidate
     // positions of the next block, so every byte is looked at for a tab once.
-    std::vector<unsigned char> buf(kBlock + len);
+    // Not zero-filled: only bytes read are looked at.
+    const std::unique_ptr<unsigned char[]> buf = std::make_unique_for_overwrite<unsigned char[]>(kBlock + len);
     size_t kept = 0;
     int64_t run = 0;
     int rc = 0;
     for (;;) {
-        long got = OS_read_full(fd, buf.data() + kept, kBlock);
+        long got = OS_read_full(fd, buf.get() + kept, kBlock);
         if (got < 0) {
             rc = -1;
             break;
@@ -208,17 +210,17 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
         const size_t n = static_cast<size_t>(got), have = kept + n;
         const bool last = n < kBlock;
         const size_t positions = have >= len ? have - len + 1 : 0;
-        Seen seen = ScanBlock(buf.data(), positions, key, mode.stopAtTab);
+        Seen seen = ScanBlock(buf.get(), positions, key, mode.stopAtTab);
         if (seen == Seen::Needle) {
             out->found = 1;
             break;
         }
         if (seen == Seen::Tab ||
-            (last && mode.stopAtTab && std::memchr(buf.data() + positions, '\t', have - positions))) {
+            (last && mode.stopAtTab && std::memchr(buf.get() + positions, '\t', have - positions))) {
             out->hasTab = 1;
             break;
         }
-        unsigned char *fresh = buf.data() + kept;
+        unsigned char *fresh = buf.get() + kept;
         if (mode.measureAll) {
             if (!out->hasTab && std::memchr(fresh, '\t', n))
                 out->hasTab = 1;
@@ -229,7 +231,7 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
         if (last)
             break;
         kept = have - positions;
-        std::memmove(buf.data(), buf.data() + positions, kept);
+        std::memmove(buf.get(), buf.get() + positions, kept);
     }
     ::close(fd);
     return rc;
