@@ -236,10 +236,9 @@ PlatWnd *ToolbarCreate(SessionRec *, PlatWnd *parent)
     for (const ToolButton &b : kTools) {
         if (b.separatorBefore)
             PlatToolbarAddSeparator(bar);
-        PlatToolbarAddButton(bar, b.id, b.image, b.label);
-        // Without a standard icon for the name the drawn picture stays.
-        if (b.icon)
-            PlatToolbarSetIcon(bar, b.id, b.icon);
+        // Without a standard icon for the name the drawn picture stays; either is
+        // made when the toolbar is first painted.
+        PlatToolbarAddButtonWithIcon(bar, b.id, b.image, b.label, b.icon);
     }
     return bar;
 }

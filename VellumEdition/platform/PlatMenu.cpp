@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 
@@ -377,10 +378,13 @@ QIcon BuiltinIcon(int image, const char *label)
     }
 }
 
-// An icon made when it is first asked for (painted, measured or tested for null):
-// a button whose picture is replaced by a standard icon before the toolbar is
-// shown never draws or loads its built-in one. Every question goes to the icon
-// made, so what is shown is the same as if it had been made at once.
+// A toolbar button's picture, made when it is first painted or measured: a toolbar
+// that is never shown loads and draws no picture, and a built-in picture replaced
+// by a standard icon before it is shown is never made. Every question but the null
+// test goes to the icon made, so what is shown is the same as if it had been made
+// at once. The null test is answered without making it: each picture a button can
+// get (a drawn label, an icon of the desktop's theme, a standard picture of the
+// toolkit's style) is a real picture.
 class DeferredIconEngine : public QIconEngine {
 public:
     explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
@@ -407,7 +411,7 @@ public:
         return Icon().availableSizes(mode, state);
     }
     QString iconName() override { return Icon().name(); }
-    bool isNull() override { return Icon().isNull(); }
+    bool isNull() override { return false; }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
 private:
@@ -609,11 +613,37 @@ int PlatToolbarSetIcon(HWND toolbar, uintptr_t id, const char *standardName)
     return 0;
 }
 
+int PlatToolbarAddButtonWithIcon(HWND toolbar, uintptr_t id, int image, const char *label, const char *standardName)
+{
+    if (PlatToolbarAddButton(toolbar, id, image, label) != 0)
+        return -1;
+    QAction *a = ButtonOf(toolbar, id);
+    if (!a || !standardName)
+        return 0;
+    // The theme in use is settled now, as it was when icons were looked up here.
+    EnsureIconTheme();
+    std::string name = standardName;
+    std::string text = label ? label : "";
+    QPointer<QAction> action(a);
+    a->setIcon(QIcon(new DeferredIconEngine([action, name, image, text] {
+        const char *source = "";
+        QIcon icon = StandardIconFor(name.c_str(), &source);
+        if (icon.isNull())
+            return BuiltinIcon(image, text.c_str());
+        if (action)
+            action->setProperty("iconSource", QString::fromLatin1(source));
+        return icon;
+    })));
+    return 0;
+}
+
 std::string PlatToolbarIconSource(HWND toolbar, uintptr_t id)
 {
     QAction *a = ButtonOf(toolbar, id);
     if (!a)
         return std::string();
+    // A picture not shown yet is made now, to know where it comes from.
+    a->icon().actualSize(QSize(16, 16));
     QString source = a->property("iconSource").toString();
     return source.isEmpty() ? std::string("drawn") : source.toStdString();
 }

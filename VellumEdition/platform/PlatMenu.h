@@ -101,6 +101,11 @@ std::string PlatToolbarTip(HWND toolbar, uintptr_t id);
 // where one has that meaning. 0 when set; -1 when there is no such button or no
 // icon for the name, and the button keeps its image.
 int PlatToolbarSetIcon(HWND toolbar, uintptr_t id, const char *standardName);
+// Adds a button (as PlatToolbarAddButton) whose picture is the icon PlatToolbarSetIcon
+// would give it for standardName, else its built-in image (standardName null: the
+// built-in image). The icon is looked up when the button is first painted or its
+// icon's source is asked for, so a toolbar that is never shown loads none. 0 or -1.
+int PlatToolbarAddButtonWithIcon(HWND toolbar, uintptr_t id, int image, const char *label, const char *standardName);
 // Where a button's icon came from: "theme", "style" or "drawn" (tests); "" when
 // there is no such button.
 std::string PlatToolbarIconSource(HWND toolbar, uintptr_t id);

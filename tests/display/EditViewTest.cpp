@@ -251,6 +251,26 @@ TEST_F(ViewTest, ToolbarButtonsShowStandardIcons)
     EXPECT_TRUE(PlatToolbarSavePng(bar, (dir + "/toolbar.png").c_str()));
 }
 
+// The toolbar's icons are looked up when it is first painted: that first picture is the
+// same as one painted again after every icon's source has been asked for.
+TEST_F(ViewTest, ToolbarPaintedFirstShowsItsIcons)
+{
+    TaskRec *task = Open("a.txt", "one\n");
+    ASSERT_NE(task, nullptr);
+    HWND bar = TaskGetToolbarWnd(task);
+    std::string first = tmpDir + "/toolbar-first.png";
+    std::string again = tmpDir + "/toolbar-again.png";
+    ASSERT_TRUE(PlatToolbarSavePng(bar, first.c_str()));
+    for (uint32_t id : {92u, 94u, 390u, 364u, 34u, 32u, 338u, 38u, 116u, 12u, 388u})
+        EXPECT_EQ(PlatToolbarIconSource(bar, id), "theme") << id;
+    for (uint32_t id : {384u, 374u, 30u})
+        EXPECT_EQ(PlatToolbarIconSource(bar, id), "drawn") << id;
+    ASSERT_TRUE(PlatToolbarSavePng(bar, again.c_str()));
+    std::string png = ReadFile(first);
+    EXPECT_GT(png.size(), 100u);
+    EXPECT_EQ(png, ReadFile(again));
+}
+
 TEST_F(ViewTest, HidingTheTaskFrameSizesTheClientToNothing)
 {
     TaskRec *task = Open("a.txt", "one\n");

@@ -117,3 +117,42 @@ TEST_F(PlatToolbarTest, StandardIconReplacesTheBuiltInPicture)
     EXPECT_FALSE(save->icon().pixmap(16, 16).isNull());
     EXPECT_FALSE(HasFrameBlue(save->icon().pixmap(16, 16).toImage()));
 }
+
+// A button offered a standard icon looks it up only when it is first painted; then it
+// shows the icon (or, for a name without one, its drawn picture) and says where the
+// icon came from.
+TEST_F(PlatToolbarTest, OfferedIconIsLookedUpWhenFirstPainted)
+{
+    ASSERT_EQ(PlatToolbarAddButtonWithIcon(bar, 390, TB_IMG_SAVE, "S", "document-save"), 0);
+    ASSERT_EQ(PlatToolbarAddButtonWithIcon(bar, 374, TB_IMG_PROGRAM + 1, "RC", "no-such-icon-name"), 0);
+    ASSERT_EQ(PlatToolbarAddButtonWithIcon(bar, 30, TB_IMG_PROGRAM + 2, "Cm", nullptr), 0);
+    EXPECT_EQ(PlatToolbarAddButtonWithIcon(bar, 31, TB_IMG_PROGRAM + 3, nullptr, "edit-find"), 0);
+    QAction *save = ActionOf(bar, 390);
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->icon().isNull());
+    EXPECT_FALSE(save->property("iconSource").isValid()) << "looked up before it was shown";
+
+    PlatWidgetOf(top)->show();
+    PlatProcessEvents();
+    QImage shown = PlatWidgetOf(bar)->grab().toImage();
+    QString source = save->property("iconSource").toString();
+    EXPECT_TRUE(source == "theme" || source == "style") << source.toStdString();
+    EXPECT_FALSE(HasFrameBlue(save->icon().pixmap(16, 16).toImage()));
+    EXPECT_TRUE(HasFrameBlue(shown)); // the drawn pictures of RC and Cm
+    EXPECT_EQ(PlatToolbarIconSource(bar, 374), "drawn");
+    EXPECT_EQ(PlatToolbarIconSource(bar, 30), "drawn");
+    EXPECT_EQ(PlatToolbarIconSource(bar, 390), source.toStdString());
+    EXPECT_EQ(PlatToolbarAddButtonWithIcon(nullptr, 1, TB_IMG_NEW, "N", "document-new"), -1);
+}
+
+// Asked where its icon comes from before it is ever shown, a button looks it up then.
+TEST_F(PlatToolbarTest, OfferedIconSourceAskedBeforeShowing)
+{
+    ASSERT_EQ(PlatToolbarAddButtonWithIcon(bar, 34, TB_IMG_CUT, "Ct", "edit-cut"), 0);
+    ASSERT_EQ(PlatToolbarAddButtonWithIcon(bar, 384, TB_IMG_PROGRAM, "RF", "no-such-icon-name"), 0);
+    EXPECT_EQ(PlatToolbarIconSource(bar, 34), "theme");
+    EXPECT_EQ(PlatToolbarIconSource(bar, 384), "drawn");
+    QAction *cut = ActionOf(bar, 34);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FALSE(cut->icon().pixmap(16, 16).isNull());
+}
