@@ -480,7 +480,7 @@ MacroNode *FirstOf(const MacroNode *n)
 
 int32_t LiteralNodeNumber(MacroNode *lit)
 {
-    return LiteralNumber(lit, lit->first ? static_cast<const char *>(lit->first) : "");
+    return LiteralNumber(lit, LiteralText(lit));
 }
 
 Shape AssignShape(MacroNode *node)
