@@ -857,28 +857,16 @@ public:
         Outcome outcome = GO_ON;
         while (countdown > count_ + 1) {
             for (int i = 0; i < count_; i++) {
-                const Step &st = steps_[i];
                 countdown--;
-                int32_t a = num_[st.a], b = num_[st.b], out;
-                if (st.op == NK_ADD) {
-                    out = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-                } else {
-                    int32_t computed = 0;
-                    if (!Compute(st.op, a, b, computed)) {
-                        WriteBack(blk, countdown, ran, lastOut);
-                        XmacErrorAtNode(blk, st.stmt->second, "RUNTIME: can not divide by zero");
-                        return FAILED;
-                    }
-                    out = computed;
+                if (!Apply(steps_[i], lastOut)) {
+                    WriteBack(blk, countdown, ran, lastOut);
+                    XmacErrorAtNode(blk, steps_[i].stmt->second, "RUNTIME: can not divide by zero");
+                    return FAILED;
                 }
-                num_[st.t] = out;
-                lastOut = out;
                 ran = true;
             }
             countdown--;
-            int32_t a = num_[testA_], b = num_[testB_];
-            int order = (a > b) - (a < b) + 1; // 0 below, 1 equal, 2 above
-            if (!((holdsMask_ >> order) & 1u)) {
+            if (!Holds()) {
                 outcome = ENDED;
                 break;
             }
@@ -894,6 +882,29 @@ private:
         int32_t t, a, b;
         MacroNode *stmt;
     };
+
+    // One statement into its target's slot (and out); false when it divides by zero.
+    bool Apply(const Step &st, int32_t &out)
+    {
+        int32_t a = num_[st.a], b = num_[st.b];
+        if (st.op == NK_ADD) {
+            out = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+        } else {
+            int32_t computed = 0;
+            if (!Compute(st.op, a, b, computed))
+                return false;
+            out = computed;
+        }
+        num_[st.t] = out;
+        return true;
+    }
+
+    bool Holds() const
+    {
+        int32_t a = num_[testA_], b = num_[testB_];
+        int order = (a > b) - (a < b) + 1; // 0 below, 1 equal, 2 above
+        return (holdsMask_ >> order) & 1u;
+    }
 
     // The slot of a variable, or of the number k when var is null.
     bool Slot(MacroVar *var, int32_t k, int32_t &slot)
@@ -982,68 +993,98 @@ private:
 // the platform, and the statement lists take over where the loop is. The
 // body's PSW stays taken between turns while nothing can see it, and is given
 // back around a poll between turns, as the statement lists leave it there.
-void RunStraightLoop(CompBlk *blk, MacroFunc *func, MacroNode *loop)
-{
-    StraightPlan plan(blk, func, loop);
-    PSW *body = PswNew(blk, func, loop->second);
-    if (!body)
-        return;
-    body->cont = loop;
-    bool polled = false;
-    for (;;) {
-        for (const DirectAssign &step : plan) {
-            if (polled && NeedsStatementLoop(blk, func)) {
-                body->next = step.stmt;
-                XmacExecute(blk);
-                return;
-            }
-            polled = false;
-            if (--blk->escCountdown <= 0) {
-                body->next = step.stmt->next;
-                blk->depth++;
-                PollEscNow(blk, step.stmt);
-                blk->depth--;
-                if (blk->errorCode)
-                    return;
-                polled = true;
-            }
-            if (!(step.target && RunDirectAssign(blk, step)))
-                RunStatement(blk, func, step.stmt);
-            if (blk->errorCode)
-                return;
-        }
-        // The turn ends: the loop statement runs again.
-        if (polled && NeedsStatementLoop(blk, func)) {
-            PopPsw(blk);
-            TopPsw(blk)->next = loop;
-            return;
-        }
-        polled = false;
-        if (--blk->escCountdown <= 0) {
-            PopPsw(blk);
-            PollEscNow(blk, loop);
-            if (blk->errorCode || !plan.Test(blk, func, loop) || blk->errorCode)
-                return;
-            body = PswNew(blk, func, loop->second);
-            if (!body)
-                return;
-            body->cont = loop;
-            polled = true;
-            continue;
-        }
-        if (!plan.Test(blk, func, loop) || blk->errorCode) {
-            PopPsw(blk);
-            return;
-        }
-        NumberTurns::Outcome outcome = plan.RunTurns(blk);
-        if (outcome == NumberTurns::FAILED)
-            return;
-        if (outcome == NumberTurns::ENDED) {
-            PopPsw(blk);
-            return;
-        }
+class StraightLoop {
+public:
+    StraightLoop(CompBlk *blk, MacroFunc *func, MacroNode *loop)
+        : blk_(blk), func_(func), loop_(loop), plan_(blk, func, loop)
+    {
     }
-}
+    StraightLoop(const StraightLoop &) = delete;
+    StraightLoop &operator=(const StraightLoop &) = delete;
+
+    void Run()
+    {
+        if (TakeBody())
+            while (RunBody() && NextTurn()) {
+            }
+    }
+
+private:
+    bool TakeBody()
+    {
+        body_ = PswNew(blk_, func_, loop_->second);
+        if (body_)
+            body_->cont = loop_;
+        return body_ != nullptr;
+    }
+
+    // The countdown before a body statement, and the poll when it runs out;
+    // false when the poll ended the run.
+    bool PollBeforeStatement(MacroNode *stmt)
+    {
+        polled_ = false;
+        if (--blk_->escCountdown > 0)
+            return true;
+        body_->next = stmt->next;
+        blk_->depth++; // the body's statement list runs one level down
+        PollEscNow(blk_, stmt);
+        blk_->depth--;
+        polled_ = true;
+        return blk_->errorCode == 0;
+    }
+
+    // The body's statements once; false when the run stopped or the statement lists took over.
+    bool RunBody()
+    {
+        for (const DirectAssign &step : plan_) {
+            if (polled_ && NeedsStatementLoop(blk_, func_)) {
+                body_->next = step.stmt;
+                XmacExecute(blk_);
+                return false;
+            }
+            if (!PollBeforeStatement(step.stmt))
+                return false;
+            if (!(step.target && RunDirectAssign(blk_, step)))
+                RunStatement(blk_, func_, step.stmt);
+            if (blk_->errorCode)
+                return false;
+        }
+        return true;
+    }
+
+    // The loop statement again after a turn: its checks, poll and condition,
+    // then whole turns in locals when they fit. True when a turn follows, its PSW taken.
+    bool NextTurn()
+    {
+        if (polled_ && NeedsStatementLoop(blk_, func_)) {
+            PopPsw(blk_);
+            TopPsw(blk_)->next = loop_;
+            return false;
+        }
+        polled_ = false;
+        if (--blk_->escCountdown <= 0) {
+            PopPsw(blk_);
+            PollEscNow(blk_, loop_);
+            polled_ = true;
+            return blk_->errorCode == 0 && plan_.Test(blk_, func_, loop_) && blk_->errorCode == 0 && TakeBody();
+        }
+        if (!plan_.Test(blk_, func_, loop_) || blk_->errorCode) {
+            PopPsw(blk_);
+            return false;
+        }
+        NumberTurns::Outcome outcome = plan_.RunTurns(blk_);
+        if (outcome == NumberTurns::ENDED)
+            PopPsw(blk_);
+        return outcome == NumberTurns::GO_ON;
+    }
+
+    CompBlk *blk_;
+    MacroFunc *func_;
+    MacroNode *loop_;
+    StraightPlan plan_;
+    PSW *body_ = nullptr;
+    bool polled_ = false; // the last countdown reached the platform
+};
 
 // A statement list of assignments and arithmetic that call nothing.
 bool ListCallsNothing(MacroNode *first)
@@ -1341,7 +1382,7 @@ void XmacExecWhile(CompBlk *blk, MacroFunc *func, MacroNode *node)
     if (blk->errorCode || !holds || !node->second)
         return;
     if (LoopShape(node) == SHAPE_STRAIGHT_LOOP && !NeedsStatementLoop(blk, func)) {
-        RunStraightLoop(blk, func, node);
+        StraightLoop(blk, func, node).Run();
         return;
     }
     for (;;) {
