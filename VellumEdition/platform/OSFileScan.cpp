@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,23 +20,54 @@ namespace {
 constexpr size_t kBlock = size_t(64) << 10;
 
 // Candidate positions looked at together: a chunk with neither a tab nor a
-// first-bytes match is passed in one branch.
+// match of the two key bytes is passed in one branch, and so is a slice of a
+// chunk that has one.
 constexpr size_t kChunk = 128;
+constexpr size_t kSlice = 16;
 
 unsigned char FoldAscii(unsigned char c)
 {
     return static_cast<unsigned char>(static_cast<unsigned>(c - 'A') < 26u ? c | 0x20 : c);
 }
 
+// How common a byte is in text files, higher for more common: blanks and line
+// ends, lower-case letters in the order of their frequency in English text,
+// commas, full stops, CRs and tabs, upper-case letters, other printable bytes,
+// digits, then control bytes and bytes above 0x7F. Only the order matters: it
+// picks the needle bytes the search keys on, so that a common pair ("th") does
+// not send it to the byte-by-byte compare at every word.
+constexpr unsigned char Commonness(unsigned char c)
+{
+    constexpr char kLetters[] = "etaoinshrdlcumwfgypbvkjxqz"; // most common first
+    if (c == ' ' || c == '\n')
+        return 255;
+    for (int i = 0; i < 26; ++i) {
+        if (c == static_cast<unsigned char>(kLetters[i]))
+            return static_cast<unsigned char>(250 - i * 4);
+        if (c == static_cast<unsigned char>(kLetters[i] - 'a' + 'A'))
+            return static_cast<unsigned char>(140 - i * 2);
+    }
+    if (c == ',' || c == '.' || c == '\r' || c == '\t')
+        return 150;
+    if (c >= '0' && c <= '9')
+        return 60;
+    if (c > ' ' && c < 0x7F)
+        return 70;
+    return 20;
+}
+
 // The needle as the block search compares it. ORing `mask` into a byte maps
 // both cases of a letter to one value, and every byte that folds to a needle
 // byte to the same value as that byte: the pre-check can pass a position the
 // needle is not at (it is compared in full there), never miss one it is at.
+// The pre-check looks at the needle's two least common bytes (one for a
+// one-byte needle), at their offsets from the candidate position.
 struct Key {
     std::vector<unsigned char> bytes; // folded to lower case when fold
     bool fold = false;
     unsigned char mask = 0;           // 0x20 when folding
-    unsigned char first = 0, second = 0;
+    size_t at1 = 0, at2 = 0;          // offsets of the two bytes checked first, below the length
+    unsigned char first = 0, second = 0; // the needle's bytes there, ORed with mask
 };
 
 Key MakeKey(const char *needle, size_t len, bool fold)
@@ -48,8 +80,17 @@ Key MakeKey(const char *needle, size_t len, bool fold)
         for (unsigned char &c : key.bytes)
             c = FoldAscii(c);
     }
-    key.first = key.bytes[0] | key.mask;
-    key.second = len > 1 ? key.bytes[1] | key.mask : 0;
+    // Folded, a letter counts as its lower case, the more common of its two.
+    auto rarer = [&](size_t a, size_t b) { return Commonness(key.bytes[a]) < Commonness(key.bytes[b]); };
+    for (size_t i = 1; i < len; ++i)
+        if (rarer(i, key.at1))
+            key.at1 = i;
+    key.at2 = key.at1 == 0 && len > 1 ? 1 : 0;
+    for (size_t i = 0; i < len; ++i)
+        if (i != key.at1 && rarer(i, key.at2))
+            key.at2 = i;
+    key.first = key.bytes[key.at1] | key.mask;
+    key.second = len > 1 ? key.bytes[key.at2] | key.mask : 0;
     return key;
 }
 
@@ -78,44 +119,52 @@ enum class Seen { Nothing, Needle, Tab };
 // Looks at the candidate positions [0, count) of b, which holds count + len - 1
 // bytes: whether the needle starts at one, and with kTabs whether a tab is the
 // byte at one. kPair: the needle has two bytes or more, so the pre-check
-// compares the first two. The inner loop has a fixed trip count and no
-// branch, so the compiler turns it into vector compares; a chunk that may
-// hold the needle or a tab is then looked at byte by byte.
+// compares two. The inner loops have fixed trip counts and no branch, so the
+// compiler turns them into vector compares: a chunk of positions that may
+// hold the needle or a tab is looked at again in slices, and only a slice that
+// may hold one byte by byte.
 template <bool kPair, bool kTabs>
 [[gnu::always_inline]] inline Seen ScanPositions(const unsigned char *b, size_t count, const Key &key)
 {
     const unsigned char mask = key.mask, first = key.first, second = key.second;
+    const unsigned char *b1 = b + key.at1, *b2 = b + key.at2;
     auto candidate = [&](size_t i) {
-        return (b[i] | mask) == first && (!kPair || (b[i + 1] | mask) == second);
+        return (b1[i] | mask) == first && (!kPair || (b2[i] | mask) == second);
     };
-    size_t i = 0;
-    for (; i + kChunk <= count; i += kChunk) {
-        unsigned char any = 0;
-        for (size_t j = 0; j < kChunk; ++j) {
-            unsigned char c = b[i + j];
-            bool h = (c | mask) == first;
+    auto any = [&](size_t from, auto width) {
+        unsigned char seen = 0;
+        for (size_t j = from; j < from + decltype(width)::value; ++j) {
+            bool h = (b1[j] | mask) == first;
             if constexpr (kPair)
-                h = h & ((b[i + j + 1] | mask) == second);
+                h = h & ((b2[j] | mask) == second);
             if constexpr (kTabs)
-                h = h | (c == '\t');
-            any |= h ? 0xFF : 0;
+                h = h | (b[j] == '\t');
+            seen |= h ? 0xFF : 0;
         }
-        if (!any)
-            continue;
-        for (size_t j = i; j < i + kChunk; ++j) {
+        return seen != 0;
+    };
+    auto bytewise = [&](size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j) {
             if (kTabs && b[j] == '\t')
                 return Seen::Tab;
             if (candidate(j) && MatchAt(b + j, key))
                 return Seen::Needle;
         }
+        return Seen::Nothing;
+    };
+    size_t i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        if (!any(i, std::integral_constant<size_t, kChunk>{}))
+            continue;
+        for (size_t s = i; s < i + kChunk; s += kSlice) {
+            if (!any(s, std::integral_constant<size_t, kSlice>{}))
+                continue;
+            Seen seen = bytewise(s, s + kSlice);
+            if (seen != Seen::Nothing)
+                return seen;
+        }
     }
-    for (; i < count; ++i) {
-        if (kTabs && b[i] == '\t')
-            return Seen::Tab;
-        if (candidate(i) && MatchAt(b + i, key))
-            return Seen::Needle;
-    }
-    return Seen::Nothing;
+    return bytewise(i, count);
 }
 
 // The four searches, inlined into each build of this function.

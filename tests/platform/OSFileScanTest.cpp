@@ -148,6 +148,12 @@ TEST_F(OSFileScanTest, StopsExactlyWhenThePlainReferenceSeesTheNeedleATabOrALong
         {"digits fold to nothing", At(5000, 4000, "\x14\x17\x11\x11"), "4711", true, false, -1},
         {"'@' and '`' differ", At(5000, 4000, "@"), "`", true, false, -1},
         {"bytes above 0x7F differ", At(5000, 4000, "\xC1"), "\xE1", true, false, -1},
+        {"rare bytes last, across the boundary", At(2 * kBlock, kBlock - 4, "eeeeQZ"), "eeeeqz", true, true, -1},
+        {"rare bytes last, in the last bytes", At(kBlock + 9, kBlock + 3, "eeeeqz"), "eeeeqz", false, true, -1},
+        {"rare bytes match, the rest not", At(5000, 100, "eeeexqz"), "eeeeqz", true, true, -1},
+        {"digits of the key fold to nothing", At(5000, 100, "ab\x14\x17\x11\x11"), "ab4711", true, false, -1},
+        {"bytes that are not letters, folded", At(5000, 100, "@["), "@[", true, false, -1},
+        {"a repeated rare byte", At(3 * kBlock, 2 * kBlock - 1, "Q1Q"), "q1q", true, false, -1},
         {"a one-byte needle", At(kBlock * 2, kBlock + 9, "q"), "Q", true, false, -1},
         {"a one-byte needle in the last byte", At(kBlock, kBlock - 1, "q"), "q", false, true, -1},
         {"a tab before the hit", tabBeforeHit, "needle", true, true, -1},
@@ -180,7 +186,7 @@ TEST_F(OSFileScanTest, RandomFilesAgreeWithTheReference)
 {
     std::mt19937 rng(4711);
     const std::string alphabet = "abAB\n\t x";
-    const char *needles[] = {"ab", "aB", "a", "bab", "AbA", "ba\tb"};
+    const char *needles[] = {"ab", "aB", "a", "bab", "AbA", "ba\tb", "xxab", "b x\nA"};
     for (int round = 0; round < 120; ++round) {
         size_t size = std::uniform_int_distribution<size_t>(0, 3 * kBlock)(rng);
         // Mostly 'x' so that the needles and line ends are rare enough to matter.
@@ -189,7 +195,7 @@ TEST_F(OSFileScanTest, RandomFilesAgreeWithTheReference)
         for (size_t k = 0; k < sprinkle && size > 0; ++k)
             bytes[std::uniform_int_distribution<size_t>(0, size - 1)(rng)] =
                 alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
-        const std::string needle = needles[round % 6];
+        const std::string needle = needles[round % 8];
         // Half the files get the needle, its letters in random case, at a random place.
         if (round % 2 && size >= needle.size()) {
             std::string copy = needle;
