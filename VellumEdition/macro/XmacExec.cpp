@@ -683,12 +683,18 @@ void PopPsw(CompBlk *blk)
     PswDestroy(blk, reinterpret_cast<PSW *>(SListRemoveFront(&blk->psws)));
 }
 
+int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The Esc poll's clock reading and platform call, once the countdown has run out.
 __attribute__((noinline)) void PollEscNow(CompBlk *blk, MacroNode *stmt)
 {
     blk->escCountdown = kEscClockEvery;
-    int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch()).count();
+    int64_t now = SteadyNowNs();
     if (blk->escPolledAt != 0 && now - blk->escPolledAt < kEscPollNs)
         return;
     blk->escPolledAt = now;
@@ -1235,6 +1241,10 @@ void XmacExecute(CompBlk *blk)
 
 void XmacRunMain(CompBlk *blk)
 {
+    // The platform is first asked about Esc one poll interval into the run: a
+    // short macro hands it no events (handling them can mean painting the
+    // whole window), a runaway one is still stopped within that interval.
+    blk->escPolledAt = SteadyNowNs();
     // argv[0] is the source path; the argument words follow, quoted ones with their quotes.
     std::string values[XMAC_ARG_MAX];
     int count = 0;
