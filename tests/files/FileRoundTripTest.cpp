@@ -189,6 +189,50 @@ TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
     EXPECT_TRUE(ReadFile(path) == Encode(c, records)) << "the second save differs";
 }
 
+// Line ends at the edge of a read block (64,000 bytes): a record ending at
+// the last byte of a block, a CR+LF cut between two blocks, a lone CR whose
+// read-ahead byte begins the next block, and a last record without a line
+// end that fills its block. Each loads into its records and saves back byte
+// for byte (a last record gets its line end).
+struct EdgeCase {
+    const char *name;
+    std::string input;
+    std::vector<std::string> lines;
+    std::string saved;
+};
+
+class BlockEdge : public FileFixture, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BlockEdge, RecordsAtTheEdgeOfAReadBlockLoadAndSaveExactly)
+{
+    const EdgeCase &c = GetParam();
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\nNewFileRecordTerminator=LF\n");
+    std::string path = WriteFile(Data("edge.dat"), c.input);
+    TaskRec *task = Open(path, "T");
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(loadRc, 0);
+    TaskLoadRest(task);
+    ASSERT_TRUE(Texts(task) == c.lines);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_TRUE(ReadFile(path) == c.saved);
+}
+
+std::vector<EdgeCase> EdgeCases()
+{
+    std::string a(63999, 'a'), b(64000, 'b');
+    return {
+        {"lf_last_in_block", a + "\nnext\n", {a, "next"}, a + "\nnext\n"},
+        {"crlf_across_blocks", a + "\r\nnext\r\n", {a, "next"}, a + "\r\nnext\r\n"},
+        {"cr_last_in_block", a + "\rnext\r", {a, "next"}, a + "\rnext\r"},
+        {"cr_then_cr_across_blocks", a + "\r\rnext\r", {a, "", "next"}, a + "\r\rnext\r"},
+        {"unended_record_fills_the_block", b, {b}, b + "\n"},
+        {"unended_short_record", "one\ntwo", {"one", "two"}, "one\ntwo\n"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BlockEdge, ::testing::ValuesIn(EdgeCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, RoundTrip,
     ::testing::Values(
