@@ -29,6 +29,13 @@ constexpr int32_t kBlockOverhead = MEM_BLOCK_OVERHEAD;  // the block allocator's
 constexpr int64_t kSlabThreshold = int64_t(4) << 20;
 constexpr int32_t kSlabSize = int32_t(4) << 20;
 static_assert(kSlabSize % OS_PAGES_ALIGN == 0);
+// A reservation of fewer slabs than this is not worth its worker threads.
+constexpr int64_t kReserveMinSlabs = 2;
+// Workers clearing a reservation's pages, and how far they run ahead of the
+// slab in use (one slab: two huge-page steps, one per worker), so that fresh
+// memory the arena may never use stays this small.
+constexpr int kPrefaultThreads = 2;
+constexpr size_t kPrefaultWindow = size_t(kSlabSize);
 static_assert(ARENA_SPAN_MAX % kGrain == 0 && ARENA_SPAN_MAX <= kBlockSize - kGrain, "a span fits in one block");
 
 struct FreePiece {
@@ -51,6 +58,12 @@ struct Arena {
     MemPool *pool;
     ArenaBlock *blocks;  // carving blocks from the pool
     ArenaBlock *slabs;   // carving slabs of kSlabSize bytes from the system
+    // Slabs mapped ahead by ArenaReserve and not yet carved, [reserved,
+    // reservedEnd); workers fault them in while prefault is not null.
+    char *reserveBase;
+    char *reserved;
+    char *reservedEnd;
+    OsPrefault *prefault;
     char *cur;
     int32_t left;
     int64_t held;
@@ -78,18 +91,43 @@ void *PopFree(Arena *arena, int32_t rounded)
     return piece;
 }
 
-// A carving block: a pool block while the arena is small, a slab once it
-// holds kSlabThreshold bytes (a pool block when no slab can be had).
+// Links a slab into the arena's list of slabs to carve.
+char *KeepSlab(Arena *arena, char *slab, int32_t *size)
+{
+    reinterpret_cast<ArenaBlock *>(slab)->next = arena->slabs;
+    arena->slabs = reinterpret_cast<ArenaBlock *>(slab);
+    arena->held += kSlabSize;
+    *size = kSlabSize;
+    return slab;
+}
+
+// The next reserved slab, or null when none is left (the workers are then
+// waited for: they have nothing more to do).
+char *TakeReservedSlab(Arena *arena)
+{
+    if (arena->reserved == arena->reservedEnd) {
+        OS_pages_prefault_end(arena->prefault);
+        arena->prefault = nullptr;
+        return nullptr;
+    }
+    char *slab = arena->reserved;
+    arena->reserved += kSlabSize;
+    // The slab in use is the caller's own: workers that have not reached it
+    // go on to the ones after it.
+    OS_pages_prefault_reach(arena->prefault, size_t(arena->reserved - arena->reserveBase));
+    return slab;
+}
+
+// A carving block: the next reserved slab while there is one, else a pool
+// block while the arena is small, a slab once it holds kSlabThreshold bytes
+// (a pool block when no slab can be had).
 char *TakeBlock(Arena *arena, int32_t *size)
 {
+    if (char *slab = TakeReservedSlab(arena))
+        return KeepSlab(arena, slab, size);
     if (arena->held >= kSlabThreshold) {
-        if (char *slab = static_cast<char *>(OS_pages_map(size_t(kSlabSize)))) {
-            reinterpret_cast<ArenaBlock *>(slab)->next = arena->slabs;
-            arena->slabs = reinterpret_cast<ArenaBlock *>(slab);
-            arena->held += kSlabSize;
-            *size = kSlabSize;
-            return slab;
-        }
+        if (char *slab = static_cast<char *>(OS_pages_map(size_t(kSlabSize))))
+            return KeepSlab(arena, slab, size);
     }
     char *mem = static_cast<char *>(MemPoolAlloc(arena->pool, kBlockSize));
     if (!mem)
@@ -167,13 +205,28 @@ void *ArenaAllocSpan(Arena *arena, int32_t size)
     // While the arena is small, a span that does not fit in the current block
     // is a pool block of its own: starting a new carving block for it would
     // leave the rest of the old block to pieces of one size class.
-    if (arena->left < rounded && arena->held < kSlabThreshold) {
+    if (arena->left < rounded && arena->held < kSlabThreshold && arena->reserved == arena->reservedEnd) {
         void *p = MemPoolAlloc(arena->pool, rounded);
         if (p)
             arena->held += rounded + kBlockOverhead;
         return p;
     }
     return Carve(arena, rounded);
+}
+
+void ArenaReserve(Arena *arena, int64_t bytes)
+{
+    if (!arena || arena->reserved != arena->reservedEnd || bytes < kReserveMinSlabs * kSlabSize)
+        return;
+    OS_pages_prefault_end(arena->prefault); // the last reservation's, all taken
+    arena->prefault = nullptr;
+    size_t size = size_t(bytes / kSlabSize) * size_t(kSlabSize);
+    char *mem = static_cast<char *>(OS_pages_map(size));
+    if (!mem)
+        return;
+    arena->reserveBase = arena->reserved = mem;
+    arena->reservedEnd = mem + size;
+    arena->prefault = OS_pages_prefault_async(mem, size, kPrefaultThreads, kPrefaultWindow);
 }
 
 void ArenaFree(Arena *arena, void *p, int32_t size)
@@ -192,6 +245,12 @@ void ArenaRelease(Arena *arena)
 {
     if (!arena)
         return;
+    // No worker may touch a range after it is unmapped.
+    OS_pages_prefault_end(arena->prefault);
+    arena->prefault = nullptr;
+    if (arena->reserved != arena->reservedEnd)
+        OS_pages_unmap(arena->reserved, size_t(arena->reservedEnd - arena->reserved));
+    arena->reserveBase = arena->reserved = arena->reservedEnd = nullptr;
     for (ArenaBlock *b = arena->blocks; b; b = b->next)
         ARENA_UNPOISON(reinterpret_cast<char *>(b) + kGrain, kBlockSize - kGrain);
     while (ArenaBlock *slab = arena->slabs) {

@@ -409,6 +409,11 @@ char *TaskAllocFileText(TaskRec *task, int32_t size)
     return static_cast<char *>(ArenaAllocSpan(task->lineArena, size));
 }
 
+void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines)
+{
+    ArenaReserve(task->lineArena, bytes + lines * int64_t(sizeof(LineRec)));
+}
+
 // ---- Creation and freeing ---------------------------------------------------
 
 namespace {

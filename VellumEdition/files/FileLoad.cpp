@@ -95,6 +95,18 @@ bool TakeReadBlock(FileState *fs, int32_t size) {
     return true;
 }
 
+// The whole rest of the file is about to be read: its bytes will fill the
+// task's file text and its records as many lines as the records read so far
+// suggest, memory that can be made ready ahead.
+void ReserveRest(TaskRec *task, FileState *fs) {
+    if (!fs->diskKnown || fs->endOfFile) return;
+    int64_t read = fs->refills > 0 ? int64_t(fs->refills - 1) * fs->bufSize + fs->position : 0;
+    int64_t rest = fs->diskSize - read;
+    if (rest <= 0) return;
+    int64_t lines = read > 0 && fs->recordsRead > 0 ? rest * fs->recordsRead / read : 0;
+    TaskReserveFileText(task, rest, lines);
+}
+
 // Reads the next block; false at the end of the file or after a read error.
 bool Refill(FileState *fs) {
     if (!fs->held || !TakeReadBlock(fs, READ_BLOCK)) return false;
@@ -712,11 +724,13 @@ int OpenExistingFile(TaskRec *task, FileState *fs) {
     if (!browse && !writable)
         SessMsgf(sess, "FILE15", "'%s' WRITE access denied, SAVE disabled", TaskGetFileName(task));
     bool virtualLoad = writable && VarIs(sess, "ZEDITVIRTUALLOAD", "TRUE");
-    if (virtualLoad)
+    if (virtualLoad) {
         FileLoadBatch(task);
-    else
+    } else {
+        ReserveRest(task, fs);
         while (FileLoadBatch(task)) {
         }
+    }
     return 0;
 }
 
@@ -836,6 +850,7 @@ void FileLoadRest(TaskRec *task) {
     SessionRec *sess = TaskGetSession(task);
     bool titles = TasksHaveWindows(task);
     int32_t shown = fs->recordsRead;
+    ReserveRest(task, fs);
     while (FileLoadBatch(task)) {
         if (!titles || fs->recordsRead - shown < TITLE_STEP) continue;
         shown = fs->recordsRead;

@@ -116,3 +116,50 @@ TEST_F(ArenaTest, SpansAndPiecesNeverOverlap)
 }
 
 } // namespace
+
+// A reservation made ahead of a large load: spans and pieces carved well past
+// the reserved slabs (and on into slabs mapped one by one) keep what was
+// written into them while the workers fault the slabs in, and releasing the
+// arena waits for the workers before the memory goes back.
+TEST_F(ArenaTest, ReservedSlabsKeepAPatternWrittenThroughThemAll)
+{
+    constexpr int64_t kReserved = int64_t(24) << 20;
+    ArenaReserve(arena, kReserved);
+    std::vector<std::pair<unsigned char *, int32_t>> all;
+    int64_t carved = 0;
+    for (int i = 0; carved < 3 * kReserved / 2; i++) {
+        bool span = i % 2 == 0;
+        int32_t size = span ? ARENA_SPAN_MAX : 48;
+        auto *p = static_cast<unsigned char *>(span ? ArenaAllocSpan(arena, size) : ArenaAlloc(arena, size));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(AllZero(reinterpret_cast<char *>(p), size)) << "piece " << i;
+        for (int32_t b = 0; b < size; b++)
+            p[b] = static_cast<unsigned char>(i * 7 + b);
+        all.push_back({p, size});
+        carved += size;
+    }
+    for (size_t i = 0; i < all.size(); i++)
+        for (int32_t b = 0; b < all[i].second; b++)
+            ASSERT_EQ(all[i].first[b], static_cast<unsigned char>(int(i) * 7 + b)) << "piece " << i << " byte " << b;
+    EXPECT_GE(ArenaBytesHeld(arena), carved);
+    ArenaRelease(arena);
+    EXPECT_LT(ArenaBytesHeld(arena), int64_t(4) << 20);
+}
+
+// A reservation the arena never uses, or only begins, is given back whole
+// at release; a second one waits until the first is used up.
+TEST_F(ArenaTest, UnusedReservationGoesBackAtRelease)
+{
+    ArenaReserve(arena, int64_t(64) << 20);
+    ArenaReserve(arena, int64_t(64) << 20);
+    char *p = static_cast<char *>(ArenaAllocSpan(arena, ARENA_SPAN_MAX));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x33, ARENA_SPAN_MAX);
+    EXPECT_EQ(ArenaBytesHeld(arena), int64_t(4) << 20); // one slab taken
+    ArenaRelease(arena);
+    EXPECT_EQ(ArenaBytesHeld(arena), 0);
+    // Below two slabs nothing is reserved: a small load carves pool blocks.
+    ArenaReserve(arena, int64_t(7) << 20);
+    ASSERT_NE(ArenaAlloc(arena, 48), nullptr);
+    EXPECT_LT(ArenaBytesHeld(arena), int64_t(1) << 20);
+}
