@@ -106,8 +106,7 @@ char *KeepSlab(Arena *arena, char *slab, int32_t *size)
 char *TakeReservedSlab(Arena *arena)
 {
     if (arena->reserved == arena->reservedEnd) {
-        OS_pages_prefault_end(arena->prefault);
-        arena->prefault = nullptr;
+        ArenaReserveEnd(arena);
         return nullptr;
     }
     char *slab = arena->reserved;
@@ -218,8 +217,7 @@ void ArenaReserve(Arena *arena, int64_t bytes)
 {
     if (!arena || arena->reserved != arena->reservedEnd || bytes < kReserveMinSlabs * kSlabSize)
         return;
-    OS_pages_prefault_end(arena->prefault); // the last reservation's, all taken
-    arena->prefault = nullptr;
+    ArenaReserveEnd(arena); // the last reservation's, all taken
     size_t size = size_t(bytes / kSlabSize) * size_t(kSlabSize);
     char *mem = static_cast<char *>(OS_pages_map(size));
     if (!mem)
@@ -227,6 +225,14 @@ void ArenaReserve(Arena *arena, int64_t bytes)
     arena->reserveBase = arena->reserved = mem;
     arena->reservedEnd = mem + size;
     arena->prefault = OS_pages_prefault_async(mem, size, kPrefaultThreads, kPrefaultWindow);
+}
+
+void ArenaReserveEnd(Arena *arena)
+{
+    if (!arena)
+        return;
+    OS_pages_prefault_end(arena->prefault);
+    arena->prefault = nullptr;
 }
 
 void ArenaFree(Arena *arena, void *p, int32_t size)
@@ -245,9 +251,7 @@ void ArenaRelease(Arena *arena)
 {
     if (!arena)
         return;
-    // No worker may touch a range after it is unmapped.
-    OS_pages_prefault_end(arena->prefault);
-    arena->prefault = nullptr;
+    ArenaReserveEnd(arena); // no worker may touch a range after it is unmapped
     if (arena->reserved != arena->reservedEnd)
         OS_pages_unmap(arena->reserved, size_t(arena->reservedEnd - arena->reserved));
     arena->reserveBase = arena->reserved = arena->reservedEnd = nullptr;

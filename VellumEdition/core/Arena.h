@@ -19,6 +19,9 @@ void *ArenaAlloc(Arena *arena, int32_t size);
 // other cores. Nothing while an earlier reservation is not used up, nor when
 // the memory cannot be had; ArenaRelease waits for the workers.
 void ArenaReserve(Arena *arena, int64_t bytes);
+// The load a reservation was made for is over: its workers are stopped and
+// waited for; reserved slabs not yet carved stay for later pieces.
+void ArenaReserveEnd(Arena *arena);
 // Returns a piece; size must be the size it was allocated with. Null is ignored.
 void ArenaFree(Arena *arena, void *p, int32_t size);
 // The largest span ArenaAllocSpan gives.

@@ -414,6 +414,8 @@ void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines)
     ArenaReserve(task->lineArena, bytes + lines * int64_t(sizeof(LineRec)));
 }
 
+void TaskEndFileTextReserve(TaskRec *task) { ArenaReserveEnd(task->lineArena); }
+
 // ---- Creation and freeing ---------------------------------------------------
 
 namespace {

@@ -386,6 +386,9 @@ char *TaskAllocFileText(TaskRec *task, int32_t size);
 // text blocks and made into about lines more lines: large amounts get their
 // memory mapped and faulted in ahead, on other cores. Only a speed hint.
 void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines);
+// The load TaskReserveFileText was called for is over: no thread works for
+// it any more once this returns.
+void TaskEndFileTextReserve(TaskRec *task);
 
 #include "core/Frame.h"
 #include "core/TaskLine.h"

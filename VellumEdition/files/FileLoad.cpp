@@ -99,7 +99,7 @@ bool TakeReadBlock(FileState *fs, int32_t size) {
 // task's file text and its records as many lines as the records read so far
 // suggest, memory that can be made ready ahead.
 void ReserveRest(TaskRec *task, FileState *fs) {
-    if (!fs->diskKnown || fs->endOfFile) return;
+    if (!fs->diskKnown || !fs->held || fs->endOfFile) return;
     int64_t read = fs->refills > 0 ? int64_t(fs->refills - 1) * fs->bufSize + fs->position : 0;
     int64_t rest = fs->diskSize - read;
     if (rest <= 0) return;
@@ -730,6 +730,7 @@ int OpenExistingFile(TaskRec *task, FileState *fs) {
         ReserveRest(task, fs);
         while (FileLoadBatch(task)) {
         }
+        TaskEndFileTextReserve(task);
     }
     return 0;
 }
@@ -859,6 +860,7 @@ void FileLoadRest(TaskRec *task) {
                       (int)shown);
         SessSetTitle(sess, title);
     }
+    TaskEndFileTextReserve(task);
     if (titles) SessSetTitle(sess, nullptr);
 }
 

@@ -308,6 +308,41 @@ TEST_F(FileLoad, VirtualLoadReadsBatchesOf200) {
     EXPECT_EQ(ReadFile(path), text);
 }
 
+// A file large enough that loading its rest reserves memory ahead (faulted
+// in by worker threads): loaded whole at open or batch by batch, every line
+// holds its record and the save writes the same bytes back.
+TEST_F(FileLoad, LargeFileLoadsEveryRecordWithMemoryMadeReadyAhead) {
+    Profile("T", V_BASE);
+    std::string text;
+    constexpr int kRecords = 250000;
+    for (int i = 1; i <= kRecords; ++i) {
+        char rec[96];
+        std::snprintf(rec, sizeof rec, "%08d  %.*s\n", i, 1 + i % 68, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqr");
+        text += rec;
+    }
+    ASSERT_GT(text.size(), size_t(10) << 20);
+    std::string path = WriteFile(Data("large.txt"), text);
+    for (const char *virtualLoad : {"FALSE", "TRUE"}) {
+        SCOPED_TRACE(virtualLoad);
+        VarStorePut(sess, "ZEDITVIRTUALLOAD", virtualLoad);
+        TaskRec *task = Open(path, "T");
+        ASSERT_NE(task, nullptr);
+        FileLoadRest(task);
+        ASSERT_EQ(Count(task, LINE_TEXT), kRecords);
+        size_t at = 0;
+        int i = 0;
+        for (LineRec *line = TaskGetFirstLine(task); line; line = ListNextAs(line)) {
+            if (LineGetType(line) != LINE_TEXT) continue;
+            size_t end = text.find('\n', at);
+            ++i;
+            ASSERT_EQ(std::string(LineGetText(line), size_t(LineGetLength(line))), text.substr(at, end - at)) << i;
+            at = end + 1;
+        }
+        ASSERT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(ReadFile(path), text);
+    }
+}
+
 TEST_F(FileLoad, SaveLoadsTheRestFirst) {
     Profile("T", V_BASE);
     std::string text;
