@@ -17,6 +17,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mntent.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -644,12 +646,18 @@ OsPrefault *OS_pages_prefault_async(void *p, size_t size, int threads, size_t wi
     h->windowSteps = std::max<size_t>(window / kPrefaultStep, 1);
     h->limit.store(h->windowSteps);
     threads = std::min(threads, kPrefaultMaxThreads);
+    // The workers take no signals: those the program handles stay with the
+    // thread that expects them.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
         for (int i = 0; i < threads; ++i)
             h->workers.emplace_back(PrefaultWork, h);
     } catch (...) {
         // Fewer workers than asked: those started do the work.
     }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (h->workers.empty()) {
         delete h;
         return nullptr;
