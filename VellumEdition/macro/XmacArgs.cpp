@@ -86,9 +86,15 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
             l = static_cast<size_t>(node->textLen - 1);
         } else if (node->kind == NK_VARREF) {
             auto *d = static_cast<Declarator *>(node->first);
-            var[i] = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);
-            t = VarText(var[i]); // also brings the variable's length up to date
-            l = var[i] && var[i]->value ? static_cast<size_t>(var[i]->length) : 0;
+            MacroVar *v = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);
+            var[i] = v;
+            if (v && v->value && !v->textStale) { // the text and its length as they are kept
+                t = v->value;
+                l = static_cast<size_t>(v->length);
+            } else {
+                t = VarText(v); // also brings the variable's length up to date
+                l = v && v->value ? static_cast<size_t>(v->length) : 0;
+            }
         } else {
             t = XmacEvaluate(blk, func, node);
             l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
@@ -122,6 +128,15 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
 int32_t XmacArgNumber(const char *text)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text);
+    // Most numbers are a few digits alone: fewer than ten digits cannot reach the limits.
+    if (*p >= '0' && *p <= '9') {
+        int32_t n = 0;
+        const unsigned char *d = p;
+        for (; *d >= '0' && *d <= '9' && d - p < 9; d++)
+            n = n * 10 + (*d - '0');
+        if (*d < '0' || *d > '9')
+            return n;
+    }
     while (*p == ' ' || *p == '\t')
         p++;
     bool negative = *p == '-';
@@ -147,7 +162,9 @@ void XmacBuiltinError(CompBlk *blk, const MacroNode *call, const char *text)
 
 const char *XmacAnswerInt(CompBlk *blk, int32_t n)
 {
-    blk->answerLen = XmacIntToText(n, blk->answer);
+    // RESULT takes the number (its text is written when first read), so the
+    // decimal text is not written here.
+    blk->answerLen = 0;
     blk->answerNum = n;
     blk->answerIsNum = 1;
     return blk->answer;
@@ -157,7 +174,8 @@ const char *XmacAnswerText(CompBlk *blk, const char *text, size_t len)
 {
     if (len > static_cast<size_t>(XMAC_VALUE_MAX))
         len = XMAC_VALUE_MAX;
-    memmove(blk->answer, text, len);
+    if (text != blk->answer)
+        memmove(blk->answer, text, len);
     blk->answer[len] = 0;
     blk->answerLen = static_cast<int32_t>(len);
     blk->answerIsNum = 0;

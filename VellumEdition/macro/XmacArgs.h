@@ -85,7 +85,8 @@ int32_t XmacArgNumber(const char *text);
 
 // Reports a built-in's message at the call and ends the run.
 void XmacBuiltinError(CompBlk *blk, const MacroNode *call, const char *text);
-// The block's answer buffer holding the decimal text of n.
+// The block's answer buffer, its answer the number n: the caller's RESULT
+// takes the number, its decimal text written only when read.
 const char *XmacAnswerInt(CompBlk *blk, int32_t n);
 // The block's answer buffer holding len bytes of text (cut to XMAC_VALUE_MAX).
 const char *XmacAnswerText(CompBlk *blk, const char *text, size_t len);

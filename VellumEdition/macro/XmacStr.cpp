@@ -222,7 +222,8 @@ const char *Compose(CompBlk *blk, MacroFunc *caller, MacroNode *call, int count)
     XmacArgs<N> a;
     if (!XmacEvalArgs(blk, caller, call, a, 0, count))
         return nullptr;
-    char buf[kBuf];
+    // Composed in place in the answer buffer: no argument's text lives there.
+    char *buf = blk->answer;
     int32_t len = 0;
     for (int i = 0; i < a.count; i++) {
         if (len + a.len[i] > XMAC_VALUE_MAX) {

@@ -211,7 +211,7 @@ struct CompBlk {
     char answer[XMAC_LITERAL_MAX + 1]; // the value a built-in gives, until RESULT takes it
     int32_t answerLen;      // its length, or -1 when the built-in gave another text
     int32_t answerNum;      // its number when answerIsNum
-    int32_t answerIsNum;    // 1: the answer is the decimal text of answerNum
+    int32_t answerIsNum;    // 1: the answer is the number answerNum (answer's text is not written)
     char empty[1];
     // Run bookkeeping.
     int32_t useCount;       // runs now using this block; freed with the last
