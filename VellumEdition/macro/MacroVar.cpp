@@ -18,10 +18,19 @@ void ReportNameTooLong(CompBlk *blk, const char *name)
     }
 }
 
-// Values are mostly short numbers: a plain loop beats a library call for them.
+// Values are mostly short: up to 16 bytes move as two overlapping words,
+// with no loop or library call.
 void CopyShort(char *dst, const char *src, int32_t len)
 {
-    if (len > 32) {
+    if (len >= 8 && len <= 16) {
+        uint64_t head, tail;
+        memcpy(&head, src, 8);
+        memcpy(&tail, src + len - 8, 8);
+        memcpy(dst, &head, 8);
+        memcpy(dst + len - 8, &tail, 8);
+        return;
+    }
+    if (len > 16) {
         memcpy(dst, src, static_cast<size_t>(len));
         return;
     }
@@ -247,8 +256,11 @@ int XmacIntToText(int32_t n, char *buf)
         }
     } kPairs;
     uint32_t u = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    // The number of digits by comparisons, not divisions.
+    static constexpr uint32_t kTens[] = {10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+                                         1000000000u};
     int digits = 1;
-    for (uint32_t rest = u; rest >= 10; rest /= 10)
+    while (digits < 10 && u >= kTens[digits - 1])
         digits++;
     int len = digits + (n < 0 ? 1 : 0);
     char *p = buf + len;

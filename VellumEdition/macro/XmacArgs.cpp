@@ -68,39 +68,48 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
                       int32_t *len, MacroVar **var, XmacArgStore &kept)
 {
     MacroNode *node = call->second;
-    for (int i = 0; node && i < from; i++)
-        node = node->next;
+    if (from > 0)
+        node = XmacArgNode(call, from);
     int i = from;
     for (; node && i < n; node = node->next, i++) {
-        // Only a call, arithmetic or a subscript runs code that could replace the values before it.
-        if (i > 0 && !IsPlain(node) && !KeepEarlier(blk, call, i, text, len, kept))
-            return false;
         const char *t;
         size_t l;
         var[i] = nullptr;
         if (node->kind == NK_LITERAL) {
-            // A literal's text never changes: measured once.
+            // A literal's text never changes: measured once; reading it runs nothing.
             t = node->first ? static_cast<const char *>(node->first) : "";
             if (node->textLen == 0)
                 node->textLen = static_cast<int32_t>(strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1)) + 1;
             l = static_cast<size_t>(node->textLen - 1);
-        } else if (node->kind == NK_VARREF) {
-            auto *d = static_cast<Declarator *>(node->first);
-            MacroVar *v = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);
-            var[i] = v;
-            if (v && v->value && !v->textStale) { // the text and its length as they are kept
-                t = v->value;
-                l = static_cast<size_t>(v->length);
-            } else {
-                t = VarText(v); // also brings the variable's length up to date
-                l = v && v->value ? static_cast<size_t>(v->length) : 0;
+            if (blk->errorCode)
+                return false;
+            if (l <= static_cast<size_t>(XMAC_VALUE_MAX)) {
+                text[i] = t;
+                len[i] = static_cast<int32_t>(l);
+                continue;
             }
         } else {
-            t = XmacEvaluate(blk, func, node);
-            l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
+            // Only a call, arithmetic or a subscript runs code that could replace the values before it.
+            if (i > 0 && !IsPlain(node) && !KeepEarlier(blk, call, i, text, len, kept))
+                return false;
+            if (node->kind == NK_VARREF) {
+                auto *d = static_cast<Declarator *>(node->first);
+                MacroVar *v = d->global && !d->subscript ? d->global : XmacResolveVarRef(blk, func, node);
+                var[i] = v;
+                if (v && v->value && !v->textStale) { // the text and its length as they are kept
+                    t = v->value;
+                    l = static_cast<size_t>(v->length);
+                } else {
+                    t = VarText(v); // also brings the variable's length up to date
+                    l = v && v->value ? static_cast<size_t>(v->length) : 0;
+                }
+            } else {
+                t = XmacEvaluate(blk, func, node);
+                l = strnlen(t, static_cast<size_t>(XMAC_VALUE_MAX) + 1);
+            }
+            if (blk->errorCode)
+                return false;
         }
-        if (blk->errorCode)
-            return false;
         if (l > static_cast<size_t>(XMAC_VALUE_MAX)) {
             // A longer value is cut to what a built-in handles.
             l = XMAC_VALUE_MAX;

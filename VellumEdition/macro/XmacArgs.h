@@ -73,7 +73,7 @@ bool XmacArgCountIs(CompBlk *blk, MacroNode *call, int n, const char *message);
 template <int N>
 bool XmacTakeArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a, const char *countMessage)
 {
-    return XmacArgCountIs(blk, call, N, countMessage) && XmacEvalArgs(blk, func, call, a);
+    return (XmacArgCount(call) == N || XmacArgCountIs(blk, call, N, countMessage)) && XmacEvalArgs(blk, func, call, a);
 }
 // The n-th argument node (0-based), or null.
 MacroNode *XmacArgNode(MacroNode *call, int n);

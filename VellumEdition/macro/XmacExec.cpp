@@ -94,12 +94,10 @@ Val EvalValue(CompBlk *blk, MacroFunc *func, MacroNode *node)
     }
 }
 
-// RESULT takes the value (with its number when known); v then refers to RESULT.
-void SetResult(CompBlk *blk, Val &v)
+// RESULT takes a value that is not RESULT's already; v then refers to RESULT.
+__attribute__((noinline)) void CopyIntoResult(CompBlk *blk, Val &v)
 {
     MacroVar *res = blk->result;
-    if (v.var == res)
-        return;
     if (v.var) {
         VarCopyValue(blk, res, v.var);
     } else if (v.lit) {
@@ -110,6 +108,14 @@ void SetResult(CompBlk *blk, Val &v)
         VarSetValueNum(blk, res, "", 0, NUM_UNKNOWN, 0, 0);
     }
     v = {res, nullptr};
+}
+
+// RESULT takes the value (with its number when known); v then refers to RESULT.
+// Mostly the value is RESULT already (a call's or arithmetic's): nothing to do.
+inline void SetResult(CompBlk *blk, Val &v)
+{
+    if (v.var != blk->result)
+        CopyIntoResult(blk, v);
 }
 
 MacroVar *NthVar(const ListHead *list, int32_t n)

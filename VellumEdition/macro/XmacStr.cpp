@@ -311,7 +311,7 @@ const char *StrFindSubstr(CompBlk *blk, MacroFunc *caller, MacroNode *call)
         return "0";
     const char *src = a.text[0], *find = a.text[1];
     for (int64_t i = start - 1; i + a.len[1] <= a.len[0]; i++)
-        if (src[i] == find[0] && memcmp(src + i, find, static_cast<size_t>(a.len[1])) == 0)
+        if (src[i] == find[0] && (a.len[1] == 1 || memcmp(src + i, find, static_cast<size_t>(a.len[1])) == 0))
             return XmacAnswerInt(blk, static_cast<int32_t>(i + 1));
     return "0";
 }
