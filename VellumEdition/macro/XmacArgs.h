@@ -50,12 +50,38 @@ inline int XmacArgCount(const MacroNode *call)
 {
     return call->argCount; // counted as the arguments were compiled
 }
+// The n-th argument node (0-based), or null.
+MacroNode *XmacArgNode(MacroNode *call, int n);
 // 1 when the argument is a reference to a variable (with or without subscript).
 int XmacArgIsVarRef(const MacroNode *arg);
 // Evaluates arguments from..n-1 of the call (those it has) into the same
 // slots of the arrays; false when an evaluation ended the run.
 bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, int n, const char **text,
                       int32_t *len, MacroVar **var, XmacArgStore &kept);
+// The value of a literal already measured or of a global without subscript
+// whose text is written, as XmacEvalArgsInto takes it: evaluating it runs
+// nothing and it needs no copy. False (nothing taken) for any other argument.
+inline bool XmacTakePlainArg(const MacroNode *node, const char *&text, int32_t &len, MacroVar *&var)
+{
+    if (node->kind == NK_LITERAL) {
+        if (node->textLen <= 0 || node->textLen - 1 > XMAC_VALUE_MAX)
+            return false;
+        text = node->first ? static_cast<const char *>(node->first) : "";
+        len = node->textLen - 1;
+        var = nullptr;
+        return true;
+    }
+    if (node->kind != NK_VARREF)
+        return false;
+    const auto *d = static_cast<const Declarator *>(node->first);
+    MacroVar *v = d->global;
+    if (!v || d->subscript || !v->value || v->textStale || v->length > XMAC_VALUE_MAX)
+        return false;
+    text = v->value;
+    len = v->length;
+    var = v;
+    return true;
+}
 template <int N>
 bool XmacEvalArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a, int from = 0, int n = N)
 {
@@ -63,7 +89,20 @@ bool XmacEvalArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a
         n = N;
     if (a.count < n)
         a.count = n;
-    return XmacEvalArgsInto(blk, func, call, from, n, a.text, a.len, a.var, a.kept);
+    // Plain arguments are taken here; from the first other one on, XmacEvalArgsInto takes them.
+    if (blk->errorCode)
+        return XmacEvalArgsInto(blk, func, call, from, n, a.text, a.len, a.var, a.kept);
+    MacroNode *node = from == 0 ? call->second : XmacArgNode(call, from);
+    int i = from;
+    for (; node && i < n; node = node->next, i++)
+        if (!XmacTakePlainArg(node, a.text[i], a.len[i], a.var[i]))
+            return XmacEvalArgsInto(blk, func, call, i, n, a.text, a.len, a.var, a.kept);
+    for (; i < n; i++) {
+        a.text[i] = "";
+        a.len[i] = 0;
+        a.var[i] = nullptr;
+    }
+    return true;
 }
 // True when the call has exactly n arguments; else reports the built-in's
 // message at the call (ending the run) and gives false.
@@ -75,8 +114,6 @@ bool XmacTakeArgs(CompBlk *blk, MacroFunc *func, MacroNode *call, XmacArgs<N> &a
 {
     return (XmacArgCount(call) == N || XmacArgCountIs(blk, call, N, countMessage)) && XmacEvalArgs(blk, func, call, a);
 }
-// The n-th argument node (0-based), or null.
-MacroNode *XmacArgNode(MacroNode *call, int n);
 
 // The number a built-in reads from a text: leading blanks, an optional sign,
 // decimal digits; 0 when there are none. Values beyond 32 bits are held at
