@@ -222,12 +222,13 @@ bool ArithOperand(CompBlk *blk, MacroNode *node, Val v, int32_t &out)
 {
     if (blk->errorCode)
         return false;
-    SetResult(blk, v);
-    if (ValIsEmpty(v) && !blk->result->value) {
+    SetResult(blk, v); // v is RESULT from here on
+    MacroVar *res = blk->result;
+    if (!res->value && VarIsEmpty(res)) {
         XmacErrorAtNode(blk, node, "RUNTIME: can not do arithmetic on null value");
         return false;
     }
-    out = ValNumber(v);
+    out = VarNumber(res);
     return true;
 }
 
