@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include "macro/MacroVar.h"
 #include "macro/XmacTypes.h"
 
 constexpr int32_t XMAC_VALUE_MAX = XMAC_LITERAL_MAX; // characters of a value a built-in handles
@@ -59,8 +60,9 @@ int XmacArgIsVarRef(const MacroNode *arg);
 bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, int n, const char **text,
                       int32_t *len, MacroVar **var, XmacArgStore &kept);
 // The value of a literal already measured or of a global without subscript
-// whose text is written, as XmacEvalArgsInto takes it: evaluating it runs
-// nothing and it needs no copy. False (nothing taken) for any other argument.
+// that holds a value, as XmacEvalArgsInto takes it (a number's text written
+// first): evaluating it runs nothing and it needs no copy. False (nothing
+// taken) for any other argument.
 inline bool XmacTakePlainArg(const MacroNode *node, const char *&text, int32_t &len, MacroVar *&var)
 {
     if (node->kind == NK_LITERAL) {
@@ -75,7 +77,11 @@ inline bool XmacTakePlainArg(const MacroNode *node, const char *&text, int32_t &
         return false;
     const auto *d = static_cast<const Declarator *>(node->first);
     MacroVar *v = d->global;
-    if (!v || d->subscript || !v->value || v->textStale || v->length > XMAC_VALUE_MAX)
+    if (!v || d->subscript || !v->value)
+        return false;
+    if (v->textStale)
+        VarText(v);
+    if (v->length > XMAC_VALUE_MAX)
         return false;
     text = v->value;
     len = v->length;
