@@ -257,11 +257,16 @@ int XmacIntToText(int32_t n, char *buf)
     } kPairs;
     uint32_t u = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
     // The number of digits by comparisons, not divisions.
-    static constexpr uint32_t kTens[] = {10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                         1000000000u};
-    int digits = 1;
-    while (digits < 10 && u >= kTens[digits - 1])
-        digits++;
+    int digits = u < 10u           ? 1
+                 : u < 100u        ? 2
+                 : u < 1000u       ? 3
+                 : u < 10000u      ? 4
+                 : u < 100000u     ? 5
+                 : u < 1000000u    ? 6
+                 : u < 10000000u   ? 7
+                 : u < 100000000u  ? 8
+                 : u < 1000000000u ? 9
+                                   : 10;
     int len = digits + (n < 0 ? 1 : 0);
     char *p = buf + len;
     *p = 0;

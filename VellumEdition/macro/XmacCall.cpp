@@ -171,7 +171,8 @@ MacroVar *FreshCopy(CompBlk *blk, MacroVar *v)
 
 } // namespace
 
-int32_t XmacBuiltinId(const char *name)
+// Looked up once per call node: kept out of line, so the call path stays small.
+__attribute__((noinline)) int32_t XmacBuiltinId(const char *name)
 {
     for (const MacroBuiltin *row = MacroBuiltinTable; row->name; row++)
         if (strcmp(row->name, name) == 0)

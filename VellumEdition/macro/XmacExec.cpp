@@ -710,7 +710,7 @@ MacroVar *XmacResolveVarRef(CompBlk *blk, MacroFunc *func, MacroNode *ref)
 
 void XmacExecAssign(CompBlk *blk, MacroFunc *func, MacroNode *node)
 {
-    if (AssignShape(node) == SHAPE_ARITH_ASSIGN && TryArithAssign(blk, func, node))
+    if (node->shape != SHAPE_GENERAL && AssignShape(node) == SHAPE_ARITH_ASSIGN && TryArithAssign(blk, func, node))
         return;
     MacroVar *target = ResolveRef(blk, func, static_cast<MacroNode *>(node->first));
     if (!target) {
