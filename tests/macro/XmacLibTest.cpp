@@ -105,6 +105,11 @@ const LibCase kStringCases[] = {
      {{"RESULT", "before"}}},
     {"STRCOMPOSE joins and skips empty arguments", "char *a;\nint i = 7;\n",
      "a = STRCOMPOSE(\"abc\", \"\", i, \"-\", \"z\");\n", {{"a", "abc7-z"}}},
+    {"number answers and a global's number are read as their texts",
+     "char *a;\nchar *b;\nint i = 41;\nchar *c;\n",
+     "a = STRLEN(\"abcd\");\ni = i + 1;\nb = STRCOMPOSE(STRFINDSUBSTR(\"xyz\", \"z\", 1), \"-\", i, a);\n"
+     "c = STRGETSUBSTR(\"abcdef\", \"0000000002\", STRLEN(\"ab\"));\n",
+     {{"a", "4"}, {"b", "3-424"}, {"c", "bc"}, {"RESULT", "bc"}}},
     {"STRCOMPOSE with one argument", "char *a;\n", "a = STRCOMPOSE(\"x\");\n", {},
      "(4,5) RUNTIME: two or more parameters required, P1=string, P2=string [, P3...]"},
     {"STRCOMPOSE stops before the argument that would overflow", "char *a;\nchar *b;\nint n;\n",
