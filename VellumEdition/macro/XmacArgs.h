@@ -66,8 +66,8 @@ bool XmacEvalArgsInto(CompBlk *blk, MacroFunc *func, MacroNode *call, int from, 
 inline bool XmacTakePlainArg(const MacroNode *node, const char *&text, int32_t &len, MacroVar *&var)
 {
     if (node->kind == NK_LITERAL) {
-        if (node->textLen <= 0 || node->textLen - 1 > XMAC_VALUE_MAX)
-            return false;
+        if (static_cast<uint32_t>(node->textLen - 1) > static_cast<uint32_t>(XMAC_VALUE_MAX))
+            return false; // not measured yet (0), or too long
         text = node->first ? static_cast<const char *>(node->first) : "";
         len = node->textLen - 1;
         var = nullptr;

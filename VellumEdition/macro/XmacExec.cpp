@@ -400,6 +400,13 @@ int CompareInPlace(CompBlk *blk, MacroNode *cmp, const Val &left, MacroVar *left
                    MacroVar *rightVar)
 {
     int32_t type = DeclaredCompareType(leftVar, rightVar);
+    if (type < 0 && left.var && left.var->numState == NUM_KNOWN && left.var->intForm && right.lit) {
+        // A number (a built-in's, say) against a literal: as numbers when the
+        // literal is an integer, which is what the choice below comes to.
+        int32_t r = LiteralNumber(right.lit, LiteralText(right.lit));
+        if (right.lit->intForm)
+            return Relation(cmp->kind, left.var->num < r ? -1 : left.var->num > r ? 1 : 0);
+    }
     if (type < 0)
         type = ValIsBoolText(left)                                             ? VT_BOOL
                : ValIsIntForm(left) && (ValIsEmpty(right) || ValIsIntForm(right)) ? VT_INT
