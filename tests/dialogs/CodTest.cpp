@@ -20,21 +20,11 @@
 #include "platform/PlatFileDlg.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
+#include "DlgShowFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BuildDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 // The PF-key bar's calls, logged in line with the chooser's answer.
 void HidePf(SessionRec *) { PlatTestLog("pf", "hide", ""); }
@@ -48,9 +38,7 @@ protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("CodTestMain", QuietMainProc, 2);
-        mainWnd = PlatCreateWindow("CodTestMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
+        mainWnd = DlgShowMakeMainWnd(sess, "CodTestMain");
         Profile("TXT", "Recfm=VARIABLE\nMaxRecLen=255\n");
         Profile("DEFAULT", "Recfm=VARIABLE\nMaxRecLen=255\n");
         VarStorePut(sess, "ZFILTERS.1", "All files *.*");
@@ -294,7 +282,7 @@ TEST_F(CodTest, TheFolderChooserTakesAFolderOrNothing)
 
 TEST_F(CodTest, PicturesOfBothChoosers)
 {
-    const std::string dir = BuildDir() + "/test-artifacts/dialogs";
+    const std::string dir = DlgShowBuildDir() + "/test-artifacts/dialogs";
     fs::create_directories(dir);
     WriteFile(Data("a.txt"), "a\n");
     WriteFile(Data("b.c"), "b\n");

@@ -19,35 +19,19 @@
 #include "platform/PlatDialog.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWinImpl.h"
+#include "DlgShowFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BuildDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 class ObjDlgTest : public TaskFixture {
 protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("ObjDlgMain", QuietMainProc, 2);
-        mainWnd = PlatCreateWindow("ObjDlgMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
-        fs::create_directories(instDir + "/Dialogs");
-        for (const auto &e : fs::directory_iterator(BuildDir() + "/Dialogs"))
-            fs::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
-        VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+        mainWnd = DlgShowMakeMainWnd(sess, "ObjDlgMain");
+        DlgShowInstallDialogs(sess, instDir);
         one = tmpDir + "/one";
         two = tmpDir + "/two";
         fs::create_directories(one);
@@ -76,7 +60,7 @@ protected:
             DlgDef *def = ShownDef();
             if (!def || !def->window)
                 return;
-            std::string dir = BuildDir() + "/test-artifacts/dialogs";
+            std::string dir = DlgShowBuildDir() + "/test-artifacts/dialogs";
             fs::create_directories(dir);
             saved = PlatDialogSavePng(def->window, (dir + "/" + picture + ".png").c_str());
             PlatSendMessage(def->window, WM_CLOSE, 0, 0);

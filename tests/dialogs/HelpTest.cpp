@@ -27,41 +27,25 @@
 #include "platform/OS.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
+#include "DlgShowFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BuildDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    return build ? build : fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-intptr_t QuietMainProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    return PlatDefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 class HelpTest : public TaskFixture {
 protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        PlatRegisterClass("HelpTestMain", QuietMainProc, 2);
-        mainWnd = PlatCreateWindow("HelpTestMain", "main", 0, 0, 0, 800, 600, nullptr, 0);
-        SessSetMainWnd(sess, mainWnd);
+        mainWnd = DlgShowMakeMainWnd(sess, "HelpTestMain");
         Profile("TXT", "Recfm=VARIABLE\nMaxRecLen=255\n");
         helpDir = tmpDir + "/help";
         fs::create_directories(helpDir);
-        for (const auto &e : fs::directory_iterator(BuildDir() + "/help"))
+        for (const auto &e : fs::directory_iterator(DlgShowBuildDir() + "/help"))
             fs::copy_file(e.path(), helpDir + "/" + e.path().filename().string());
         VarStorePut(sess, "ZPATH.HELP", helpDir.c_str());
-        fs::create_directories(instDir + "/Dialogs");
-        for (const auto &e : fs::directory_iterator(BuildDir() + "/Dialogs"))
-            fs::copy_file(e.path(), instDir + "/Dialogs/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
-        VarStorePut(sess, "ZPATH.DIALOGS", (instDir + "/Dialogs").c_str());
+        DlgShowInstallDialogs(sess, instDir);
         ASSERT_EQ(OS_instance_program(program, sizeof program), 0);
         FakeProgram(); // no test leaves a real instance behind unless it starts one on purpose
         PlatTestAnswersClear();
@@ -259,7 +243,7 @@ TEST_F(HelpTest, EveryCommandWordHasItsTopicLine)
         const char *file;
     } groups[] = {{EpcmdTable, "PcmdEdit.help"}, {GpcmdTable, "PcmdGen.help"}, {FlistCmdTable, "PcmdFlist.help"}};
     for (const auto &g : groups) {
-        const std::string text = ReadFile(BuildDir() + "/help/" + g.file);
+        const std::string text = ReadFile(DlgShowBuildDir() + "/help/" + g.file);
         ASSERT_FALSE(text.empty()) << g.file;
         for (const CmdTableRow *row = g.table; row->name[0]; row++)
             EXPECT_TRUE(HasTopicLine(text, row->name)) << g.file << " has no topic line for " << row->name;
@@ -274,7 +258,7 @@ TEST_F(HelpTest, TheInstalledFolderHoldsEveryFileHelpOpensByName)
                              "PcmdEdit.help", "PcmdGen.help", "PcmdFlist.help", "LcmdEdit.help", "LcmdFlist.help",
                              "general.help", "dlg_fileprof.help", "dlg_printstyle.help", "dlg_editoptions.help",
                              "filelist_lym.help"})
-        EXPECT_TRUE(fs::exists(BuildDir() + "/help/" + name)) << name;
+        EXPECT_TRUE(fs::exists(DlgShowBuildDir() + "/help/" + name)) << name;
 }
 
 // ---- context help ----
