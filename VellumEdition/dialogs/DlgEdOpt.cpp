@@ -4,7 +4,6 @@
 #include "dialogs/DlgEdOpt.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -174,16 +173,10 @@ void DlgEdOptGenApplyChanged(SessionRec *sess, PropSheet *sheet)
 {
     char list[PROPSHEET_LIST_BUF];
     PropSheetChangedList(sess, sheet, list, sizeof list);
-    for (const char *p = list; *p;) {
-        if (*p < '0' || *p > '9') {
-            ++p;
-            continue;
-        }
-        char *end = nullptr;
-        const long n = std::strtol(p, &end, 10);
-        p = end;
+    const char *cursor = list;
+    while (const int32_t n = PropSheetNextChanged(&cursor)) {
         char item[PROPSHEET_ITEM_BUF];
-        PropSheetGetItem(sess, sheet, item, sizeof item, static_cast<int32_t>(n));
+        PropSheetGetItem(sess, sheet, item, sizeof item, n);
         if (item[0] && DlgEdOptGenApply(sess, item) != 0)
             return;
     }

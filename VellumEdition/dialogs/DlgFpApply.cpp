@@ -33,14 +33,8 @@ Applied ApplyChanges(SessionRec *sess, PropSheet *sheet, FileProf *prof, bool in
     Applied r;
     char list[PROPSHEET_LIST_BUF] = "";
     PropSheetChangedList(sess, sheet, list, sizeof list);
-    for (const char *p = list; *p && !r.error;) {
-        if (*p < '0' || *p > '9') {
-            ++p;
-            continue;
-        }
-        int32_t n = 0;
-        while (*p >= '0' && *p <= '9')
-            n = n * 10 + (*p++ - '0');
+    const char *cursor = list;
+    for (int32_t n; !r.error && (n = PropSheetNextChanged(&cursor)) != 0;) {
         if (inUse) {
             SessMsgf(sess, "DLGFILEPROF45", "File Profile '%s' can not be modified while in use.", prof->Name);
             r.refused = true;

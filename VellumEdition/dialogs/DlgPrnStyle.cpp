@@ -232,16 +232,10 @@ int PrnStyleApplyChanged(SessionRec *sess, PropSheet *sheet, PrnStyleRec *rec)
     char list[PROPSHEET_LIST_BUF];
     PropSheetChangedList(sess, sheet, list, sizeof list);
     int applied = 0;
-    for (const char *p = list; *p;) {
-        if (*p < '0' || *p > '9') {
-            ++p;
-            continue;
-        }
-        char *end = nullptr;
-        const long n = std::strtol(p, &end, 10);
-        p = end;
+    const char *cursor = list;
+    while (const int32_t n = PropSheetNextChanged(&cursor)) {
         char item[PROPSHEET_ITEM_BUF];
-        PropSheetGetItem(sess, sheet, item, sizeof item, static_cast<int32_t>(n));
+        PropSheetGetItem(sess, sheet, item, sizeof item, n);
         if (!item[0])
             continue;
         if (PrnStyleSetProperty(rec, item) != 0)

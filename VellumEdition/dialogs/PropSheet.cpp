@@ -373,6 +373,18 @@ void PropSheetChangedList(SessionRec *, PropSheet *sheet, char *buffer, size_t s
         CopyField(buffer, size, list);
 }
 
+int32_t PropSheetNextChanged(const char **cursor)
+{
+    const char *p = *cursor;
+    while (*p && (*p < '0' || *p > '9'))
+        ++p;
+    int32_t n = 0;
+    while (*p >= '0' && *p <= '9')
+        n = n * 10 + (*p++ - '0');
+    *cursor = p;
+    return n;
+}
+
 void PropSheetGetItem(SessionRec *, PropSheet *sheet, char *buffer, size_t size, int32_t n)
 {
     std::string item;

@@ -8,10 +8,12 @@
 //   if (PropSheetRun(sess, ps) == 1) {                 // OK
 //       char list[PROPSHEET_LIST_BUF];
 //       PropSheetChangedList(sess, ps, list, sizeof list);   // "2 5 " = properties 2 and 5 changed
-//       for each number n in list:
+//       const char *cursor = list;
+//       while (int32_t n = PropSheetNextChanged(&cursor)) {
 //           char item[PROPSHEET_ITEM_BUF];
 //           PropSheetGetItem(sess, ps, item, sizeof item, n); // "MaxRecLen=80"
 //           ... store the setting ...
+//       }
 //   }
 //   SessPopActivity(sess);   // the "PROPSHEET" dialog activity is on top in every case
 //   PropSheetFree(sess, ps);
@@ -92,6 +94,10 @@ int PropSheetRun(SessionRec *sess, PropSheet *sheet);
 // "%d " for every changed property (1-based position) in sheet order, e.g. "2 5 ";
 // "" when none changed. Cut to size - 1 characters.
 void PropSheetChangedList(SessionRec *sess, PropSheet *sheet, char *buffer, size_t size);
+
+// The next property number of a changed list, advancing *cursor past it; 0 at
+// the list's end (numbers start at 1).
+int32_t PropSheetNextChanged(const char **cursor);
 
 // "name=value" of the n-th property (from 1), or "" when there is none.
 void PropSheetGetItem(SessionRec *sess, PropSheet *sheet, char *buffer, size_t size, int32_t n);
