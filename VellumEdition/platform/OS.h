@@ -247,23 +247,20 @@ int OS_read_close(int fd);
 // What one pass over a file's bytes found (OS_file_scan).
 struct OsFileScan {
     int32_t found;        // 1 when the needle occurs in the bytes
-    int32_t hasTab;       // 1 when a tab byte (9) occurs before the needle or the end
-    int64_t longestLine;  // longest run of bytes without an LF before the needle or the end
+    int32_t hasTab;       // 1 when a tab byte (9) ended the scan
+    int64_t longestLine;  // above the stop's line limit when a long line ended the scan, else 0
 };
-// Reads the file once, start to end or up to the first occurrence of the
-// needle (len bytes, len above 0). foldCase 1 compares the ASCII letters
-// A-Z and a-z without regard to case; every other byte must be equal.
-// 0, or -1 (no message) when the file cannot be opened or read.
-int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, OsFileScan *out);
-
 // What else ends a scan early, for a caller to whom a tab or a long line
 // answers its question as surely as the needle does.
 struct OsFileScanStop {
     int32_t atTab;       // 1: a tab byte (9) ends the scan
     int64_t lineLimit;   // a run of more than this many bytes without an LF ends the scan; below 0: none does
 };
-// The same scan, ending at the first needle, tab or long line that stop asks
-// for, whichever it meets first. Each field reports only what is in the file:
+// Reads the file once, start to end or up to the first needle (len bytes, len
+// above 0), tab or long line that stop asks for, whichever it meets first.
+// foldCase 1 compares the ASCII letters A-Z and a-z without regard to case;
+// every other byte must be equal. 0, or -1 (no message) when the file cannot
+// be opened or read. Each field reports only what is in the file:
 // found 1 for the needle, hasTab 1 for a tab (only with stop.atTab), and
 // longestLine 0, or above stop.lineLimit for a line longer than it. Once one is
 // set, the others may miss what lies after it. Lines within the limit are not

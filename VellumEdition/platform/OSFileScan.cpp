@@ -206,29 +206,10 @@ bool HasLongRun(const unsigned char *bytes, size_t n, int64_t limit, int64_t *ru
     return false;
 }
 
-// Updates the scan's longest LF-free run with bytes [0, n) of a block; *run
-// carries the run open at the end of the block over to the next one.
-void MeasureLines(const unsigned char *bytes, size_t n, int64_t *run, OsFileScan *out)
-{
-    const unsigned char *p = bytes, *end = bytes + n;
-    while (p < end) {
-        const void *lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        const unsigned char *stop = lf ? static_cast<const unsigned char *>(lf) : end;
-        *run += stop - p;
-        if (*run > out->longestLine)
-            out->longestLine = *run;
-        if (!lf)
-            break;
-        *run = 0;
-        p = stop + 1;
-    }
-}
-
 // How a scan looks at tabs and lines besides the needle.
 struct Mode {
     bool stopAtTab = false;
     int64_t lineLimit = -1;  // stop above this; below 0: no stop at lines
-    bool measureAll = false; // report every tab and the exact longest line, stopping only at the needle
 };
 
 int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out)
@@ -270,13 +251,8 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
             break;
         }
         unsigned char *fresh = buf.get() + kept;
-        if (mode.measureAll) {
-            if (!out->hasTab && std::memchr(fresh, '\t', n))
-                out->hasTab = 1;
-            MeasureLines(fresh, n, &run, out);
-        } else if (mode.lineLimit >= 0 && HasLongRun(fresh, n, mode.lineLimit, &run, &out->longestLine)) {
+        if (mode.lineLimit >= 0 && HasLongRun(fresh, n, mode.lineLimit, &run, &out->longestLine))
             break;
-        }
         if (last)
             break;
         kept = have - positions;
@@ -287,16 +263,6 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
 }
 
 } // namespace
-
-int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, OsFileScan *out)
-{
-    *out = OsFileScan{};
-    if (!path || !needle || len == 0)
-        return -1;
-    Mode mode;
-    mode.measureAll = true;
-    return ScanFile(path, MakeKey(needle, len, foldCase != 0), mode, out);
-}
 
 int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase, const OsFileScanStop &stop,
                  OsFileScan *out)

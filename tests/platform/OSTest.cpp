@@ -658,24 +658,28 @@ TEST_F(OSTest, FileScanFindsTheNeedleAcrossBlocksWithOrWithoutCase)
     bytes += "NeEdLe\n";
     std::string file = WriteFile(dir + "/scan.txt", bytes);
     OsFileScan scan{};
-    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 1, &scan), 0);
+    const OsFileScanStop none{0, -1};
+    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 1, none, &scan), 0);
     EXPECT_EQ(scan.found, 1);
-    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 0, &scan), 0);
+    // The whole file is one line of 65,539 bytes: a limit one below stops at it.
+    ASSERT_EQ(OS_file_scan(file.c_str(), "needle", 6, 0, OsFileScanStop{0, 65536 - 3 + 6 - 1}, &scan), 0);
     EXPECT_EQ(scan.found, 0);
     EXPECT_EQ(scan.longestLine, 65536 - 3 + 6);
-    ASSERT_EQ(OS_file_scan(file.c_str(), "NeEdLe", 6, 0, &scan), 0);
+    ASSERT_EQ(OS_file_scan(file.c_str(), "NeEdLe", 6, 0, none, &scan), 0);
     EXPECT_EQ(scan.found, 1);
     // Only A-Z fold: '@' and '`' stay apart, and so do bytes above 0x7F.
     std::string other = WriteFile(dir + "/other.txt", "ab\n@\t\xC1\n");
-    ASSERT_EQ(OS_file_scan(other.c_str(), "`", 1, 1, &scan), 0);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "`", 1, 1, OsFileScanStop{1, -1}, &scan), 0);
     EXPECT_EQ(scan.found, 0);
     EXPECT_EQ(scan.hasTab, 1);
-    EXPECT_EQ(scan.longestLine, 3);
-    ASSERT_EQ(OS_file_scan(other.c_str(), "\xE1", 1, 1, &scan), 0);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "`", 1, 1, OsFileScanStop{0, 2}, &scan), 0);
     EXPECT_EQ(scan.found, 0);
-    ASSERT_EQ(OS_file_scan(other.c_str(), "AB", 2, 1, &scan), 0);
+    EXPECT_EQ(scan.longestLine, 3);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "\xE1", 1, 1, none, &scan), 0);
+    EXPECT_EQ(scan.found, 0);
+    ASSERT_EQ(OS_file_scan(other.c_str(), "AB", 2, 1, none, &scan), 0);
     EXPECT_EQ(scan.found, 1);
-    EXPECT_EQ(OS_file_scan((dir + "/missing").c_str(), "a", 1, 1, &scan), -1);
+    EXPECT_EQ(OS_file_scan((dir + "/missing").c_str(), "a", 1, 1, none, &scan), -1);
 }
 
 // Background faulting: the range reads as zeros (what was written before
