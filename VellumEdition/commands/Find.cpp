@@ -9,6 +9,7 @@
 #include "commands/FindPriv.h"
 #include "core/CmdHist.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -29,9 +30,9 @@ bool IsPunct(unsigned char c)
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 
-// Hot loops walk the line list directly: LineRec begins with its ListNode.
-inline LineRec *NextLine(const LineRec *l) { return reinterpret_cast<LineRec *>(l->links.next); }
-inline LineRec *PrevLine(const LineRec *l) { return reinterpret_cast<LineRec *>(l->links.prev); }
+// Hot loops follow the links inline; a packed record becomes a line on the way.
+inline LineRec *NextLine(const LineRec *l) { return LineNextOf(l); }
+inline LineRec *PrevLine(const LineRec *l) { return LinePrevOf(l); }
 
 // The search state of one FindSearch call.
 struct Pass {

@@ -10,6 +10,7 @@
 #include "commands/FindPriv.h"
 #include "core/Charset.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -336,7 +337,7 @@ template <typename Fn> void ForFastLines(FastLine &f, LineRec *start, Fn fn)
 {
     FindParms *fp = f.fp;
     bool endLabel = fp->lblEnd[0] != '\0';
-    for (LineRec *l = start; l; l = reinterpret_cast<LineRec *>(l->links.next)) {
+    for (LineRec *l = start; l; l = LineNextOf(l)) {
         bool shown = IsShown(l);
         bool passes = fp->filter == FIND_X_ONLY ? !shown : fp->filter == FIND_NX_ONLY ? shown : true;
         if (l->type == LINE_TEXT && passes && l->length >= fp->colStart) {

@@ -10,6 +10,7 @@
 
 #include "commands/FindPriv.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/IntText.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -27,8 +28,8 @@ bool IsHexRow(const LineRec *line)
 bool IsShown(const LineRec *line) { return (line->flags & LF_VISIBLE) != 0; }
 bool IsText(const LineRec *line) { return line->type == LINE_TEXT; }
 bool IsMarker(const LineRec *line) { return line && line->type == LINE_EXCLUDED; }
-// Whole-file walks follow the links directly: LineRec begins with its ListNode.
-inline LineRec *NextLine(const LineRec *l) { return reinterpret_cast<LineRec *>(l->links.next); }
+// Whole-file walks follow the links inline; a packed record becomes a line on the way.
+inline LineRec *NextLine(const LineRec *l) { return LineNextOf(l); }
 
 // The hex rows that follow a data line in hex view (types 6, 7, 8 in order).
 template <typename Fn> void ForHexRows(TaskRec *task, LineRec *line, Fn fn)

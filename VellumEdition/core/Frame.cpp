@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskHooks.h"
@@ -358,7 +359,9 @@ void CacheRefill(TaskRec *task)
     c.total = 0;
     for (const ListNode *n = task->lines.first; n; n = n->next) {
         const LineRec *l = reinterpret_cast<const LineRec *>(n);
-        if ((l->flags & LF_VISIBLE) && !(hidesMarkers && l->type == LINE_EXCLUDED))
+        if (LineIsPacked(l))
+            c.total += LinePackCount(l); // loaded records nobody reached: all shown
+        else if ((l->flags & LF_VISIBLE) && !(hidesMarkers && l->type == LINE_EXCLUDED))
             c.total++;
     }
     c.listGen = task->lines.gen;
@@ -368,6 +371,25 @@ void CacheRefill(TaskRec *task)
     c.anchor = nullptr;
     c.anchorNumber = 0;
     c.valid = 1;
+}
+
+// The number of a shown line counted from the top; packed runs count whole,
+// as they hold no line that could be the one sought.
+int32_t ShownNumberFromTop(const TaskRec *task, const LineRec *line)
+{
+    int32_t number = 0;
+    for (const ListNode *n = task->lines.first; n; n = n->next) {
+        const LineRec *l = reinterpret_cast<const LineRec *>(n);
+        if (LineIsPacked(l)) {
+            number += LinePackCount(l);
+            continue;
+        }
+        if (LineIsVisible(l))
+            number++;
+        if (l == line)
+            break;
+    }
+    return number;
 }
 
 } // namespace
@@ -392,12 +414,7 @@ int32_t TaskShownLineNumber(TaskRec *task, LineRec *line, int32_t *total)
     else if (last && LineIsVisible(last) && WalkTo(last, line, false, kNear, &delta))
         number = c.total + delta;
     else
-        for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
-            if (LineIsVisible(l))
-                number++;
-            if (l == line)
-                break;
-        }
+        number = ShownNumberFromTop(task, line);
     c.anchor = line;
     c.anchorNumber = number;
     return number;

@@ -22,6 +22,7 @@ enum LineType : uint8_t {
     LINE_NOTE = 10,
     LINE_TABS = 11,
     LINE_TEXT = 12,
+    LINE_PACKED = 13,  // a run of loaded records not yet made lines (core/LinePack.h); never handed out
 };
 
 // What few lines have: colour attributes, the display copy of EBCDIC text, a

@@ -70,5 +70,13 @@ template <class Rec> Rec *ListNextAs(const Rec *rec) {
 template <class Rec> Rec *ListPrevAs(const Rec *rec) {
     return reinterpret_cast<Rec *>(ListPrev(reinterpret_cast<const ListNode *>(rec)));
 }
+// The lines of a task may stand packed in runs (core/LinePack.h): on lines
+// these four make the packed record they reach a line first, so they are
+// defined there, and every walk of a line list goes through them.
+struct LineRec;
+template <> LineRec *ListFirstAs<LineRec>(const ListHead *list);
+template <> LineRec *ListLastAs<LineRec>(const ListHead *list);
+template <> LineRec *ListNextAs<LineRec>(const LineRec *rec);
+template <> LineRec *ListPrevAs<LineRec>(const LineRec *rec);
 template <class Rec> ListNode *AsListNode(Rec *rec) { return reinterpret_cast<ListNode *>(rec); }
 template <class Rec> SListNode *AsSListNode(Rec *rec) { return reinterpret_cast<SListNode *>(rec); }

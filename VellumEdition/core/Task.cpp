@@ -29,7 +29,7 @@ void TaskSetFileState(TaskRec *task, FileState *fs) { task->fileState = fs; }
 
 LineRec *TaskGetFirstLine(const TaskRec *task) { return ListFirstAs<LineRec>(&task->lines); }
 LineRec *TaskGetLastLine(const TaskRec *task) { return ListLastAs<LineRec>(&task->lines); }
-int32_t TaskGetLineCount(const TaskRec *task) { return task->lines.count; }
+int32_t TaskGetLineCount(const TaskRec *task) { return task->lines.count + task->packedExtra; }
 
 const char *TaskGetPath(const TaskRec *task) { return task->path; }
 const char *TaskGetDir(const TaskRec *task) { return task->dir; }
@@ -411,7 +411,9 @@ char *TaskAllocFileText(TaskRec *task, int32_t size)
 
 void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines)
 {
-    ArenaReserve(task->lineArena, bytes + lines * int64_t(sizeof(LineRec)));
+    // Records that stay where they were read are packed as they load, a few
+    // bytes each; their line records come later, when something reaches them.
+    ArenaReserve(task->lineArena, bytes + lines * 3);
 }
 
 void TaskEndFileTextReserve(TaskRec *task) { ArenaReserveEnd(task->lineArena); }
@@ -533,6 +535,8 @@ void TaskFree(TaskRec *task)
     FreeLineCmds(task);
     FreeWorkRecs(task);
     task->lines = ListHead{};
+    task->packTail = nullptr;
+    task->packedExtra = 0;
     ArenaRelease(task->lineArena);
     MemPoolDelete(task->linePool);
     task->lineArena = nullptr;

@@ -22,7 +22,9 @@ struct ShownLineCache {
 // line pointer is null or a line of this task that is still allocated.
 struct TaskRec {
     ListNode links;
-    ListHead lines;        // display order, top of data first
+    ListHead lines;        // display order, top of data first; may hold packed runs (core/LinePack.h)
+    LineRec *packTail;     // the run the loader last began, or null
+    int32_t packedExtra;   // records packed in runs beyond one per run: lines = lines.count + packedExtra
     ListHead workRecs;
     ListHead lineCmds;     // PendingLineCmd
     SList undo;            // UndoEntry, newest first

@@ -9,6 +9,7 @@
 #include "core/Charset.h"
 #include "core/IntText.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Mem.h"
 #include "core/Path.h"
 #include "core/Sess.h"
@@ -196,18 +197,14 @@ bool AddLineOrStop(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad) {
 
 // Appends the TEXT line of a record that lies whole in the read block, as
 // AppendTextLine would make it but pointing at the bytes where they were
-// read; the block is then kept. Stops loading when memory ran out.
+// read, packed until something reaches it; the block is then kept. Stops
+// loading when memory ran out.
 bool AddSharedLineOrStop(TaskRec *task, FileState *fs, uint8_t *bytes, int32_t len, bool ebcdic) {
-    LineRec *line = LineNewShared(task, reinterpret_cast<char *>(bytes), len);
-    if (!line) {
+    if (LinePackAppend(task, reinterpret_cast<char *>(bytes), len, fs->recordsRead, ebcdic) != 0) {
         StopLoading(task, fs);
         return false;
     }
     fs->blockKept = 1;
-    LineSetType(line, LINE_TEXT);
-    if (ebcdic) LineSetEbcdic(line, 1);
-    LineSetRecNum(line, fs->recordsRead);
-    ListAppend(TaskGetLineList(task), AsListNode(line));
     return true;
 }
 
@@ -505,12 +502,12 @@ int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) 
     if (plain && v.stripped) len = StripTrailing(v.record, len, v.ch.blank);
     if (!plain || len > v.prof->MaxRecLen) {
         if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
-    } else if (v.inBlock && len > 0) {
+    } else if (v.inBlock) {
         // The byte after the text (its line end, a stripped blank, or one
         // already taken again from the read-ahead) is read: it becomes a NUL,
         // so the text reads as a C string, as most texts in buffers of their
-        // own (zero-filled, rounded up) do.
-        v.inBlock[len] = 0;
+        // own (zero-filled, rounded up) do. An empty record has no text.
+        if (len > 0) v.inBlock[len] = 0;
         AddSharedLineOrStop(task, fs, v.inBlock, len, v.ebcdic);
     } else if (LineRec *line = LineNew(task, reinterpret_cast<const char *>(v.record), len)) {
         LineSetType(line, LINE_TEXT);
@@ -636,6 +633,7 @@ void FinishLoading(TaskRec *task, FileState *fs) {
         StopLoading(task, fs);
     }
     FileClose(task);
+    LinePackEnd(task);
     AppendBottomLine(task);
     CheckSequenceNumbers(task);
     ReportSpecialTreatment(task);

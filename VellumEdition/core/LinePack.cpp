@@ -1,0 +1,231 @@
+// Packed runs of loaded records, and the walks of line lists that unpack them.
+#include "core/LinePack.h"
+
+#include <algorithm>
+#include <cstring>
+#include "core/Arena.h"
+#include "core/List.h"
+#include "core/Task.h"
+#include "core/TaskRec.h"
+
+namespace {
+
+// A run: records lying one after the other in one read block, each known by
+// where its text ends. Record i (head <= i < used) begins where record i - 1
+// ends plus the gap between them (its line end, the same throughout a run);
+// the record at head begins at `start`. Offsets fit 16 bits because a block
+// holds at most TASK_FILE_TEXT_MAX bytes.
+struct LinePack {
+    LineRec node;      // the run's place in the task's lines: type LINE_PACKED, nothing else set
+    TaskRec *task;
+    char *base;        // the block the records lie in
+    uint16_t *ends;    // per record, the offset just past its text; cap entries
+    int32_t firstRec;  // record number of the record at head
+    uint16_t head;     // first record still packed
+    uint16_t used;     // records appended and not taken from the end
+    uint16_t cap;
+    uint16_t start;    // offset of the text of the record at head
+    uint8_t gap;       // valid once gapKnown
+    uint8_t gapKnown;
+    uint8_t ebcdic;
+};
+
+// Runs grow their offsets from a few to a recycled arena piece's worth.
+constexpr uint16_t FIRST_CAP = 16;
+constexpr uint16_t MAX_CAP = 512;
+constexpr int32_t MAX_OFFSET = 0xFFFF;
+
+LinePack *PackOf(LineRec *node) { return reinterpret_cast<LinePack *>(node); }
+const LinePack *PackOf(const LineRec *node) { return reinterpret_cast<const LinePack *>(node); }
+
+int32_t Packed(const LinePack *p) { return p->used - p->head; }
+
+int32_t StartOf(const LinePack *p, int32_t i) { return i == p->head ? p->start : p->ends[i - 1] + p->gap; }
+
+// Unpacking moves no line among the shown lines, so the list's generation,
+// which tells the shown-line cache that lines came or went, stays.
+void LinkBefore(ListHead *lines, LineRec *before, LineRec *line)
+{
+    uint32_t gen = lines->gen;
+    if (before)
+        ListInsertBefore(lines, AsListNode(before), AsListNode(line));
+    else
+        ListAppend(lines, AsListNode(line));
+    lines->gen = gen;
+}
+
+void FreeRun(TaskRec *task, LinePack *p)
+{
+    uint32_t gen = task->lines.gen;
+    ListRemove(&task->lines, AsListNode(&p->node));
+    task->lines.gen = gen;
+    if (task->packTail == &p->node)
+        task->packTail = nullptr;
+    ArenaFree(task->lineArena, p->ends, p->cap * int32_t(sizeof(uint16_t)));
+    ArenaFree(task->lineArena, p, int32_t(sizeof(LinePack)));
+}
+
+// The line of record i: the text line the loader makes of a record that
+// stays where it was read.
+LineRec *MakeLine(LinePack *p, int32_t i)
+{
+    int32_t start = StartOf(p, i);
+    LineRec *line = LineNewShared(p->task, p->base + start, p->ends[i] - start);
+    if (!line) {
+        TaskSetSaveable(p->task, 0);
+        return nullptr;
+    }
+    LineSetType(line, LINE_TEXT);
+    if (p->ebcdic)
+        LineSetEbcdic(line, 1);
+    LineSetRecNum(line, p->firstRec + (i - p->head));
+    return line;
+}
+
+// One record fewer in the run: the count moves from the run to the list, and
+// an emptied run goes.
+void Dropped(LinePack *p)
+{
+    if (Packed(p) > 0)
+        p->task->packedExtra--;
+    else
+        FreeRun(p->task, p);
+}
+
+// Whether the record can join the run: the run ends the list, has room, and
+// the record is the next one, lying after the run's last record in its block.
+bool Joins(const LinePack *p, const char *text, int32_t len, int32_t recNum, int ebcdic)
+{
+    if (p->task->lines.last != &p->node.links || p->used == MAX_CAP || Packed(p) < 1)
+        return false;
+    if (recNum != p->firstRec + Packed(p) || (ebcdic != 0) != (p->ebcdic != 0))
+        return false;
+    uintptr_t at = reinterpret_cast<uintptr_t>(text), base = reinterpret_cast<uintptr_t>(p->base);
+    if (at < base || at - base + uintptr_t(len) > uintptr_t(MAX_OFFSET))
+        return false;
+    int32_t gap = int32_t(at - base) - p->ends[p->used - 1];
+    return gap >= 0 && gap <= 255 && (!p->gapKnown || gap == p->gap);
+}
+
+bool Grow(TaskRec *task, LinePack *p)
+{
+    uint16_t cap = uint16_t(p->cap * 2);
+    auto *ends = static_cast<uint16_t *>(ArenaAlloc(task->lineArena, cap * int32_t(sizeof(uint16_t))));
+    if (!ends)
+        return false;
+    std::memcpy(ends, p->ends, p->used * sizeof(uint16_t));
+    ArenaFree(task->lineArena, p->ends, p->cap * int32_t(sizeof(uint16_t)));
+    p->ends = ends;
+    p->cap = cap;
+    return true;
+}
+
+int Join(TaskRec *task, LinePack *p, char *text, int32_t len)
+{
+    if (p->used == p->cap && !Grow(task, p))
+        return -1;
+    int32_t at = int32_t(text - p->base);
+    if (!p->gapKnown) {
+        p->gap = uint8_t(at - p->ends[p->used - 1]);
+        p->gapKnown = 1;
+    }
+    p->ends[p->used++] = uint16_t(at + len);
+    task->packedExtra++;
+    return 0;
+}
+
+int Begin(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
+{
+    auto *p = static_cast<LinePack *>(ArenaAlloc(task->lineArena, int32_t(sizeof(LinePack))));
+    if (!p)
+        return -1;
+    p->ends = static_cast<uint16_t *>(ArenaAlloc(task->lineArena, FIRST_CAP * int32_t(sizeof(uint16_t))));
+    if (!p->ends) {
+        ArenaFree(task->lineArena, p, int32_t(sizeof(LinePack)));
+        return -1;
+    }
+    p->node.type = LINE_PACKED;
+    p->task = task;
+    p->base = text;
+    p->cap = FIRST_CAP;
+    p->ends[0] = uint16_t(len);
+    p->used = 1;
+    p->firstRec = recNum;
+    p->ebcdic = ebcdic ? 1 : 0;
+    ListAppend(&task->lines, AsListNode(&p->node));
+    task->packTail = &p->node;
+    return 0;
+}
+
+} // namespace
+
+int LinePackAppend(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
+{
+    if (len < 0 || len > MAX_REC_LEN || !text)
+        return -1;
+    if (task->packTail && Joins(PackOf(task->packTail), text, len, recNum, ebcdic))
+        return Join(task, PackOf(task->packTail), text, len);
+    LinePackEnd(task);
+    return Begin(task, text, len, recNum, ebcdic);
+}
+
+void LinePackEnd(TaskRec *task)
+{
+    if (task->packTail && LinePackCount(task->packTail) == 1)
+        LinePackTakeFirst(task->packTail);
+    task->packTail = nullptr;
+}
+
+LineRec *LinePackTakeFirst(LineRec *run)
+{
+    LinePack *p = PackOf(run);
+    LineRec *line = MakeLine(p, p->head);
+    if (!line)
+        return nullptr;
+    LinkBefore(&p->task->lines, run, line);
+    int32_t end = p->ends[p->head];
+    p->head++;
+    p->firstRec++;
+    if (Packed(p) > 0)
+        p->start = uint16_t(end + p->gap);
+    Dropped(p);
+    return line;
+}
+
+LineRec *LinePackTakeLast(LineRec *run)
+{
+    LinePack *p = PackOf(run);
+    LineRec *line = MakeLine(p, p->used - 1);
+    if (!line)
+        return nullptr;
+    LinkBefore(&p->task->lines, reinterpret_cast<LineRec *>(run->links.next), line);
+    p->used--;
+    Dropped(p);
+    return line;
+}
+
+int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
+
+int32_t LinePackMaxLength(const LineRec *run)
+{
+    const LinePack *p = PackOf(run);
+    int32_t most = 0;
+    for (int32_t i = p->head; i < p->used; i++)
+        most = std::max(most, p->ends[i] - StartOf(p, i));
+    return most;
+}
+
+template <> LineRec *ListFirstAs<LineRec>(const ListHead *list)
+{
+    auto *first = list ? reinterpret_cast<LineRec *>(list->first) : nullptr;
+    return first && LineIsPacked(first) ? LinePackTakeFirst(first) : first;
+}
+
+template <> LineRec *ListLastAs<LineRec>(const ListHead *list)
+{
+    auto *last = list ? reinterpret_cast<LineRec *>(list->last) : nullptr;
+    return last && LineIsPacked(last) ? LinePackTakeLast(last) : last;
+}
+
+template <> LineRec *ListNextAs<LineRec>(const LineRec *rec) { return rec ? LineNextOf(rec) : nullptr; }
+template <> LineRec *ListPrevAs<LineRec>(const LineRec *rec) { return rec ? LinePrevOf(rec) : nullptr; }

@@ -1,0 +1,56 @@
+// Packed lines: records of a loaded file kept as places in the block they
+// were read into, without a line record each, until something reaches them.
+//
+// A large file holds a million records, and most of them are never looked
+// at one by one: a line record for each would cost more memory than the
+// file's own bytes allow. The loader therefore appends the records that lie
+// whole in a read block to a packed run, one node in the task's line list that
+// stands for many lines. Walking the list (ListNextAs, ListPrevAs, ListFirstAs
+// and ListLastAs on LineRec, or LineNextOf and LinePrevOf) makes the packed
+// record it reaches a line of its own before handing it out, exactly the line
+// the loader would have made. No caller ever sees a run: every line pointer
+// handed out is an ordinary line that stays where it is.
+#pragma once
+
+#include <cstdint>
+#include "core/Line.h"
+
+struct TaskRec;
+
+// Appends a record of len bytes (0 for an empty one) that lies whole in a
+// block from TaskAllocFileText at the end of the task's lines, as the text
+// line LineNewShared would make of it with the record number and EBCDIC
+// flag given. It joins the run at the end of the list when it follows that
+// run's last record in the same block. 0, or -1 when memory ran out.
+int LinePackAppend(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic);
+// Loading adds no more records for now: a run left holding a single record
+// becomes that record's line (a run costs more than one line).
+void LinePackEnd(TaskRec *task);
+
+// A run's first (last) packed record made a line, linked just before (after)
+// the run; an emptied run leaves the list. Null when no memory was left for
+// the line: the task then refuses to be saved, as its walks may have ended
+// short.
+LineRec *LinePackTakeFirst(LineRec *run);
+LineRec *LinePackTakeLast(LineRec *run);
+// Records still packed in a run.
+int32_t LinePackCount(const LineRec *run);
+// The longest record still packed in a run, in bytes.
+int32_t LinePackMaxLength(const LineRec *run);
+
+inline bool LineIsPacked(const LineRec *node) { return node->type == LINE_PACKED; }
+
+// The line after (before) the line in its list, a packed record made a line
+// first; null at the end. What ListNextAs (ListPrevAs) does on lines, inline
+// for the long walks of the search commands.
+inline LineRec *LineNextOf(const LineRec *line)
+{
+    LineRec *next = reinterpret_cast<LineRec *>(line->links.next);
+    return next && LineIsPacked(next) ? LinePackTakeFirst(next) : next;
+}
+
+inline LineRec *LinePrevOf(const LineRec *line)
+{
+    LineRec *prev = reinterpret_cast<LineRec *>(line->links.prev);
+    return prev && LineIsPacked(prev) ? LinePackTakeLast(prev) : prev;
+}
