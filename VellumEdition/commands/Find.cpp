@@ -32,7 +32,6 @@ bool IsPunct(unsigned char c)
 
 // Hot loops follow the links inline; a packed record becomes a line on the way.
 inline LineRec *NextLine(const LineRec *l) { return LineNextOf(l); }
-inline LineRec *PrevLine(const LineRec *l) { return LinePrevOf(l); }
 
 // The search state of one FindSearch call.
 struct Pass {
@@ -43,6 +42,7 @@ struct Pass {
     bool backward;    // positions within a line, right to left
     bool forwardLines;
     bool eolOnly;     // EOL without padding: the range follows the line's end
+    bool skipRuns;    // runs of packed records that cannot hold a hit are passed over whole
 };
 
 bool IsWordChar(const Pass &p, unsigned char c) { return c != static_cast<unsigned char>(p.blank) && !IsPunct(c); }
@@ -167,6 +167,41 @@ int32_t SearchLine(Pass &p, LineRec *line, int32_t start)
     return hit;
 }
 
+// Whether no line of a run of packed records can hold a hit: packed lines are
+// shown, and a hit needs the string's bytes in a line's text, all of which lie
+// in the run's bytes.
+bool RunCannotHit(const Pass &p, const LineRec *run)
+{
+    if (p.fp->filter == FIND_X_ONLY)
+        return true;
+    int32_t n = 0;
+    const char *t = LinePackBytes(run, &n);
+    int32_t last = n - p.fp->len1 + 1;
+    for (int32_t col = 1; col <= last; col++) {
+        col = NextCandidate(p, t, col, last);
+        if (!col)
+            return true;
+        if (BytesMatch(p, t + col - 1))
+            return false;
+    }
+    return true;
+}
+
+// The line after (before) a line in the search's direction; runs of packed
+// records that cannot hold a hit are passed over without making their lines.
+LineRec *Step(const Pass &p, const LineRec *line)
+{
+    for (;;) {
+        const ListNode *link = p.forwardLines ? line->links.next : line->links.prev;
+        auto *next = reinterpret_cast<LineRec *>(const_cast<ListNode *>(link));
+        if (!next || !LineIsPacked(next))
+            return next;
+        if (!p.skipRuns || !RunCannotHit(p, next))
+            return p.forwardLines ? LinePackTakeFirst(next) : LinePackTakeLast(next);
+        line = next;
+    }
+}
+
 bool LineQualifies(const Pass &p, const LineRec *line)
 {
     if (line->type != LINE_TEXT)
@@ -261,14 +296,16 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
     if (!fp || fp->error || fp->len1 <= 0)
         return;
     Pass p{task, fp, TaskBlankChar(task), pad != 0, fp->occurrence == FIND_PREV,
-           fp->occurrence == FIND_NEXT || fp->occurrence == FIND_ALL, false};
+           fp->occurrence == FIND_NEXT || fp->occurrence == FIND_ALL, false, false};
     p.eolOnly = fp->match == FIND_EOL && !p.pad;
     bool labels = fp->lblStart[0] != '\0';
+    p.skipRuns = !fp->picture1 && !p.pad && !labels && fp->match != FIND_DUPLINES;
     int32_t countdown = kEscPollLines;
     for (LineRec *l = line; l;) {
         // The next line's text is fetched while this one is searched.
-        if (LineRec *ahead = p.forwardLines ? NextLine(l) : PrevLine(l))
-            __builtin_prefetch(ahead->text);
+        LineRec *next = Step(p, l);
+        if (next)
+            __builtin_prefetch(next->text);
         if (LineQualifies(p, l)) {
             int32_t col = SearchLine(p, l, column);
             if (col) {
@@ -287,7 +324,7 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
         }
         if (--countdown == 0 && EscPressed(task, fp, &countdown))
             return;
-        l = p.forwardLines ? NextLine(l) : PrevLine(l);
+        l = next;
         if (l)
             column = p.forwardLines ? 1 : std::min<int32_t>(l->length, fp->colEnd - fp->len1 + 1);
     }

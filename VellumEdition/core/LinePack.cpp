@@ -1,7 +1,6 @@
 // Packed runs of loaded records, and the walks of line lists that unpack them.
 #include "core/LinePack.h"
 
-#include <algorithm>
 #include <cstring>
 #include "core/Arena.h"
 #include "core/List.h"
@@ -72,7 +71,8 @@ LineRec *MakeLine(LinePack *p, int32_t i)
     int32_t start = StartOf(p, i);
     LineRec *line = LineNewShared(p->task, p->base + start, p->ends[i] - start);
     if (!line) {
-        TaskSetSaveable(p->task, 0);
+        p->task->linesLost = 1;
+        p->task->saveable = 0;
         return nullptr;
     }
     LineSetType(line, LINE_TEXT);
@@ -206,13 +206,11 @@ LineRec *LinePackTakeLast(LineRec *run)
 
 int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
 
-int32_t LinePackMaxLength(const LineRec *run)
+const char *LinePackBytes(const LineRec *run, int32_t *n)
 {
     const LinePack *p = PackOf(run);
-    int32_t most = 0;
-    for (int32_t i = p->head; i < p->used; i++)
-        most = std::max(most, p->ends[i] - StartOf(p, i));
-    return most;
+    *n = Packed(p) > 0 ? p->ends[p->used - 1] - p->start : 0;
+    return p->base + p->start;
 }
 
 template <> LineRec *ListFirstAs<LineRec>(const ListHead *list)

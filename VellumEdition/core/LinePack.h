@@ -35,8 +35,10 @@ LineRec *LinePackTakeFirst(LineRec *run);
 LineRec *LinePackTakeLast(LineRec *run);
 // Records still packed in a run.
 int32_t LinePackCount(const LineRec *run);
-// The longest record still packed in a run, in bytes.
-int32_t LinePackMaxLength(const LineRec *run);
+// The bytes from the text of a run's first packed record to the end of its
+// last one's, the line ends between them included: every packed text lies
+// within them. *n receives their number.
+const char *LinePackBytes(const LineRec *run, int32_t *n);
 
 inline bool LineIsPacked(const LineRec *node) { return node->type == LINE_PACKED; }
 

@@ -149,6 +149,7 @@ int TaskIsModified(const TaskRec *task) { return task->modified; }
 void TaskSetModified(TaskRec *task, int on) { task->modified = on; }
 int TaskIsSaveable(const TaskRec *task) { return task->saveable; }
 void TaskSetSaveable(TaskRec *task, int on) { task->saveable = on; }
+int TaskLostLines(const TaskRec *task) { return task->linesLost; }
 int TaskIsQuietSave(const TaskRec *task) { return task->quietSave; }
 void TaskSetQuietSave(TaskRec *task, int on) { task->quietSave = on; }
 int TaskIsWriteLock(const TaskRec *task) { return task->writeLock; }

@@ -131,6 +131,9 @@ int TaskIsModified(const TaskRec *task);
 void TaskSetModified(TaskRec *task, int on);
 int TaskIsSaveable(const TaskRec *task);
 void TaskSetSaveable(TaskRec *task, int on);
+// 1 once a packed record could not be made a line (no memory left): a walk of
+// the lines ended short there, so the lines must not be written as the file.
+int TaskLostLines(const TaskRec *task);
 int TaskIsQuietSave(const TaskRec *task);
 void TaskSetQuietSave(TaskRec *task, int on);
 int TaskIsWriteLock(const TaskRec *task);

@@ -25,6 +25,7 @@ struct TaskRec {
     ListHead lines;        // display order, top of data first; may hold packed runs (core/LinePack.h)
     LineRec *packTail;     // the run the loader last began, or null
     int32_t packedExtra;   // records packed in runs beyond one per run: lines = lines.count + packedExtra
+    int32_t linesLost;     // a packed record could not be made a line (TaskLostLines)
     ListHead workRecs;
     ListHead lineCmds;     // PendingLineCmd
     SList undo;            // UndoEntry, newest first

@@ -301,7 +301,7 @@ WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
         }
         if (!ShapeLine(task, l) || WriteLine(task, out, l) != 0) return RECORDS_FAILED;
     }
-    if (!Flush(out)) return RECORDS_FAILED;
+    if (TaskLostLines(task) || !Flush(out)) return RECORDS_FAILED;
     const FileProf *prof = TaskGetProfile(task);
     if (FileProfGetRecfm(prof) == 'V' && prof && prof->BOOLeofwrite) {
         const uint8_t eof = EOF_BYTE;
@@ -411,7 +411,7 @@ int FileWriteLinesTo(TaskRec *task, const char *path, LineRec *first, LineRec *l
         }
         if (l == last) break;
     }
-    if (!Flush(&out)) {
+    if (TaskLostLines(task) || !Flush(&out)) {
         OS_replace_abort(out.rep);
         return -1;
     }

@@ -132,6 +132,45 @@ TEST_F(FindCommandMore, ChangeAllIsOneUndoStep)
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"ab ab", "cd", "ab"}));
 }
 
+// A file of several read blocks keeps its records packed while FIND passes
+// over them: each hit is found in its place, forward, from the bottom and in
+// any case, and the records passed over are not made lines.
+TEST_F(FindCommandMore, FindPassesOverPackedRecordsWithoutMakingTheirLines)
+{
+    constexpr int kRecords = 5000; // about 130,000 bytes: three read blocks
+    std::string text;
+    for (int i = 1; i <= kRecords; ++i)
+        text += "record " + std::to_string(i) + (i == 4000 ? " Quokka" : "") + " filler\n";
+    TaskRec *task = Open(kVProfile, text);
+    ASSERT_NE(task, nullptr);
+    int32_t nodes = TaskGetLineList(task)->count;
+    EXPECT_LT(nodes, 100) << "records are packed as they load";
+    struct Step {
+        const char *command;
+        int32_t recNum; // 0: not found
+        int32_t col;
+    };
+    const Step steps[] = {
+        {"FIND QUOKKA", 4000, 13},
+        {"FIND C'quokka' FIRST", 0, 0},
+        {"FIND 'record 5000' LAST", 5000, 1},
+        {"FIND 'record 2 ' FIRST", 2, 1},
+        {"FIND 'record 4000 filler' LAST", 0, 0},
+        {"FIND x'6B6B61' FIRST", 4000, 16},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.command);
+        Run(task, s.command);
+        LineRec *hit = TaskGetLastFoundLine(task);
+        EXPECT_EQ(hit ? LineGetRecNum(hit) : 0, s.recNum);
+        EXPECT_EQ(TaskGetLastHitCol(task), s.col);
+        EXPECT_EQ(TaskGetLineCount(task), kRecords + 2);
+    }
+    // Runs hold up to 512 records: those of the hits and the screens around them.
+    EXPECT_LT(TaskGetLineList(task)->count, nodes + 4 * 600);
+    EXPECT_EQ(Saved(task), text);
+}
+
 TEST_F(FindCommandMore, RchangeAfterChangeAllChangesTheNextOnly)
 {
     TaskRec *task = Open(kVProfile, "a a a\n");

@@ -12,6 +12,7 @@
 #include "Unprivileged.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
+#include "core/TaskLine.h"
 #include "files/FileSave.h"
 
 namespace {
@@ -306,6 +307,28 @@ TEST_F(FileLoad, VirtualLoadReadsBatchesOf200) {
     EXPECT_EQ(FileLoadBatch(task), 0);
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(ReadFile(path), text);
+}
+
+// Records are packed as they load and become lines where something reaches
+// them. The last line of a batch, reached and deleted before the next batch,
+// stays deleted: the records that follow do not join the run it came from.
+TEST_F(FileLoad, BatchesGoOnAfterTheLastLoadedLineIsDeleted) {
+    Profile("T", V_BASE);
+    std::string text, kept;
+    for (int i = 1; i <= 1000; ++i) {
+        text += std::to_string(i) + "\n";
+        if (i != 200) kept += std::to_string(i) + "\n";
+    }
+    std::string path = WriteFile(Data("batches.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    LineRec *last = TaskGetLastLine(task);
+    ASSERT_EQ(LineGetRecNum(last), 200);
+    EXPECT_EQ(TaskDeleteLine(task, last, 1, 1, 0), 1);
+    FileLoadRest(task);
+    EXPECT_EQ(TaskGetLineCount(task), 999 + 2);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), kept);
 }
 
 // A file large enough that loading its rest reserves memory ahead (faulted
