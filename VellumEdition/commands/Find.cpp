@@ -43,6 +43,10 @@ struct Pass {
     bool forwardLines;
     bool eolOnly;     // EOL without padding: the range follows the line's end
     bool skipRuns;    // runs of packed records that cannot hold a hit are passed over whole
+    // The run last looked at and where in its bytes a hit may begin: until the
+    // walk passes that place, the run need not be looked at again.
+    const LineRec *run;
+    const char *runCandidate;
 };
 
 bool IsWordChar(const Pass &p, unsigned char c) { return c != static_cast<unsigned char>(p.blank) && !IsPunct(c); }
@@ -170,26 +174,31 @@ int32_t SearchLine(Pass &p, LineRec *line, int32_t start)
 // Whether no line of a run of packed records can hold a hit: packed lines are
 // shown, and a hit needs the string's bytes in a line's text, all of which lie
 // in the run's bytes.
-bool RunCannotHit(const Pass &p, const LineRec *run)
+bool RunCannotHit(Pass &p, const LineRec *run)
 {
     if (p.fp->filter == FIND_X_ONLY)
         return true;
     int32_t n = 0;
     const char *t = LinePackBytes(run, &n);
+    if (run == p.run && t <= p.runCandidate && p.runCandidate < t + n)
+        return false;
     int32_t last = n - p.fp->len1 + 1;
     for (int32_t col = 1; col <= last; col++) {
         col = NextCandidate(p, t, col, last);
         if (!col)
             return true;
-        if (BytesMatch(p, t + col - 1))
+        if (BytesMatch(p, t + col - 1)) {
+            p.run = run;
+            p.runCandidate = t + col - 1;
             return false;
+        }
     }
     return true;
 }
 
 // The line after (before) a line in the search's direction; runs of packed
 // records that cannot hold a hit are passed over without making their lines.
-LineRec *Step(const Pass &p, const LineRec *line)
+LineRec *Step(Pass &p, const LineRec *line)
 {
     for (;;) {
         const ListNode *link = p.forwardLines ? line->links.next : line->links.prev;
@@ -296,7 +305,7 @@ void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int3
     if (!fp || fp->error || fp->len1 <= 0)
         return;
     Pass p{task, fp, TaskBlankChar(task), pad != 0, fp->occurrence == FIND_PREV,
-           fp->occurrence == FIND_NEXT || fp->occurrence == FIND_ALL, false, false};
+           fp->occurrence == FIND_NEXT || fp->occurrence == FIND_ALL, false, false, nullptr, nullptr};
     p.eolOnly = fp->match == FIND_EOL && !p.pad;
     bool labels = fp->lblStart[0] != '\0';
     p.skipRuns = !fp->picture1 && !p.pad && !labels && fp->match != FIND_DUPLINES;

@@ -29,6 +29,11 @@ struct LinePack {
     uint8_t ebcdic;
 };
 
+// A walk that has made this many packed records lines is likely to go on
+// through the file: the memory for the lines of the rest is then mapped and
+// faulted in ahead, on other cores (ArenaReserve), as a load does for its text.
+constexpr int32_t LONG_WALK = 65536;
+
 // Runs grow their offsets from a few to a recycled arena piece's worth.
 constexpr uint16_t FIRST_CAP = 16;
 constexpr uint16_t MAX_CAP = 512;
@@ -79,6 +84,9 @@ LineRec *MakeLine(LinePack *p, int32_t i)
     if (p->ebcdic)
         LineSetEbcdic(line, 1);
     LineSetRecNum(line, p->firstRec + (i - p->head));
+    TaskRec *task = p->task;
+    if (++task->packTakes % LONG_WALK == 0)
+        ArenaReserve(task->lineArena, int64_t(task->packedExtra) * int64_t(sizeof(LineRec)));
     return line;
 }
 

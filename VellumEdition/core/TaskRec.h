@@ -26,6 +26,7 @@ struct TaskRec {
     LineRec *packTail;     // the run the loader last began, or null
     int32_t packedExtra;   // records packed in runs beyond one per run: lines = lines.count + packedExtra
     int32_t linesLost;     // a packed record could not be made a line (TaskLostLines)
+    int32_t packTakes;     // packed records made lines so far: long walks ready memory ahead
     ListHead workRecs;
     ListHead lineCmds;     // PendingLineCmd
     SList undo;            // UndoEntry, newest first
