@@ -553,9 +553,13 @@ LineRec *LineFindLabel(TaskRec *task, const char *label)
         return nullptr;
     if (label[1] == 'Z')
         return ReservedLabelLine(task, label);
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-        if (LineLabelEquals(l, label))
+    // Packed records carry no label: the walk passes their runs without
+    // making them lines.
+    for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
+        LineRec *l = reinterpret_cast<LineRec *>(n);
+        if (l->type != LINE_PACKED && LineLabelEquals(l, label))
             return l;
+    }
     return nullptr;
 }
 

@@ -62,6 +62,7 @@ void TaskSetFileState(TaskRec *task, FileState *fs);
 // Lines (top and bottom of data included).
 LineRec *TaskGetFirstLine(const TaskRec *task);
 LineRec *TaskGetLastLine(const TaskRec *task);
+// Every line of the task, records still packed in runs included.
 int32_t TaskGetLineCount(const TaskRec *task);
 
 const char *TaskGetPath(const TaskRec *task);
