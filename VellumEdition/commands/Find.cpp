@@ -201,8 +201,7 @@ bool RunCannotHit(Pass &p, const LineRec *run)
 LineRec *Step(Pass &p, const LineRec *line)
 {
     for (;;) {
-        const ListNode *link = p.forwardLines ? line->links.next : line->links.prev;
-        auto *next = reinterpret_cast<LineRec *>(const_cast<ListNode *>(link));
+        auto *next = reinterpret_cast<LineRec *>(p.forwardLines ? line->links.next : line->links.prev);
         if (!next || !LineIsPacked(next))
             return next;
         if (!p.skipRuns || !RunCannotHit(p, next))

@@ -212,7 +212,29 @@ LineRec *LinePackTakeLast(LineRec *run)
     return line;
 }
 
+LineRec *LinePackTakeAll(LineRec *run)
+{
+    LineRec *first = nullptr;
+    // The last take frees the run: it is not looked at after that.
+    for (int32_t n = LinePackCount(run); n > 0; n--) {
+        LineRec *line = LinePackTakeFirst(run);
+        if (!line)
+            return nullptr;
+        if (!first)
+            first = line;
+    }
+    return first;
+}
+
 int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
+
+const char *LinePackRecord(const LineRec *run, int32_t i, int32_t *len)
+{
+    const LinePack *p = PackOf(run);
+    int32_t start = StartOf(p, p->head + i);
+    *len = p->ends[p->head + i] - start;
+    return p->base + start;
+}
 
 const char *LinePackBytes(const LineRec *run, int32_t *n)
 {

@@ -33,8 +33,13 @@ void LinePackEnd(TaskRec *task);
 // short.
 LineRec *LinePackTakeFirst(LineRec *run);
 LineRec *LinePackTakeLast(LineRec *run);
+// Every record of a run made a line, in place of the run. The first of
+// them, or null when no memory was left (as LinePackTakeFirst).
+LineRec *LinePackTakeAll(LineRec *run);
 // Records still packed in a run.
 int32_t LinePackCount(const LineRec *run);
+// The text of the run's packed record i (0 .. LinePackCount - 1): *len bytes.
+const char *LinePackRecord(const LineRec *run, int32_t i, int32_t *len);
 // The bytes from the text of a run's first packed record to the end of its
 // last one's, the line ends between them included: every packed text lies
 // within them. *n receives their number.

@@ -8,6 +8,7 @@
 
 #include "files/FileHooks.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Options.h"
 #include "core/Path.h"
 #include "core/Sess.h"
@@ -261,15 +262,8 @@ RecordPlan PlanRecords(TaskRec *task) {
     return plan;
 }
 
-// One record as the plan says: trailing blanks stripped from the line, then
-// its bytes and the record end.
-int WritePlannedRecord(const RecordPlan &plan, FileWriter *out, LineRec *line) {
-    const char *text = LineGetText(line);
-    int32_t len = LineGetLength(line);
-    if (plan.strip) {
-        while (len > 0 && text[len - 1] == plan.blank) --len;
-        LineSetLength(line, len);
-    }
+// A record's bytes and the record end.
+int WritePlannedBytes(const RecordPlan &plan, FileWriter *out, const char *text, int32_t len) {
     if (!out->failed && out->cap - out->used >= len + plan.endLen) {
         std::memcpy(out->buf + out->used, text, (size_t)len);
         out->used += len;
@@ -280,19 +274,65 @@ int WritePlannedRecord(const RecordPlan &plan, FileWriter *out, LineRec *line) {
     return plan.endLen ? FileWriteBytes(out, plan.end, plan.endLen) : 0;
 }
 
+// One record as the plan says: trailing blanks stripped from the line, then
+// its bytes and the record end.
+int WritePlannedRecord(const RecordPlan &plan, FileWriter *out, LineRec *line) {
+    const char *text = LineGetText(line);
+    int32_t len = LineGetLength(line);
+    if (plan.strip) {
+        while (len > 0 && text[len - 1] == plan.blank) --len;
+        LineSetLength(line, len);
+    }
+    return WritePlannedBytes(plan, out, text, len);
+}
+
+// Whether the plan writes a packed record as it lies: no padding, and no
+// trailing blank to strip from it.
+bool WrittenAsItLies(const RecordPlan &plan, const char *text, int32_t len) {
+    if (!plan.direct || (plan.pad && len < plan.max)) return false;
+    return !(plan.strip && len > 0 && text[len - 1] == plan.blank);
+}
+
+// Writes the records of a run of packed records straight from their bytes,
+// without making them lines: 0, or -1 when writing failed; 1 when one of them
+// must be shaped (nothing is written then).
+int WritePackedRun(const RecordPlan &plan, FileWriter *out, const LineRec *run) {
+    int32_t n = LinePackCount(run), len = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const char *text = LinePackRecord(run, i, &len);
+        if (!WrittenAsItLies(plan, text, len)) return 1;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const char *text = LinePackRecord(run, i, &len);
+        if (WritePlannedBytes(plan, out, text, len) != 0) return -1;
+    }
+    return 0;
+}
+
 // Writes every TEXT line, then the end-of-file byte. The records are flushed
 // before that byte is added, so a failure of the byte alone is told apart.
 WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
     // The texts need not lie in line order (SORT moves them between lines):
     // the text a few lines ahead is fetched while this one is written.
+    // Runs of packed records are written from their bytes as they come.
     const int kReadAhead = 64;
     const RecordPlan plan = PlanRecords(task);
-    LineRec *ahead = TaskGetFirstLine(task);
-    for (int i = 0; ahead && i < kReadAhead; ++i) ahead = ListNextAs(ahead);
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+    ListNode *ahead = TaskGetLineList(task)->first;
+    for (int i = 0; ahead && i < kReadAhead; ++i) ahead = ahead->next;
+    for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
         if (ahead) {
-            __builtin_prefetch(LineGetText(ahead));
-            ahead = ListNextAs(ahead);
+            if (!LineIsPacked(reinterpret_cast<LineRec *>(ahead)))
+                __builtin_prefetch(LineGetText(reinterpret_cast<LineRec *>(ahead)));
+            ahead = ahead->next;
+        }
+        LineRec *l = reinterpret_cast<LineRec *>(n);
+        if (LineIsPacked(l)) {
+            int rc = WritePackedRun(plan, out, l);
+            if (rc < 0) return RECORDS_FAILED;
+            if (rc == 0) continue;
+            // Records the plan must shape become lines and go the line's way.
+            if (!(l = LinePackTakeAll(l))) return RECORDS_FAILED;
+            n = AsListNode(l);
         }
         if (LineGetType(l) != LINE_TEXT) continue;
         if (plan.direct && !(plan.pad && LineGetLength(l) < plan.max)) {

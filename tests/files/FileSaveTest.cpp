@@ -397,3 +397,36 @@ TEST_F(FileSaveTest, EntabRecord) {
 }
 
 } // namespace
+
+// Records still packed are written straight from where they were read,
+// without being made lines; a run holding a record the profile now wants
+// shaped (here a trailing blank to strip) is made lines and written the
+// line's way, the others stay packed.
+TEST_F(FileSaveTest, PackedRecordsAreWrittenWithoutBecomingLines) {
+    std::string text, saved;
+    constexpr int kRecords = 3000;
+    for (int i = 1; i <= kRecords; ++i) {
+        std::string r = "record " + std::to_string(i) + (i == 2000 ? "  " : "");
+        text += r + "\n";
+        saved += "record " + std::to_string(i) + "\n";
+    }
+    Profile("T", std::string(V_PROF) + "TrailingBlanksOption=KeepBlanks\n");
+    path = WriteFile(Data("packed.txt"), text);
+    TaskRec *task = Open(path, "T");
+    ASSERT_NE(task, nullptr);
+    int32_t nodes = TaskGetLineList(task)->count;
+    ASSERT_LT(nodes, 50);
+    TaskSetModified(task, 1);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(TaskGetLineList(task)->count, nodes);
+
+    std::snprintf(TaskGetProfile(task)->TrailingBlanksOption, sizeof TaskGetProfile(task)->TrailingBlanksOption,
+                  "%s", "StripBlanksOnWrite");
+    TaskSetModified(task, 1);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_GT(TaskGetLineList(task)->count, nodes);
+    EXPECT_LT(TaskGetLineList(task)->count, nodes + 600) << "only the run of record 2000 became lines";
+    EXPECT_EQ(LineGetLength(TextLine(task, 2000)), 11);
+}
