@@ -204,8 +204,11 @@ LineRec *Step(Pass &p, const LineRec *line)
         auto *next = reinterpret_cast<LineRec *>(p.forwardLines ? line->links.next : line->links.prev);
         if (!next || !LineIsPacked(next))
             return next;
-        if (!p.skipRuns || !RunCannotHit(p, next))
+        if (!p.skipRuns)
             return p.forwardLines ? LinePackTakeFirst(next) : LinePackTakeLast(next);
+        if (!RunCannotHit(p, next))
+            // Forward, the records before the first place a hit may begin stay packed behind the walk.
+            return p.forwardLines ? LinePackTakeAt(next, p.runCandidate) : LinePackTakeLast(next);
         line = next;
     }
 }

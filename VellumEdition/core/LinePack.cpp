@@ -1,6 +1,7 @@
 // Packed runs of loaded records, and the walks of line lists that unpack them.
 #include "core/LinePack.h"
 
+#include <algorithm>
 #include <cstring>
 #include "core/Arena.h"
 #include "core/List.h"
@@ -58,6 +59,13 @@ void LinkBefore(ListHead *lines, LineRec *before, LineRec *line)
     lines->gen = gen;
 }
 
+// Returns the memory of a run that is in no list.
+void Discard(Arena *arena, LinePack *p)
+{
+    ArenaFree(arena, p->ends, p->cap * int32_t(sizeof(uint16_t)));
+    ArenaFree(arena, p, int32_t(sizeof(LinePack)));
+}
+
 void FreeRun(TaskRec *task, LinePack *p)
 {
     uint32_t gen = task->lines.gen;
@@ -65,8 +73,7 @@ void FreeRun(TaskRec *task, LinePack *p)
     task->lines.gen = gen;
     if (task->packTail == &p->node)
         task->packTail = nullptr;
-    ArenaFree(task->lineArena, p->ends, p->cap * int32_t(sizeof(uint16_t)));
-    ArenaFree(task->lineArena, p, int32_t(sizeof(LinePack)));
+    Discard(task->lineArena, p);
 }
 
 // The line of record i: the text line the loader makes of a record that
@@ -165,6 +172,36 @@ int Begin(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
     return 0;
 }
 
+// A new run, not yet linked, of the run's records before `to` (the run
+// keeps them until the caller moves its head). It is never appended to, so
+// its offsets get no room to grow. Null when no memory was left.
+LinePack *SplitFront(const LinePack *p, int32_t to)
+{
+    int32_t n = to - p->head;
+    uint16_t cap = uint16_t((n + 3) & ~3);
+    Arena *arena = p->task->lineArena;
+    auto *front = static_cast<LinePack *>(ArenaAlloc(arena, int32_t(sizeof(LinePack))));
+    if (!front)
+        return nullptr;
+    front->ends = static_cast<uint16_t *>(ArenaAlloc(arena, cap * int32_t(sizeof(uint16_t))));
+    if (!front->ends) {
+        ArenaFree(arena, front, int32_t(sizeof(LinePack)));
+        return nullptr;
+    }
+    front->node.type = LINE_PACKED;
+    front->task = p->task;
+    front->base = p->base;
+    front->cap = cap;
+    std::memcpy(front->ends, p->ends + p->head, size_t(n) * sizeof(uint16_t));
+    front->used = uint16_t(n);
+    front->start = p->start;
+    front->firstRec = p->firstRec;
+    front->gap = p->gap;
+    front->gapKnown = p->gapKnown;
+    front->ebcdic = p->ebcdic;
+    return front;
+}
+
 } // namespace
 
 int LinePackAppend(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
@@ -209,6 +246,39 @@ LineRec *LinePackTakeLast(LineRec *run)
     LinkBefore(&p->task->lines, reinterpret_cast<LineRec *>(run->links.next), line);
     p->used--;
     Dropped(p);
+    return line;
+}
+
+LineRec *LinePackTakeAt(LineRec *run, const char *at)
+{
+    LinePack *p = PackOf(run);
+    // The first record whose text ends after the byte: the one holding it or,
+    // for a byte between records, the next.
+    int32_t off = int32_t(at - p->base);
+    int32_t i = int32_t(std::upper_bound(p->ends + p->head, p->ends + p->used, off) - p->ends);
+    if (i <= p->head)
+        return LinePackTakeFirst(run);
+    if (i >= p->used - 1)
+        return LinePackTakeLast(run);
+    // The few records before it move to a run of their own; the run, with
+    // its room, keeps those after it.
+    LinePack *front = SplitFront(p, i);
+    if (!front)
+        return nullptr;
+    LineRec *line = MakeLine(p, i);
+    if (!line) {
+        Discard(p->task->lineArena, front);
+        return nullptr;
+    }
+    ListHead *lines = &p->task->lines;
+    LinkBefore(lines, run, &front->node);
+    LinkBefore(lines, run, line);
+    int32_t end = p->ends[i];
+    p->firstRec += i + 1 - p->head;
+    p->head = uint16_t(i + 1);
+    p->start = uint16_t(end + p->gap);
+    // Three nodes now stand for the run's records: two fewer counted in runs.
+    p->task->packedExtra -= 2;
     return line;
 }
 

@@ -173,6 +173,34 @@ TEST_P(LinePackTest, WalksFromBothEndsMeet)
     ExpectAllLinesInOrder();
 }
 
+// A search that knows where in a run a hit may begin makes only that record
+// a line: those before it go to a run of their own, those after it stay
+// packed in the run.
+TEST_P(LinePackTest, TakingARecordInTheMiddleSplitsTheRun)
+{
+    for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
+        auto *run = reinterpret_cast<LineRec *>(n);
+        if (!LineIsPacked(run) || LinePackCount(run) < 3)
+            continue;
+        int32_t count = LinePackCount(run), lines = TaskGetLineCount(task);
+        int32_t firstLen = 0, secondLen = 0;
+        const char *first = LinePackRecord(run, 0, &firstLen);
+        const char *second = LinePackRecord(run, 1, &secondLen);
+        // The byte after the first record's text (its line end) leads to the second.
+        LineRec *line = LinePackTakeAt(run, first + firstLen);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(TextOf(line), std::string(second, size_t(secondLen)));
+        auto *front = reinterpret_cast<LineRec *>(line->links.prev);
+        ASSERT_TRUE(LineIsPacked(front));
+        EXPECT_EQ(LinePackCount(front), 1);
+        EXPECT_EQ(line->links.next, &run->links);
+        EXPECT_EQ(LinePackCount(run), count - 2);
+        EXPECT_EQ(TaskGetLineCount(task), lines);
+        break;
+    }
+    ExpectAllLinesInOrder();
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, LinePackTest, ::testing::ValuesIn(PackCases()),
                          [](const ::testing::TestParamInfo<PackCase> &info) {
                              std::string name;
