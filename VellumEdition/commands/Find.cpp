@@ -30,9 +30,6 @@ bool IsPunct(unsigned char c)
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 
-// Hot loops follow the links inline; a packed record becomes a line on the way.
-inline LineRec *NextLine(const LineRec *l) { return LineNextOf(l); }
-
 // The search state of one FindSearch call.
 struct Pass {
     TaskRec *task;
@@ -393,8 +390,10 @@ void ClearHitFlags(TaskRec *task)
     if (TaskGetFindHits(task) == 1 && TaskGetFindHitLine(task)) {
         ClearHitFlag(task, TaskGetFindHitLine(task));
     } else if (TaskGetFindHits(task) > 1) {
-        for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l))
-            ClearHitFlag(task, l);
+        // Packed records carry no highlight: their runs are passed over.
+        for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next)
+            if (!LineIsPacked(reinterpret_cast<LineRec *>(n)))
+                ClearHitFlag(task, reinterpret_cast<LineRec *>(n));
     }
     // With a count of 1 and no line, the line was deleted: nothing is left to clear.
     TaskSetFindHits(task, 0);

@@ -171,6 +171,33 @@ TEST_F(FindCommandMore, FindPassesOverPackedRecordsWithoutMakingTheirLines)
     EXPECT_EQ(Saved(task), text);
 }
 
+// CHANGE ALL makes lines of the records it changes only; the highlights it
+// leaves are cleared by the next search without making the others lines.
+TEST_F(FindCommandMore, ChangeAllAndItsHighlightsLeaveOtherRecordsPacked)
+{
+    constexpr int kRecords = 5000;
+    std::string text, changed;
+    for (int i = 1; i <= kRecords; ++i) {
+        std::string r = "record " + std::to_string(i) + " filler";
+        text += r + (i % 1000 == 0 ? " abc" : "") + "\n";
+        changed += r + (i % 1000 == 0 ? " xyz" : "") + "\n";
+    }
+    TaskRec *task = Open(kVProfile, text);
+    ASSERT_NE(task, nullptr);
+    int32_t nodes = TaskGetLineList(task)->count;
+    Run(task, "CHANGE abc xyz ALL");
+    EXPECT_EQ(TaskGetFindStrCount(task), 5);
+    EXPECT_EQ(TaskGetFindHits(task), 5);
+    Run(task, "FIND 'record 1 '");
+    EXPECT_LT(TaskGetLineList(task)->count, nodes + 200);
+    int highlighted = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        highlighted += LineIsFindHit(l);
+    EXPECT_EQ(highlighted, TaskGetFindHits(task));
+    EXPECT_LE(highlighted, 1);
+    EXPECT_EQ(Saved(task), changed);
+}
+
 TEST_F(FindCommandMore, RchangeAfterChangeAllChangesTheNextOnly)
 {
     TaskRec *task = Open(kVProfile, "a a a\n");
