@@ -149,24 +149,35 @@ int Join(TaskRec *task, LinePack *p, char *text, int32_t len)
     return 0;
 }
 
-int Begin(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
+
+// A run not yet linked, for records in the block from base on, with room
+// for cap of them. Null when no memory was left.
+LinePack *NewRun(TaskRec *task, char *base, uint16_t cap, uint8_t ebcdic)
 {
     auto *p = static_cast<LinePack *>(ArenaAlloc(task->lineArena, int32_t(sizeof(LinePack))));
     if (!p)
-        return -1;
-    p->ends = static_cast<uint16_t *>(ArenaAlloc(task->lineArena, FIRST_CAP * int32_t(sizeof(uint16_t))));
+        return nullptr;
+    p->ends = static_cast<uint16_t *>(ArenaAlloc(task->lineArena, cap * int32_t(sizeof(uint16_t))));
     if (!p->ends) {
         ArenaFree(task->lineArena, p, int32_t(sizeof(LinePack)));
-        return -1;
+        return nullptr;
     }
     p->node.type = LINE_PACKED;
     p->task = task;
-    p->base = text;
-    p->cap = FIRST_CAP;
+    p->base = base;
+    p->cap = cap;
+    p->ebcdic = ebcdic;
+    return p;
+}
+
+int Begin(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
+{
+    LinePack *p = NewRun(task, text, FIRST_CAP, ebcdic ? 1 : 0);
+    if (!p)
+        return -1;
     p->ends[0] = uint16_t(len);
     p->used = 1;
     p->firstRec = recNum;
-    p->ebcdic = ebcdic ? 1 : 0;
     ListAppend(&task->lines, AsListNode(&p->node));
     task->packTail = &p->node;
     return 0;
@@ -178,27 +189,15 @@ int Begin(TaskRec *task, char *text, int32_t len, int32_t recNum, int ebcdic)
 LinePack *SplitFront(const LinePack *p, int32_t to)
 {
     int32_t n = to - p->head;
-    uint16_t cap = uint16_t((n + 3) & ~3);
-    Arena *arena = p->task->lineArena;
-    auto *front = static_cast<LinePack *>(ArenaAlloc(arena, int32_t(sizeof(LinePack))));
+    LinePack *front = NewRun(p->task, p->base, uint16_t((n + 3) & ~3), p->ebcdic);
     if (!front)
         return nullptr;
-    front->ends = static_cast<uint16_t *>(ArenaAlloc(arena, cap * int32_t(sizeof(uint16_t))));
-    if (!front->ends) {
-        ArenaFree(arena, front, int32_t(sizeof(LinePack)));
-        return nullptr;
-    }
-    front->node.type = LINE_PACKED;
-    front->task = p->task;
-    front->base = p->base;
-    front->cap = cap;
     std::memcpy(front->ends, p->ends + p->head, size_t(n) * sizeof(uint16_t));
     front->used = uint16_t(n);
     front->start = p->start;
     front->firstRec = p->firstRec;
     front->gap = p->gap;
     front->gapKnown = p->gapKnown;
-    front->ebcdic = p->ebcdic;
     return front;
 }
 
