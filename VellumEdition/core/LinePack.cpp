@@ -146,6 +146,9 @@ int Join(TaskRec *task, LinePack *p, char *text, int32_t len)
     }
     p->ends[p->used++] = uint16_t(at + len);
     task->packedExtra++;
+    // A line more in the task, as an appended line would be: the shown-line
+    // cache must count it.
+    task->lines.gen++;
     return 0;
 }
 

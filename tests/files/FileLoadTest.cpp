@@ -10,6 +10,7 @@
 
 #include "FileLoadTestUtil.h"
 #include "Unprivileged.h"
+#include "core/Frame.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/TaskLine.h"
@@ -329,6 +330,29 @@ TEST_F(FileLoad, BatchesGoOnAfterTheLastLoadedLineIsDeleted) {
     EXPECT_EQ(TaskGetLineCount(task), 999 + 2);
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_EQ(ReadFile(path), kept);
+}
+
+// A batch whose records join the run the last batch began adds shown lines
+// like any other: a total of shown lines known before it is not given after
+// it. The line asked about is hidden, so nothing is made a line on the way.
+TEST_F(FileLoad, ShownLineTotalCountsRecordsABatchJoinsToARun) {
+    Profile("T", V_BASE);
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + "\n";
+    std::string path = WriteFile(Data("joined.txt"), text);
+    VarStorePut(sess, "ZEDITVIRTUALLOAD", "TRUE");
+    TaskRec *task = Open(path, "T");
+    LineRec *hidden = TextLine(task, 1);
+    LineSetVisible(hidden, 0);
+    int32_t total = 0;
+    EXPECT_EQ(TaskShownLineNumber(task, hidden, &total), 0);
+    EXPECT_EQ(total, 200) << "the top of data and 199 records";
+    ASSERT_EQ(FileLoadBatch(task), 1);
+    EXPECT_EQ(TaskShownLineNumber(task, hidden, &total), 0);
+    EXPECT_EQ(total, 400);
+    FileLoadRest(task);
+    EXPECT_EQ(TaskShownLineNumber(task, hidden, &total), 0);
+    EXPECT_EQ(total, 1001) << "the bottom of data too";
 }
 
 // A file large enough that loading its rest reserves memory ahead (faulted
