@@ -152,7 +152,6 @@ int Join(TaskRec *task, LinePack *p, char *text, int32_t len)
     return 0;
 }
 
-
 // A run not yet linked, for records in the block from base on, with room
 // for cap of them. Null when no memory was left.
 LinePack *NewRun(TaskRec *task, char *base, uint16_t cap, uint8_t ebcdic)
