@@ -34,9 +34,9 @@ void LinePackEnd(TaskRec *task);
 LineRec *LinePackTakeFirst(LineRec *run);
 LineRec *LinePackTakeLast(LineRec *run);
 // The packed record holding the byte at `at` (or, when `at` lies between two
-// records, the record after it) made a line. The records before it stay
-// packed in the run, before the line; those after it go on in a new run
-// after the line. Null when no memory was left (as LinePackTakeFirst).
+// records, the record after it) made a line. The records before it go to a
+// new run before the line; those after it stay packed in the run, after the
+// line. Null when no memory was left (as LinePackTakeFirst).
 LineRec *LinePackTakeAt(LineRec *run, const char *at);
 // Every record of a run made a line, in place of the run. The first of
 // them, or null when no memory was left (as LinePackTakeFirst).
