@@ -228,10 +228,7 @@ void DlgDynListOpenOpen(SessionRec *sess)
         CompileRows(sess);
     if (DlgDecimal(Get(sess, "DynListOpen.List.0")) < 1)
         SessMsg(sess, "DLGDYNLIST5", "No Dynamic Lists found, use 'New' button to create.");
-    Put(sess, "DynListOpen.List.Top", "0");
-    Put(sess, "DynListOpen.List.Reply.0", "0");
-    Put(sess, "DynListOpen.Popup.Reply", "");
-    DlgHandle(sess, "DynListOpen", DlgDynListOpenApply);
+    DlgHandleList(sess, "DynListOpen", DlgDynListOpenApply);
 }
 
 void DlgDynListOpenApply(SessionRec *sess)

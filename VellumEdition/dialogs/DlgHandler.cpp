@@ -25,6 +25,15 @@ int DlgHandle(SessionRec *sess, const char *name, DlgApplyFn apply)
     return r;
 }
 
+int DlgHandleList(SessionRec *sess, const char *name, DlgApplyFn apply)
+{
+    const std::string dlg = name;
+    VarStorePut(sess, (dlg + ".List.Top").c_str(), "0");
+    VarStorePut(sess, (dlg + ".List.Reply.0").c_str(), "0");
+    VarStorePut(sess, (dlg + ".Popup.Reply").c_str(), "");
+    return DlgHandle(sess, name, apply);
+}
+
 std::string DlgListChoice(SessionRec *sess, const char *dlg)
 {
     const std::string popup = VarStoreGet(sess, (std::string(dlg) + ".Popup.Reply").c_str());

@@ -14,6 +14,9 @@ using DlgApplyFn = void (*)(SessionRec *sess);
 // Runs the dialog: done runs apply, help posts "HELP", cancelled and failed
 // end the dialog's activity (SessPopActivity). Returns the DlgRun result.
 int DlgHandle(SessionRec *sess, const char *name, DlgApplyFn apply);
+// DlgHandle for a list dialog shown afresh: its list "<name>.List" from the
+// first row, no row selected and no popup choice left from an earlier run.
+int DlgHandleList(SessionRec *sess, const char *name, DlgApplyFn apply);
 
 // "<dlg>.Popup.Reply" when it is not empty, else "<dlg>.BtnPushed".
 std::string DlgListChoice(SessionRec *sess, const char *dlg);

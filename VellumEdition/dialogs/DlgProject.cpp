@@ -132,10 +132,7 @@ void DlgProjOpenOpen(SessionRec *sess)
         SessPopActivity(sess);
         return;
     }
-    Put(sess, "ProjOpen.List.Top", "0");
-    Put(sess, "ProjOpen.List.Reply.0", "0");
-    Put(sess, "ProjOpen.Popup.Reply", "");
-    DlgHandle(sess, "ProjOpen", DlgProjOpenApply);
+    DlgHandleList(sess, "ProjOpen", DlgProjOpenApply);
 }
 
 void DlgProjOpenApply(SessionRec *sess)

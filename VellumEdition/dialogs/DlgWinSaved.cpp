@@ -101,10 +101,7 @@ void DlgWinSavedOpen(SessionRec *sess)
         return;
     }
     DlgPutRows(sess, "WinSaved.List", rows);
-    VarStorePut(sess, "WinSaved.List.Top", "0");
-    VarStorePut(sess, "WinSaved.List.Reply.0", "0");
-    VarStorePut(sess, "WinSaved.Popup.Reply", "");
-    DlgHandle(sess, "WinSaved", DlgWinSavedApply);
+    DlgHandleList(sess, "WinSaved", DlgWinSavedApply);
 }
 
 void DlgWinSavedApply(SessionRec *sess)
