@@ -197,12 +197,12 @@ bool RunCannotHit(Pass &p, const LineRec *run)
 // records that cannot hold a hit are passed over without making their lines.
 LineRec *Step(Pass &p, const LineRec *line)
 {
+    if (!p.skipRuns)
+        return p.forwardLines ? LineNextOf(line) : LinePrevOf(line);
     for (;;) {
         auto *next = reinterpret_cast<LineRec *>(p.forwardLines ? line->links.next : line->links.prev);
         if (!next || !LineIsPacked(next))
             return next;
-        if (!p.skipRuns)
-            return p.forwardLines ? LinePackTakeFirst(next) : LinePackTakeLast(next);
         if (!RunCannotHit(p, next))
             // Forward, the records before the first place a hit may begin stay packed behind the walk.
             return p.forwardLines ? LinePackTakeAt(next, p.runCandidate) : LinePackTakeLast(next);

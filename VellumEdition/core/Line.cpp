@@ -8,6 +8,7 @@
 
 #include "core/Arena.h"
 #include "core/Charset.h"
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskRec.h"
@@ -557,7 +558,7 @@ LineRec *LineFindLabel(TaskRec *task, const char *label)
     // making them lines.
     for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
         LineRec *l = reinterpret_cast<LineRec *>(n);
-        if (l->type != LINE_PACKED && LineLabelEquals(l, label))
+        if (!LineIsPacked(l) && LineLabelEquals(l, label))
             return l;
     }
     return nullptr;
