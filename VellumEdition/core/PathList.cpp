@@ -115,5 +115,5 @@ int FileWriteByPath(SessionRec *sess, const char *listVar, const char *fileName,
     if (folder.empty() || fileName == nullptr || fileName[0] == '\0')
         return -1;
     std::string path = WithSeparator(folder) + fileName;
-    return OS_file_replace(sess, path.c_str(), bytes, count);
+    return OS_file_replace(sess, path.c_str(), bytes, count) == 0 ? 0 : -1;
 }

@@ -236,6 +236,7 @@ void FillStat(const char *path, const struct stat &st, OsFileStat *out)
     out->attrs = AttrsOf(path, st);
     out->device = st.st_dev;
     out->inode = st.st_ino;
+    out->links = static_cast<int64_t>(st.st_nlink);
 }
 
 void CopyOut(const std::string &text, char *out, size_t outSize)
@@ -323,6 +324,21 @@ bool MsgSoundWanted(SessionRec *sess)
     return std::strncmp(sound, "Sound", 5) == 0 && sound[5] >= '1' && sound[5] <= '4';
 }
 
+// Copies the bytes of an open source to an open target through the table of calls.
+int CopyBytesTo(int from, int to)
+{
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        long n = OS_read_full(from, buf.data(), buf.size());
+        if (n < 0)
+            return -1;
+        if (n > 0 && RobustWriteAll(to, buf.data(), static_cast<size_t>(n)) != 0)
+            return -1;
+        if (static_cast<size_t>(n) < buf.size())
+            return 0;
+    }
+}
+
 int CopyBytes(int from, OsReplace *rep)
 {
     std::vector<char> buf(1 << 16);
@@ -343,17 +359,56 @@ int CopyBytes(int from, OsReplace *rep)
 
 struct OsReplace {
     std::string target;    // the file to replace (symbolic links resolved)
-    std::string temp;      // the new file beside it
+    std::string temp;      // the new file beside it; in place: the copy of the old bytes
     int fd;
     bool hadTarget;
     bool noReplace;        // an existing target makes the commit fail
     bool deferSync;        // the caller syncs the whole file system once at the end
+    bool inPlace = false;  // fd is the target itself, emptied (OS_replace_begin_in_place)
     struct stat targetStat;
     off_t written = 0;     // bytes written so far
     off_t handedOver = 0;  // bytes whose writing to the disk has been started
 };
 
 namespace {
+
+// The name of a file beside target, cut so that it stays within the 255
+// bytes a name may have.
+std::string StemOf(const std::string &target)
+{
+    return NameOf(target).substr(0, 200);
+}
+
+// Takes the target's state; false (errno set) when it may not be replaced:
+// only a plain file is ever replaced, not a folder, nor a FIFO, device or
+// socket (renaming over one would put a plain file in its place), nor a
+// read-only file.
+bool TargetReplaceable(OsReplace *rep)
+{
+    rep->hadTarget = ::stat(rep->target.c_str(), &rep->targetStat) == 0;
+    if (rep->hadTarget && (!S_ISREG(rep->targetStat.st_mode) || !OwnerMayWrite(rep->targetStat))) {
+        errno = S_ISDIR(rep->targetStat.st_mode) ? EISDIR : !S_ISREG(rep->targetStat.st_mode) ? EINVAL : EACCES;
+        return false;
+    }
+    return true;
+}
+
+// Creates rep->temp, a new file beside the target named
+// ".NAME<kind><pid>-<n>" with a name no file has yet; its descriptor, or -1.
+int CreateBeside(OsReplace *rep, const char *kind, unsigned int mode)
+{
+    static unsigned serial = 0;
+    std::string folder = FolderOf(rep->target);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        rep->temp = folder + "/." + StemOf(rep->target) + kind + std::to_string(::getpid()) + "-" +
+                    std::to_string(++serial);
+        fd = RobustOpenWrite(rep->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (fd >= 0 || errno != EEXIST)
+            break;
+    }
+    return fd;
+}
 
 OsReplace *ReplaceBegin(const char *path, bool noReplace)
 {
@@ -362,38 +417,106 @@ OsReplace *ReplaceBegin(const char *path, bool noReplace)
         Fail();
         return nullptr;
     }
-    static unsigned serial = 0;
     OsReplace *rep = new OsReplace();
     rep->target = RealTarget(path);
     rep->noReplace = noReplace;
-    rep->hadTarget = ::stat(rep->target.c_str(), &rep->targetStat) == 0;
-    // Only a plain file is ever replaced: not a folder, nor a FIFO, device or
-    // socket (renaming over one would put a plain file in its place), nor a
-    // read-only file.
-    if (rep->hadTarget && (!S_ISREG(rep->targetStat.st_mode) || !OwnerMayWrite(rep->targetStat))) {
-        errno = S_ISDIR(rep->targetStat.st_mode) ? EISDIR : !S_ISREG(rep->targetStat.st_mode) ? EINVAL : EACCES;
-        delete rep;
-        Fail();
-        return nullptr;
-    }
-    std::string folder = FolderOf(rep->target);
-    // Cut so that the temporary name stays within the 255 bytes a name may have.
-    std::string stem = NameOf(rep->target).substr(0, 200);
-    for (int attempt = 0; attempt < 100; attempt++) {
-        rep->temp = folder + "/." + stem + ".lymnew" +
-                    std::to_string(::getpid()) + "-" + std::to_string(++serial);
-        // The new file starts private; commit gives it the old file's permissions.
-        rep->fd = RobustOpenWrite(rep->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL,
-                                  rep->hadTarget ? 0600 : 0666);
-        if (rep->fd >= 0 || errno != EEXIST)
-            break;
-    }
+    // The new file starts private; commit gives it the old file's permissions.
+    rep->fd = TargetReplaceable(rep) ? CreateBeside(rep, ".lymnew", rep->hadTarget ? 0600 : 0666) : -1;
     if (rep->fd < 0) {
         Fail();
         delete rep;
         return nullptr;
     }
     return rep;
+}
+
+// Copies the target's bytes into the new file fd (rep->temp), flushed and
+// closed, and makes its name durable. 0, or -1 with errno.
+int CopyOldBytes(const OsReplace *rep, int fd)
+{
+    int from = RobustOpenRead(rep->target.c_str(), 0);
+    bool ok = from >= 0 && CopyBytesTo(from, fd) == 0 && RobustFsync(fd) == 0;
+    int saved = errno;
+    if (from >= 0)
+        ::close(from);
+    if (g_calls.closeFn(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    errno = saved;
+    if (!ok)
+        return -1;
+    SyncFolder(FolderOf(rep->target));
+    return 0;
+}
+
+// Puts the old bytes back into the target from the copy, with the old
+// modification time, so the file is the one it was before; the copy is then
+// removed. Otherwise the copy stays and end names it. errno as it was.
+void PutOldBytesBack(OsReplace *rep, OsReplaceEnd *end)
+{
+    int saved = g_lastErrno;
+    int to = RobustOpenWrite(rep->target.c_str(), O_WRONLY | O_TRUNC, 0);
+    int from = RobustOpenRead(rep->temp.c_str(), 0);
+    bool ok = to >= 0 && from >= 0 && CopyBytesTo(from, to) == 0;
+    if (from >= 0)
+        ::close(from);
+    if (ok) {
+        struct timespec times[2] = {rep->targetStat.st_atim, rep->targetStat.st_mtim};
+        ::futimens(to, times);
+        ok = RobustFsync(to) == 0;
+    }
+    if (to >= 0 && g_calls.closeFn(to) != 0)
+        ok = false;
+    if (ok) {
+        g_calls.unlinkFn(rep->temp.c_str());
+        end->restored = 1;
+    } else {
+        end->kept = rep->temp;
+    }
+    g_lastErrno = saved;
+}
+
+// Flushes and closes the target written in place and removes the copy; on a
+// failure the old bytes go back in.
+int InPlaceFinish(OsReplace *rep, OsReplaceEnd *end)
+{
+    int fd = rep->fd;
+    rep->fd = -1;
+    int rc = RobustFsync(fd) == 0 ? 0 : Fail();
+    if (g_calls.closeFn(fd) != 0 && rc == 0)
+        rc = Fail();
+    if (rc != 0) {
+        PutOldBytesBack(rep, end);
+        return -1;
+    }
+    g_calls.unlinkFn(rep->temp.c_str());
+    SyncFolder(FolderOf(rep->target));
+    g_lastErrno = 0;
+    return 0;
+}
+
+// A file ".<stem>.lymnew<pid>-<n>" with digits for pid and n: the pid, else 0.
+long LeftoverPid(const char *name, const std::string &prefix)
+{
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        return 0;
+    const char *p = name + prefix.size();
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        pid = pid * 10 + (*p - '0');
+    if (digits == 0 || *p++ != '-' || !(*p >= '0' && *p <= '9'))
+        return 0;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return *p == '\0' && pid <= INT_MAX ? pid : 0;
+}
+
+// True when pid names a running process (one of another user's counts too).
+bool ProcessRuns(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Flushes, closes and moves the new file into place; the new file is gone on failure.
@@ -432,6 +555,40 @@ OsReplace *OS_replace_begin(SessionRec *, const char *path)
     return ReplaceBegin(path, false);
 }
 
+OsReplace *OS_replace_begin_in_place(SessionRec *, const char *path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        Fail();
+        return nullptr;
+    }
+    OsReplace *rep = new OsReplace();
+    rep->target = RealTarget(path);
+    rep->inPlace = true;
+    if (!TargetReplaceable(rep) || !rep->hadTarget) {
+        Fail();
+        delete rep;
+        return nullptr;
+    }
+    int copy = CreateBeside(rep, ".lymold", 0600);
+    if (copy < 0 || CopyOldBytes(rep, copy) != 0) {
+        Fail();
+        if (copy >= 0)
+            g_calls.unlinkFn(rep->temp.c_str());
+        delete rep;
+        return nullptr;
+    }
+    // Opening with O_TRUNC changes nothing when the open fails.
+    rep->fd = RobustOpenWrite(rep->target.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (rep->fd < 0) {
+        Fail();
+        g_calls.unlinkFn(rep->temp.c_str());
+        delete rep;
+        return nullptr;
+    }
+    return rep;
+}
+
 int OS_replace_write(OsReplace *rep, const void *data, size_t count)
 {
     if (rep == nullptr || rep->fd < 0) {
@@ -452,10 +609,19 @@ int OS_replace_write(OsReplace *rep, const void *data, size_t count)
     return 0;
 }
 
-int OS_replace_commit(OsReplace *rep)
+int OS_replace_commit(OsReplace *rep, OsReplaceEnd *end)
 {
+    OsReplaceEnd unused;
+    if (end == nullptr)
+        end = &unused;
+    *end = OsReplaceEnd();
     if (rep == nullptr)
         return -1;
+    if (rep->inPlace) {
+        int rc = InPlaceFinish(rep, end);
+        delete rep;
+        return rc;
+    }
     int rc = rep->fd >= 0 ? ReplaceFinish(rep) : -1;
     if (rc != 0) {
         int saved = g_lastErrno;
@@ -466,14 +632,43 @@ int OS_replace_commit(OsReplace *rep)
     return rc;
 }
 
-void OS_replace_abort(OsReplace *rep)
+void OS_replace_abort(OsReplace *rep, OsReplaceEnd *end)
 {
+    OsReplaceEnd unused;
+    if (end == nullptr)
+        end = &unused;
+    *end = OsReplaceEnd();
     if (rep == nullptr)
         return;
     if (rep->fd >= 0)
         g_calls.closeFn(rep->fd);
-    g_calls.unlinkFn(rep->temp.c_str());
+    if (rep->inPlace)
+        PutOldBytesBack(rep, end);
+    else
+        g_calls.unlinkFn(rep->temp.c_str());
     delete rep;
+}
+
+void OS_replace_remove_leftovers(const char *path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return;
+    std::string target = RealTarget(path);
+    std::string folder = FolderOf(target);
+    std::string prefix = "." + StemOf(target) + ".lymnew";
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (struct dirent *entry = ::readdir(dir)) {
+        long pid = LeftoverPid(entry->d_name, prefix);
+        if (pid <= 0 || ProcessRuns(pid))
+            continue;
+        std::string leftover = folder + "/" + entry->d_name;
+        struct stat st;
+        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            g_calls.unlinkFn(leftover.c_str());
+    }
+    ::closedir(dir);
 }
 
 namespace {
@@ -511,9 +706,9 @@ int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t
         int saved = g_lastErrno;
         OS_replace_abort(rep);
         g_lastErrno = saved;
-        return -1;
+        return -2;
     }
-    return OS_replace_commit(rep);
+    return OS_replace_commit(rep) == 0 ? 0 : -2;
 }
 
 void OS_set_hooks(const OSHooks &hooks) { g_hooks = hooks; }
@@ -531,6 +726,12 @@ void OS_write_calls_reset()
 int OS_last_errno()
 {
     return g_lastErrno;
+}
+
+std::string OS_error_text(int err)
+{
+    char buf[256];
+    return ::strerror_r(err, buf, sizeof buf);
 }
 
 // ---- Robust reading -----------------------------------------------------------
@@ -989,21 +1190,6 @@ bool TargetMayBeWritten(const char *target)
 
 namespace {
 
-// Copies the bytes of an open source to an open target through the table of calls.
-int CopyBytesTo(int from, int to)
-{
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-        long n = OS_read_full(from, buf.data(), buf.size());
-        if (n < 0)
-            return -1;
-        if (n > 0 && RobustWriteAll(to, buf.data(), static_cast<size_t>(n)) != 0)
-            return -1;
-        if (static_cast<size_t>(n) < buf.size())
-            return 0;
-    }
-}
-
 // Copies source to a target that does not exist yet, creating it directly:
 // O_EXCL fails on anything already there (so nothing is ever written into an
 // existing file, and the new file cannot be the source itself) and
@@ -1088,6 +1274,27 @@ int OS_file_link(const char *source, const char *target)
         st.st_nlink != 1)
         return -1;
     return ::linkat(AT_FDCWD, source, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0 ? 0 : -1;
+}
+
+int OS_file_unshare(const char *path)
+{
+    struct stat st;
+    if (path == nullptr || ::lstat(path, &st) != 0)
+        return Fail();
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return Fail();
+    }
+    if (st.st_nlink <= 1)
+        return 0;
+    int from = OS_read_open(path);
+    if (from < 0)
+        return -1;
+    bool ok = CopyInto(from, st, path, false);
+    int saved = g_lastErrno;
+    ::close(from);
+    g_lastErrno = saved;
+    return ok ? 0 : -1;
 }
 
 int OS_file_delete(SessionRec *sess, const char *path)

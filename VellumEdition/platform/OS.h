@@ -62,6 +62,7 @@ struct OsFileStat {
     uint32_t attrs;    // OS_ATTR_ bits
     uint64_t device;   // device and inode identify the file itself
     uint64_t inode;
+    int64_t links;     // how many names (hard links) the file has
 };
 
 // Fills st for the path (symbolic links followed). 0, or -1 (no message).
@@ -107,6 +108,11 @@ int OS_sync_fs(const char *path);
 // is then reachable under both names until one is removed or renamed over.
 // 0, or -1 without a message (the caller copies instead).
 int OS_file_link(const char *source, const char *target);
+// Gives the name path a file of its own when its file has other names too:
+// a copy of the bytes and permission bits is written beside it and renamed
+// over the name, so the other names keep the file and path an equal copy.
+// 0 (also when the file has no other name), or -1 without a message (errno kept).
+int OS_file_unshare(const char *path);
 // Removes a file. A directory is refused with "OS15" and -1; a file the user
 // may not write is not deleted; other failures give -1 without a message.
 int OS_file_delete(SessionRec *sess, const char *path);
@@ -219,6 +225,8 @@ void OS_write_calls_reset();
 // The errno of the last failed call of this layer (0 after success of the
 // writing helpers below).
 int OS_last_errno();
+// The system's text for an errno value, such as "No space left on device".
+std::string OS_error_text(int err);
 
 // Replacing a file in place: OS_replace_begin creates a new file beside path
 // (same folder, a hidden temporary name); OS_replace_write appends bytes to it
@@ -230,11 +238,31 @@ int OS_last_errno();
 // commit or abort, and commit ends it whatever its result.
 struct OsReplace;
 OsReplace *OS_replace_begin(SessionRec *sess, const char *path);
+// As OS_replace_begin for an existing plain file that must keep its identity
+// (it has other names, which are to see the new bytes): a copy of the old
+// bytes is made beside it (".NAME.lymold<pid>-<n>", flushed), then the file
+// itself is emptied and the writes go into it. Commit flushes and closes it
+// and removes the copy; a failed write, flush or close, and an abort, put the
+// old bytes back from the copy (OsReplaceEnd tells how that went). Null when
+// the copy cannot be made or the file opened (the file then untouched).
+OsReplace *OS_replace_begin_in_place(SessionRec *sess, const char *path);
+// How a failed replace in place ended; all clear for any other replace.
+struct OsReplaceEnd {
+    int32_t restored = 0;  // the file holds its old bytes again
+    std::string kept;      // they could not be put back: the copy that holds them, else ""
+};
 int OS_replace_write(OsReplace *rep, const void *data, size_t count);
-int OS_replace_commit(OsReplace *rep);
-void OS_replace_abort(OsReplace *rep);
+int OS_replace_commit(OsReplace *rep, OsReplaceEnd *end = nullptr);
+void OS_replace_abort(OsReplace *rep, OsReplaceEnd *end = nullptr);
+// Removes what replaces of path by processes that no longer run left beside
+// it (an interrupted save): the files ".NAME.lymnew<pid>-<n>" exactly, that
+// are plain files of this user and whose pid names no running process.
+void OS_replace_remove_leftovers(const char *path);
 // The whole job in one call: path gets exactly the given bytes. A file that
-// already holds them is not written again. 0 or -1.
+// already holds them is not written again. 0; -1 when the new file could not
+// be created (nothing written); -2 when it was, but the bytes did not all
+// reach the disk (a write, the flush, the close or the rename failed).
+// OS_last_errno tells why.
 int OS_file_replace(SessionRec *sess, const char *path, const void *data, size_t count);
 
 // Robust reading: opens read-only, close-on-exec (-1 on failure); reads until

@@ -9,12 +9,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "VeTest.h"
@@ -428,26 +430,184 @@ TEST_F(OSTest, InjectedWriteFaultsLeaveTheOldFileWhole)
         const char *name;
         void (*inject)(OsWriteCalls *);
         int err;
+        int rc; // -1: nothing could be created; -2: created, the bytes did not reach the disk
     } faults[] = {
-        {"denied open", [](OsWriteCalls *c) { c->openFn = DeniedOpen; }, EACCES},
-        {"full disk", [](OsWriteCalls *c) { c->writeFn = FullDiskWrite; }, ENOSPC},
-        {"short write", [](OsWriteCalls *c) { c->writeFn = ShortThenFullWrite; }, ENOSPC},
-        {"fsync", [](OsWriteCalls *c) { c->fsyncFn = FailedFsync; }, EIO},
-        {"close", [](OsWriteCalls *c) { c->closeFn = FailedClose; }, EIO},
-        {"rename", [](OsWriteCalls *c) { c->renameFn = FailedRename; }, EXDEV},
+        {"denied open", [](OsWriteCalls *c) { c->openFn = DeniedOpen; }, EACCES, -1},
+        {"full disk", [](OsWriteCalls *c) { c->writeFn = FullDiskWrite; }, ENOSPC, -2},
+        {"short write", [](OsWriteCalls *c) { c->writeFn = ShortThenFullWrite; }, ENOSPC, -2},
+        {"fsync", [](OsWriteCalls *c) { c->fsyncFn = FailedFsync; }, EIO, -2},
+        {"close", [](OsWriteCalls *c) { c->closeFn = FailedClose; }, EIO, -2},
+        {"rename", [](OsWriteCalls *c) { c->renameFn = FailedRename; }, EXDEV, -2},
     };
     std::string file = WriteFile(dir + "/keep.txt", "original bytes");
     for (const Fault &f : faults) {
         g_writes = 0;
         OS_write_calls_reset();
         f.inject(OS_write_calls());
-        EXPECT_EQ(OS_file_replace(sess, file.c_str(), "replacement text", 16), -1) << f.name;
+        EXPECT_EQ(OS_file_replace(sess, file.c_str(), "replacement text", 16), f.rc) << f.name;
         EXPECT_EQ(OS_last_errno(), f.err) << f.name;
         OS_write_calls_reset();
         EXPECT_EQ(ReadFile(file), "original bytes") << f.name;
         EXPECT_EQ(Names(dir), std::set<std::string>{"keep.txt"}) << f.name;
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+ino_t InodeOf(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A pid that no process has: a child that has ended and been reaped.
+pid_t EndedPid()
+{
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// A file with a second name written in place: both names see the new bytes,
+// the file stays itself and the copy of its old bytes is gone.
+TEST_F(OSTest, ReplaceInPlaceKeepsEveryName)
+{
+    std::string file = WriteFile(dir + "/data.txt", "old contents");
+    std::string second = dir + "/second.txt";
+    ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+    ino_t inode = InodeOf(file);
+    OsReplace *rep = OS_replace_begin_in_place(sess, file.c_str());
+    ASSERT_NE(rep, nullptr);
+    ASSERT_EQ(OS_replace_write(rep, "new ", 4), 0);
+    ASSERT_EQ(OS_replace_write(rep, "bytes", 5), 0);
+    OsReplaceEnd end;
+    ASSERT_EQ(OS_replace_commit(rep, &end), 0);
+    EXPECT_EQ(ReadFile(second), "new bytes");
+    EXPECT_EQ(InodeOf(file), inode);
+    EXPECT_EQ(end.restored, 0);
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"data.txt", "second.txt"}));
+}
+
+bool g_failed = false;
+
+int FsyncFailingOnce(int fd)
+{
+    if (std::exchange(g_failed, true))
+        return ::fsync(fd);
+    errno = EIO;
+    return -1;
+}
+
+int CloseFailingOnce(int fd)
+{
+    return std::exchange(g_failed, true) ? ::close(fd) : FailedClose(fd);
+}
+
+// Every way an in-place write can fail ends with the old bytes back in the
+// file (its time too, so it is the file it was) and no copy left; a file whose
+// copy cannot be made is not touched at all; when the old bytes cannot be put
+// back, the copy that holds them stays and is named.
+TEST_F(OSTest, FailedInPlaceWritesPutTheOldBytesBack)
+{
+    struct Fault {
+        const char *name;
+        void (*inject)(OsWriteCalls *);
+        bool begins;    // the copy is made and the file opened
+        bool abort;     // the caller gives up after its writes
+        bool restored;
+    } faults[] = {
+        {"full disk for the copy", [](OsWriteCalls *c) { c->writeFn = FullDiskWrite; }, false, false, false},
+        {"abort", [](OsWriteCalls *) {}, true, true, true},
+        {"fsync", [](OsWriteCalls *c) { c->fsyncFn = FsyncFailingOnce; }, true, false, true},
+        {"close", [](OsWriteCalls *c) { c->closeFn = CloseFailingOnce; }, true, false, true},
+        {"fsync, also when putting back", [](OsWriteCalls *c) { c->fsyncFn = FailedFsync; }, true, false, false},
+    };
+    std::string file = WriteFile(dir + "/data.txt", "old contents");
+    ASSERT_EQ(::link(file.c_str(), (dir + "/second.txt").c_str()), 0);
+    SetMtime(file, 1000000000);
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.name);
+        g_failed = false;
+        OS_write_calls_reset();
+        if (!f.begins)
+            f.inject(OS_write_calls());
+        OsReplace *rep = OS_replace_begin_in_place(sess, file.c_str());
+        ASSERT_EQ(rep != nullptr, f.begins);
+        if (rep) {
+            ASSERT_EQ(OS_replace_write(rep, "half", 4), 0);
+            f.inject(OS_write_calls());
+            OsReplaceEnd end;
+            if (f.abort)
+                OS_replace_abort(rep, &end);
+            else
+                EXPECT_EQ(OS_replace_commit(rep, &end), -1);
+            EXPECT_EQ(end.restored, f.restored ? 1 : 0);
+            EXPECT_EQ(end.kept.empty(), f.restored);
+            if (!f.restored) {
+                EXPECT_EQ(ReadFile(end.kept), "old contents");
+                EXPECT_EQ(end.kept.rfind(dir + "/.data.txt.lymold", 0), 0u) << end.kept;
+                ::unlink(end.kept.c_str());
+                WriteFile(file, "old contents");
+                SetMtime(file, 1000000000);
+            }
+        }
+        OS_write_calls_reset();
+        EXPECT_EQ(ReadFile(dir + "/second.txt"), "old contents");
+        EXPECT_EQ(OS_file_mtime(sess, file.c_str()), 1000000000);
+        EXPECT_EQ(Names(dir), (std::set<std::string>{"data.txt", "second.txt"}));
+    }
+}
+
+// A name that shares its file gets a copy of its own; the other name keeps the file.
+TEST_F(OSTest, UnshareGivesTheNameAFileOfItsOwn)
+{
+    std::string file = WriteFile(dir + "/data.txt", "bytes");
+    ::chmod(file.c_str(), 0640);
+    std::string bak = dir + "/data.txt.bak";
+    ASSERT_EQ(::link(file.c_str(), bak.c_str()), 0);
+    ino_t inode = InodeOf(file);
+    ASSERT_EQ(OS_file_unshare(bak.c_str()), 0);
+    EXPECT_EQ(InodeOf(file), inode);
+    EXPECT_NE(InodeOf(bak), inode);
+    EXPECT_EQ(ReadFile(bak), "bytes");
+    EXPECT_EQ(ModeOf(bak), mode_t(0640));
+    ino_t own = InodeOf(bak);
+    ASSERT_EQ(OS_file_unshare(bak.c_str()), 0);
+    EXPECT_EQ(InodeOf(bak), own) << "a file with one name stays as it is";
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"data.txt", "data.txt.bak"}));
+}
+
+// Only the exact leftover name of a process that has ended goes; what a
+// running process is writing, other names and other kinds of files stay.
+TEST_F(OSTest, LeftoversOfEndedReplacesAreRemoved)
+{
+    std::string file = WriteFile(dir + "/f.txt", "x");
+    std::string ended = std::to_string(EndedPid()), self = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".f.txt.lymnew" + ended + "-1", true},
+        {".f.txt.lymnew" + ended + "-12", true},
+        {".f.txt.lymnew" + self + "-2", false},
+        {".f.txt.lymnew" + ended + "-x", false},
+        {".f.txt.lymnew" + ended + "-1.keep", false},
+        {".f.txt.lymnew-1", false},
+        {".g.txt.lymnew" + ended + "-1", false},
+        {".f.txt.lymold" + ended + "-1", false},
+        {"f.txt.lymnew" + ended + "-1", false},
+    };
+    for (const auto &c : cases)
+        WriteFile(dir + "/" + c.name, "left");
+    std::string link = ".f.txt.lymnew" + ended + "-3";
+    ASSERT_EQ(::symlink("f.txt", (dir + "/" + link).c_str()), 0);
+    OS_replace_remove_leftovers(file.c_str());
+    std::set<std::string> names = Names(dir);
+    for (const auto &c : cases)
+        EXPECT_EQ(names.count(c.name), c.removed ? 0u : 1u) << c.name;
+    EXPECT_EQ(names.count(link), 1u) << "a symbolic link is not a leftover";
+    EXPECT_EQ(ReadFile(file), "x");
 }
 
 // Replacing a file with the bytes it already holds touches nothing: no new
