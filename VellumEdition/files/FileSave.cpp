@@ -265,7 +265,8 @@ RecordPlan PlanRecords(TaskRec *task) {
 // A record's bytes and the record end.
 int WritePlannedBytes(const RecordPlan &plan, FileWriter *out, const char *text, int32_t len) {
     if (!out->failed && out->cap - out->used >= len + plan.endLen) {
-        std::memcpy(out->buf + out->used, text, (size_t)len);
+        // An empty record may have no text at all (a null pointer).
+        if (len > 0) std::memcpy(out->buf + out->used, text, (size_t)len);
         out->used += len;
         for (int32_t i = 0; i < plan.endLen; ++i) out->buf[out->used++] = plan.end[i];
         return 0;
@@ -350,12 +351,44 @@ WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
     return WRITTEN;
 }
 
-// Writes the new version beside the file and puts it in place; -1 after a
-// message, the old file then unchanged.
+// The name of the ".bak" backup beside the file.
+void BackupNameOf(const char *path, char *bak, size_t size) {
+    std::snprintf(bak, size, "%s.bak", path);
+}
+
+// True when the file has more names than this one (hard links): those names
+// must see the new version too, so it is written into the file itself. A
+// ".bak" made as a second name is not one of them: it is to keep the old
+// version (it was made only for a file with no other name).
+bool HasOtherNames(TaskRec *task, const char *path) {
+    OsFileStat st;
+    char bak[PATH_BUF + 8];
+    BackupNameOf(path, bak, sizeof bak);
+    return OS_file_stat(TaskGetSession(task), path, &st) == 0 && st.isRegular && st.links > 1 &&
+           !OS_same_file(path, bak);
+}
+
+// After a failed write in place: whether the old bytes went back, and where
+// they are when they did not.
+void TellInPlaceEnd(SessionRec *sess, const char *path, const OsReplaceEnd &end) {
+    if (end.restored)
+        SessMsgf(sess, "FILE85", "The old content of %s was put back.", path);
+    else if (!end.kept.empty())
+        SessMsgf(sess, "FILE85", "The old content of %s could not be put back; it is kept in %s.", path,
+                 end.kept.c_str());
+}
+
+// Writes the new version beside the file and puts it in place, or, for a
+// file with other names, into the file itself; -1 after a message, the old
+// file then unchanged.
 int WriteNewVersion(TaskRec *task, const char *path) {
     SessionRec *sess = TaskGetSession(task);
+    // What an earlier save that was killed left beside the file goes first.
+    OS_replace_remove_leftovers(path);
     std::vector<uint8_t> block((size_t)OUT_BLOCK), tabbed((size_t)TABBED_MAX);
-    FileWriter out = {OS_replace_begin(sess, path), block.data(), 0, OUT_BLOCK, 0, tabbed.data()};
+    bool inPlace = HasOtherNames(task, path);
+    FileWriter out = {inPlace ? OS_replace_begin_in_place(sess, path) : OS_replace_begin(sess, path),
+                      block.data(), 0, OUT_BLOCK, 0, tabbed.data()};
     if (!out.rep) {
         char text[PATH_BUF + 64];
         std::snprintf(text, sizeof text, "Unable to re-open '%s' for write, use SAVEAS to save.", path);
@@ -366,19 +399,33 @@ int WriteNewVersion(TaskRec *task, const char *path) {
     // Either failure leaves the old file whole: a file without its end-of-file
     // byte is not the one the profile asks for.
     WriteOutcome outcome = WriteAllLines(task, &out);
+    OsReplaceEnd end;
     if (outcome != WRITTEN) {
-        OS_replace_abort(out.rep);
+        OS_replace_abort(out.rep, &end);
         if (outcome == EOF_BYTE_FAILED)
             SessMsgf(sess, "FILE100", "'%s' not written to disk.", path);
         else
             SessMsgf(sess, "FILE85", "File %s, write error.", path);
+        TellInPlaceEnd(sess, path, end);
         return -1;
     }
-    if (OS_replace_commit(out.rep) != 0) {
+    if (OS_replace_commit(out.rep, &end) != 0) {
         SessMsgf(sess, "FILE85", "File %s, write error.", path);
+        TellInPlaceEnd(sess, path, end);
         return -1;
     }
     return 0;
+}
+
+// After a failed save the ".bak" made as a second name of the file must not
+// stay one (another program writing the file in place would change the
+// backup too): it gets a copy of its own, or, when none can be made (a full
+// disk), it goes; the file itself is unchanged either way.
+void UnshareBackup(TaskRec *task, const char *path) {
+    SessionRec *sess = TaskGetSession(task);
+    char bak[PATH_BUF + 8];
+    BackupNameOf(path, bak, sizeof bak);
+    if (OS_same_file(path, bak) && OS_file_unshare(bak) != 0) OS_file_delete(sess, bak);
 }
 
 // A record of a written range: V lines end with the profile's terminator for
@@ -429,7 +476,11 @@ int FileSave(TaskRec *task, int /*ending*/) {
         return SaveRefused(task, "FILE70", text);
     }
     FileClose(task);
-    if (MakeBackup(task, path) != 0 || WriteNewVersion(task, path) != 0) return -1;
+    if (MakeBackup(task, path) != 0) return -1;
+    if (WriteNewVersion(task, path) != 0) {
+        UnshareBackup(task, path);
+        return -1;
+    }
     if (!TaskIsQuietSave(task)) SessMsg(sess, "FILE90", "File saved");
     RecordSavedStamp(task, path);
     TaskSetModified(task, 0);

@@ -9,7 +9,8 @@ struct FileState;
 struct FileWriter;
 
 // Writes every TEXT line of the task to its file (exit macro, changed-on-disk
-// check, backup, then a new file beside the old one renamed over it).
+// check, backup, then a new file beside the old one renamed over it; a file
+// with other names is written in place, so they all see the new version).
 // ending 1: the task is about to end. 0 written; -1 after a message.
 int FileSave(TaskRec *task, int ending);
 // Writes one record in the profile's format to the writer; 0, or -1 when a

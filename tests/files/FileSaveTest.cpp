@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileLoadTestUtil.h"
@@ -75,9 +76,11 @@ TEST_F(FileSaveTest, SecondSaveReplacesTheOldBackup) {
 }
 
 // The backup beside the file holds the original bytes however the file is
-// reached: a file with one name keeps its own inode as the backup, a file
-// with a second name is copied (the other name keeps the old bytes too), and
-// a file opened through a symbolic link is backed up as a plain file.
+// reached: a file with one name keeps its own inode as the backup; a file
+// with a second name is copied and then written in place, so it stays the
+// same file and its other name sees the new version; a file opened through a
+// symbolic link is backed up as a plain file, and the link stays a link to
+// the file that gets the new version.
 struct BakCase {
     const char *name;
     bool secondName;
@@ -115,18 +118,40 @@ TEST_F(FileSaveTest, BackupBesideHoldsTheOriginal) {
         struct stat after;
         ASSERT_EQ(::stat(bak.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
+        ASSERT_EQ(::stat(real.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.secondName) << "only a file with other names stays itself";
         if (c.secondName) {
-            EXPECT_EQ(ReadFile(real + ".other"), "old\n");
+            EXPECT_EQ(ReadFile(real + ".other"), "changed\n");
         }
         if (c.viaSymlink) {
             EXPECT_TRUE(fs::is_symlink(opened));
+            EXPECT_EQ(ReadFile(real), "changed\n");
         }
         // A second save replaces the backup with the first save's version.
         SetText(task, TextLine(task, 1), "again");
         ASSERT_EQ(FileSave(task, 0), 0);
         EXPECT_EQ(ReadFile(bak), "changed\n");
         EXPECT_EQ(ReadFile(opened), "again\n");
+        if (c.secondName) {
+            EXPECT_EQ(ReadFile(real + ".other"), "again\n");
+        }
     }
+}
+
+// Without a backup too, a file with a second name is written in place: both
+// names see the new version and nothing else is left in the folder.
+TEST_F(FileSaveTest, SecondNameSeesTheSavedVersion) {
+    VarStorePut(sess, "ZBACKUP", "NEVER");
+    TaskRec *task = OpenChanged("old\nsecond line\n");
+    fs::create_hard_link(path, path + ".other");
+    struct stat before, after;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile(path + ".other"), "changed\nsecond line\n");
+    EXPECT_EQ(FilesIn(dataDir), 2);
+    EXPECT_TRUE(Shown("FILE90"));
 }
 
 TEST_F(FileSaveTest, NewEmptyFileGetsNoBackup) {
@@ -168,11 +193,50 @@ TEST_F(FileSaveTest, BackupFolderProblemsRefuseTheSave) {
     EXPECT_EQ(ReadFile(path), "old\n");
 }
 
+// Faults aimed at one file: a call on a descriptor whose file name begins
+// with g_aim fails (only the first such call when g_aimOnce), all others work.
+std::string g_aim;
+bool g_aimOnce = false, g_aimHit = false;
+
+bool Aimed(int fd) {
+    char link[64], name[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, name, sizeof name - 1);
+    if (n <= 0) return false;
+    name[n] = 0;
+    const char *base = std::strrchr(name, '/');
+    if (!base || std::strncmp(base + 1, g_aim.c_str(), g_aim.size()) != 0) return false;
+    if (g_aimOnce && g_aimHit) return false;
+    g_aimHit = true;
+    return true;
+}
+long AimedFullDisk(int fd, const void *buf, size_t n) {
+    if (Aimed(fd)) { errno = ENOSPC; return -1; }
+    return ::write(fd, buf, n);
+}
+int AimedFsync(int fd) {
+    if (Aimed(fd)) { errno = EIO; return -1; }
+    return ::fsync(fd);
+}
+int AimedClose(int fd) {
+    if (Aimed(fd)) { ::close(fd); errno = EIO; return -1; }
+    return ::close(fd);
+}
+void Aim(const char *name, bool once) {
+    g_aim = name;
+    g_aimOnce = once;
+    g_aimHit = false;
+}
+
 // One system call of the replace made to fail, and what the save must show.
+// A file with a second name is written in place: its old bytes are copied
+// first and put back after a failure (said in a second message).
 struct FailCase {
     const char *name;
     void (*inject)(OsWriteCalls *);
     const char *id;
+    bool secondName = false;
+    bool putBack = false;
 };
 
 const FailCase FAIL_CASES[] = {
@@ -183,6 +247,10 @@ const FailCase FAIL_CASES[] = {
     {"rename", [](OsWriteCalls *c) { c->renameFn = [](const char *, const char *) { errno = EACCES; return -1; }; }, "FILE85"},
     {"close", [](OsWriteCalls *c) { c->closeFn = [](int) { errno = EIO; return -1; }; }, "FILE85"},
     {"create", [](OsWriteCalls *c) { c->openFn = [](const char *, int, unsigned) { errno = EACCES; return -1; }; }, "FILE80"},
+    {"second name: full disk for the copy", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; }, "FILE80", true},
+    {"second name: full disk", [](OsWriteCalls *c) { Aim("a.txt", true); c->writeFn = AimedFullDisk; }, "FILE85", true, true},
+    {"second name: fsync", [](OsWriteCalls *c) { Aim("a.txt", true); c->fsyncFn = AimedFsync; }, "FILE85", true, true},
+    {"second name: close", [](OsWriteCalls *c) { Aim("a.txt", true); c->closeFn = AimedClose; }, "FILE85", true, true},
 };
 
 TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
@@ -190,6 +258,10 @@ TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
         SCOPED_TRACE(c.name);
         ClearMessages();
         TaskRec *task = OpenChanged("original\r\nsecond\r\n");
+        std::string other = path + ".other";
+        struct stat before, after;
+        if (c.secondName) fs::create_hard_link(path, other);
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
         c.inject(OS_write_calls());
         int rc = FileSave(task, 0);
         OS_write_calls_reset();
@@ -198,11 +270,92 @@ TEST_F(FileSaveTest, FailedWritesLeaveTheOldFileWhole) {
         EXPECT_FALSE(Shown("FILE90"));
         EXPECT_TRUE(TaskIsModified(task));
         EXPECT_EQ(ReadFile(path), "original\r\nsecond\r\n");
-        EXPECT_EQ(FilesIn(dataDir), 1) << "no half-written file may stay behind";
+        EXPECT_EQ(FilesIn(dataDir), c.secondName ? 2 : 1) << "no half-written file may stay behind";
+        bool toldPutBack = false;
+        for (const ShownMsg &m : Messages())
+            toldPutBack |= m.text == "The old content of " + path + " was put back.";
+        EXPECT_EQ(toldPutBack, c.putBack);
+        if (c.secondName) {
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(ReadFile(other), "original\r\nsecond\r\n");
+        }
         // The same task saves once the disk works again.
         EXPECT_EQ(FileSave(task, 0), 0);
         EXPECT_EQ(ReadFile(path), "changed\r\nsecond\r\n");
+        if (c.secondName) {
+            EXPECT_EQ(ReadFile(other), "changed\r\nsecond\r\n");
+            fs::remove(other);
+        }
     }
+}
+
+// When the old bytes cannot be put back either, the save says where they are.
+TEST_F(FileSaveTest, InPlaceWriteThatCannotBePutBackNamesTheCopy) {
+    TaskRec *task = OpenChanged("original\n");
+    fs::create_hard_link(path, path + ".other");
+    Aim("a.txt", false);
+    OS_write_calls()->writeFn = AimedFullDisk;
+    EXPECT_EQ(FileSave(task, 0), -1);
+    OS_write_calls_reset();
+    EXPECT_TRUE(Shown("FILE85"));
+    std::string kept;
+    for (auto &e : fs::directory_iterator(dataDir))
+        if (e.path().filename().string().rfind(".a.txt.lymold", 0) == 0) kept = e.path().string();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFile(kept), "original\n");
+    EXPECT_EQ(Messages().back().text,
+              "The old content of " + path + " could not be put back; it is kept in " + kept + ".");
+}
+
+// After a failed save the ".bak" is a file of its own, so a program that
+// rewrites the file in place cannot change the backup; when even its copy
+// finds no room, it goes (the file itself is whole).
+TEST_F(FileSaveTest, FailedSaveLeavesTheBackupAFileOfItsOwn) {
+    VarStorePut(sess, "ZBACKUP", "ALWAYS");
+    const struct {
+        const char *name;
+        const char *aim; // the files whose writes find the disk full
+        bool bakKept;
+    } cases[] = {
+        {"no room for the new version", ".a.txt.lymnew", true},
+        {"no room at all", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskRec *task = OpenChanged("original\n");
+        fs::remove(path + ".bak");
+        Aim(c.aim, false);
+        OS_write_calls()->writeFn = AimedFullDisk;
+        EXPECT_EQ(FileSave(task, 0), -1);
+        OS_write_calls_reset();
+        EXPECT_TRUE(Shown("FILE85"));
+        EXPECT_EQ(fs::exists(path + ".bak"), c.bakKept);
+        if (c.bakKept) {
+            EXPECT_FALSE(fs::equivalent(path, path + ".bak"));
+            std::FILE *f = std::fopen(path.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            std::fputs("ORIGINAL", f);
+            std::fclose(f);
+            EXPECT_EQ(ReadFile(path + ".bak"), "original\n");
+        }
+        EXPECT_EQ(FilesIn(dataDir), c.bakKept ? 2 : 1);
+    }
+}
+
+// A save that was killed leaves its new version beside the file; the next
+// save of the file removes it, but not what a running process is writing.
+TEST_F(FileSaveTest, SaveRemovesWhatAKilledSaveLeftBehind) {
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    TaskRec *task = OpenChanged("original\n");
+    std::string killed = WriteFile(Data(".a.txt.lymnew" + std::to_string(ended) + "-1"), std::string(4096, 'x'));
+    std::string running = WriteFile(Data(".a.txt.lymnew" + std::to_string(::getpid()) + "-999"), "y");
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_EQ(ReadFile(path), "changed\n");
 }
 
 // A disk with room for the records but not for the end-of-file byte after them.
@@ -273,6 +426,17 @@ TEST_F(FileSaveTest, WriteErrorMessageText) {
     FAIL_CASES[0].inject(OS_write_calls());
     FileSave(task, 0);
     EXPECT_EQ(MsgText("FILE85"), "File " + path + ", write error.");
+}
+
+// Empty records are written as empty records wherever they lie (an empty
+// line may hold no text at all).
+TEST_F(FileSaveTest, EmptyRecordsAreWritten) {
+    for (const char *text : {"x\n\n", "x\n\ny\n", "x\n\n\n\ny\n"}) {
+        SCOPED_TRACE(text);
+        TaskRec *task = OpenChanged(text);
+        ASSERT_EQ(FileSave(task, 0), 0);
+        EXPECT_EQ(ReadFile(path), std::string("changed") + (text + 1));
+    }
 }
 
 TEST_F(FileSaveTest, PermissionsAreKept) {
