@@ -56,6 +56,17 @@ int CheckExisting(TaskRec *task, const char *path, int mode)
     return 0;
 }
 
+// The file was created, but its bytes did not all reach the disk: which
+// failure it was, such as a full disk.
+void TellWriteFailed(SessionRec *sess, const char *path)
+{
+    int err = OS_last_errno();
+    if (err != 0)
+        SessMsgf(sess, "SELECT100", "Error writing file:\n\n%s\n\n%s", path, OS_error_text(err).c_str());
+    else
+        SessMsgf(sess, "SELECT100", "Error writing file:\n\n%s", path);
+}
+
 int ExportTo(TaskRec *task, const char *path, int mode)
 {
     SessionRec *sess = TaskGetSession(task);
@@ -68,8 +79,12 @@ int ExportTo(TaskRec *task, const char *path, int mode)
     LineRec *end = TaskGetSelEndLine(task);
     LineRec *last = SelectMarkerRun(task, end ? ListPrevAs(end) : TaskGetLastLine(task));
     bool writable = !existed || OS_file_is_writable(sess, path);
-    if (!writable || FileWriteLinesTo(task, path, first, last) != 0) {
-        SessMsgf(sess, "SELECT100", "Unable to open file for write:\n\n%s", path);
+    int rc = writable ? FileWriteLinesTo(task, path, first, last) : -1;
+    if (rc != 0) {
+        if (rc == -1)
+            SessMsgf(sess, "SELECT100", "Unable to open file for write:\n\n%s", path);
+        else
+            TellWriteFailed(sess, path);
         SelectClear(task);
         return -1;
     }

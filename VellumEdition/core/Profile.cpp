@@ -367,8 +367,17 @@ int ProfileWrite(SessionRec *sess)
     SessUserDir(sess, userDir, "System");
     std::string path = std::string(userDir) + "/" + PROFILE_FILE;
     std::string text = ProfileText(sess);
-    if (OS_file_replace(sess, path.c_str(), text.data(), text.size()) != 0) {
+    int rc = OS_file_replace(sess, path.c_str(), text.data(), text.size());
+    if (rc == -1) {
         SessMsgf(sess, "PROFILE5", "Unable to open file profile '%s' for WRITE.", path.c_str());
+        return -1;
+    }
+    // Opened, but the bytes did not all reach the disk (a full disk, say): the
+    // old profile is whole, and the message tells what failed.
+    if (rc != 0) {
+        int err = OS_last_errno();
+        SessMsgf(sess, "PROFILE5", "Error writing file:\n\n%s%s%s", path.c_str(), err ? "\n\n" : "",
+                 err ? OS_error_text(err).c_str() : "");
         return -1;
     }
     return 0;

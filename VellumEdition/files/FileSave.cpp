@@ -446,6 +446,13 @@ int WriteRangeRecord(TaskRec *task, FileWriter *out, LineRec *line) {
     return FileWriteBytes(out, end, endLen);
 }
 
+// Ends a failed write; OS_last_errno still tells why it failed.
+void AbortKeepingErrno(OsReplace *rep) {
+    int err = OS_last_errno();
+    OS_replace_abort(rep);
+    OS_set_errno(err);
+}
+
 bool SaveDisabled(TaskRec *task) {
     FileState *fs = TaskGetFileState(task);
     return TaskIsBrowse(task) || !TaskIsSaveable(task) || (fs && fs->loadStopped);
@@ -493,20 +500,22 @@ int FileWriteLinesTo(TaskRec *task, const char *path, LineRec *first, LineRec *l
     std::vector<uint8_t> block((size_t)OUT_BLOCK);
     FileWriter out = {OS_replace_begin(sess, path), block.data(), 0, OUT_BLOCK, 0, nullptr};
     if (!out.rep) return -1;
+    // A failure of our own (a line that cannot grow) has no system reason.
+    OS_set_errno(0);
     bool v = FileProfGetRecfm(TaskGetProfile(task)) == 'V';
     for (LineRec *l = first; l; l = ListNextAs(l)) {
         if (LineGetType(l) == LINE_TEXT &&
             ((v && !ShapeLine(task, l)) || WriteRangeRecord(task, &out, l) != 0)) {
-            OS_replace_abort(out.rep);
-            return -1;
+            AbortKeepingErrno(out.rep);
+            return -2;
         }
         if (l == last) break;
     }
     if (TaskLostLines(task) || !Flush(&out)) {
-        OS_replace_abort(out.rep);
-        return -1;
+        AbortKeepingErrno(out.rep);
+        return -2;
     }
-    return OS_replace_commit(out.rep);
+    return OS_replace_commit(out.rep) == 0 ? 0 : -2;
 }
 
 int FileWriteBytes(FileWriter *out, const uint8_t *bytes, int32_t length) {

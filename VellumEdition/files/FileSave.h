@@ -29,5 +29,7 @@ void FileEntabRecord(TaskRec *task, uint8_t *out, const uint8_t *in, int32_t *ou
 // NewFileRecordTerminator; F lines as they are; R lines with the length
 // prefix and statics. The bytes go to a new file beside path that is renamed
 // over it only when all were written, so an existing path keeps its old
-// content after any failure. 0, or -1 without a message.
+// content after any failure. 0; -1 when the new file could not be created;
+// -2 when the bytes did not all reach the disk (OS_last_errno tells why, 0
+// for a line that could not be shaped). No message.
 int FileWriteLinesTo(TaskRec *task, const char *path, LineRec *first, LineRec *last);

@@ -1,7 +1,10 @@
 // EXPORT, CREATE and REPLACE: (file, operands) against the bytes written in every
 // record format, the overwrite question, and failures that keep the old target.
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "LineCmdTestUtil.h"
 #include "Unprivileged.h"
@@ -120,22 +123,62 @@ TEST_F(SelectExportTest, Refusals) {
     EXPECT_EQ(ReadFile(Out("old.txt")), "old\n");
 }
 
+// A failed write keeps the old target and says what failed: a file that could
+// not be created, or one whose bytes did not reach the disk, and why.
 TEST_F(SelectExportTest, FailedWritesKeepTheOldTarget) {
+    const struct {
+        const char *name;
+        void (*inject)(OsWriteCalls *);
+        const char *file;
+        int mode;
+        const char *text; // %s: the target's path
+    } cases[] = {
+        {"full disk", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; },
+         "old.txt", EXPORT_REPLACE, "Error writing file:\n\n%s\n\nNo space left on device"},
+        {"full disk, new file", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; },
+         "new.txt", EXPORT_CREATE, "Error writing file:\n\n%s\n\nNo space left on device"},
+        {"close", [](OsWriteCalls *c) { c->closeFn = [](int fd) { ::close(fd); errno = EIO; return -1; }; },
+         "old.txt", EXPORT_REPLACE, "Error writing file:\n\n%s\n\nInput/output error"},
+        {"no folder", [](OsWriteCalls *) {}, "missing/x.txt", EXPORT_ASK, "Unable to open file for write:\n\n%s"},
+        {"denied create", [](OsWriteCalls *c) { c->openFn = [](const char *, int, unsigned) { errno = EACCES; return -1; }; },
+         "old.txt", EXPORT_REPLACE, "Unable to open file for write:\n\n%s"},
+    };
     OpenRaw("new\n", "Recfm=VARIABLE\nMaxRecLen=80\nNewFileRecordTerminator=LF\n");
-    WriteFile(Out("old.txt"), "old\n");
-    SelectAll(task);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        WriteFile(Out("old.txt"), "old\n");
+        SelectAll(task);
+        c.inject(OS_write_calls());
+        EXPECT_EQ(SelectExport(task, c.file, c.mode), -1);
+        OS_write_calls_reset();
+        char text[512];
+        std::snprintf(text, sizeof text, c.text, Out(c.file).c_str());
+        ASSERT_TRUE(Shown("SELECT100"));
+        EXPECT_EQ(Messages().back().text, text);
+        EXPECT_EQ(ReadFile(Out("old.txt")), "old\n");
+        EXPECT_FALSE(fs::exists(Out("new.txt")));
+        EXPECT_FALSE(TaskHasSelection(task));
+    }
+    EXPECT_EQ(Lines(), (Strings{"new"}));
+}
+
+// CREATE of a block on a full disk says so, and the block stays in the file.
+TEST_F(SelectExportTest, CreateOnAFullDiskSaysWhatFailed) {
+    OpenRaw("l1\nl2\nl3\n", "Recfm=VARIABLE\nMaxRecLen=80\nNewFileRecordTerminator=LF\n");
+    Type(1, "MM");
+    Type(2, "MM");
+    Enter();
     OS_write_calls()->writeFn = [](int, const void *, size_t) -> long {
         errno = ENOSPC;
         return -1;
     };
-    EXPECT_EQ(SelectExport(task, "old.txt", EXPORT_REPLACE), -1);
-    EXPECT_TRUE(Shown("SELECT100"));
-    EXPECT_EQ(ReadFile(Out("old.txt")), "old\n");
+    EXPECT_EQ(TaskCreateCmd(task, "new.txt"), -1);
     OS_write_calls_reset();
-    SelectAll(task);
-    EXPECT_EQ(SelectExport(task, "missing/x.txt", EXPORT_ASK), -1);
-    EXPECT_TRUE(Shown("SELECT100"));
-    EXPECT_EQ(Lines(), (Strings{"new"}));
+    ASSERT_TRUE(Shown("SELECT100"));
+    EXPECT_EQ(Messages().back().text, "Error writing file:\n\n" + Out("new.txt") + "\n\nNo space left on device");
+    EXPECT_FALSE(fs::exists(Out("new.txt")));
+    EXPECT_EQ(Lines(), (Strings{"l1", "l2", "l3"}));
 }
 
 TEST_F(SelectExportTest, ReadOnlyTargetIsNotReplaced) {

@@ -1,11 +1,15 @@
 // System profile: reading the three line forms, writing, defaults, folder lists and user folders.
+#include <cerrno>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "VeTest.h"
 #include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 #include "platform/PlatTest.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +174,39 @@ TEST_F(ProfileTest, WriteFailureShowsProfile5AndKeepsSettings)
     ASSERT_TRUE(Shown("PROFILE5"));
     EXPECT_EQ(Messages().back().text, "Unable to open file profile '" + UserDir() + "/lymqm.prf' for WRITE.");
     EXPECT_EQ(Get("ZKEEP"), "x");
+}
+
+// The file could be created, but its bytes did not all reach the disk: the
+// message says which failure it was, and the old profile stays whole.
+TEST_F(ProfileTest, WriteFailureAfterTheOpenSaysWhatFailed)
+{
+    const struct {
+        const char *name;
+        void (*inject)(OsWriteCalls *);
+        const char *reason;
+    } cases[] = {
+        {"full disk", [](OsWriteCalls *c) { c->writeFn = [](int, const void *, size_t) -> long { errno = ENOSPC; return -1; }; },
+         "No space left on device"},
+        {"close", [](OsWriteCalls *c) { c->closeFn = [](int fd) { ::close(fd); errno = EIO; return -1; }; },
+         "Input/output error"},
+    };
+    MakeUserDir();
+    ProfileRead(sess);
+    ASSERT_EQ(ProfileWrite(sess), 0);
+    std::string path = UserDir() + "/lymqm.prf";
+    std::string before = ReadFile(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        VarStorePut(sess, "ZKEEP", c.name);
+        VarStoreSetPersist(sess, "ZKEEP", 1);
+        c.inject(OS_write_calls());
+        EXPECT_EQ(ProfileWrite(sess), -1);
+        OS_write_calls_reset();
+        ASSERT_TRUE(Shown("PROFILE5"));
+        EXPECT_EQ(Messages().back().text, "Error writing file:\n\n" + path + "\n\n" + c.reason);
+        EXPECT_EQ(ReadFile(path), before);
+    }
 }
 
 TEST_F(ProfileTest, PfShowRowsCountTheShownGroups)
