@@ -423,6 +423,78 @@ TEST_F(FlistOpsTest, ForeachFindsTheCommandInAnyCaseAndSetsEachFile)
     EXPECT_EQ(Get("ZDSNNAME"), "notes.c");
 }
 
+// ---- files reached by two names ----
+
+// The paths a batch verb was run on, in order.
+std::vector<std::string> &Visited()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+// A link back up the tree, or the same folder given twice (once through a
+// link), reaches a file by a second name: the list holds it once, so CHANGE,
+// SETEOR and FOREACH work on each file once.
+TEST_F(FlistOpsTest, AFileReachedByTwoNamesIsOneRowAndWorkedOnOnce)
+{
+    const std::string tree = tmpDir + "/tree";
+    WriteFile(tree + "/src_top.txt", "a\n");
+    WriteFile(tree + "/src1/inner.txt", "a\n");
+    fs::create_directory_symlink("..", tree + "/src1/loop");
+    fs::create_directory_symlink(tree, tmpDir + "/alias");
+    VarStorePut(sess, "ZPATH.USERCOMMANDS", temp.c_str());
+    WriteFile(temp + "/MYCMD.ucmd", "Name=MYCMD\nDescription=d\nCommand=BACKUP &ZDSNBASE\nMode=Macro\n");
+    const FlistOpsHooks saved = FlistGetOpsHooks();
+    FlistOpsHooks counting = saved;
+    counting.batchSetEor = [](SessionRec *, const char *path, const char *) {
+        Visited().push_back(std::string("SETEOR ") + path);
+        return 0;
+    };
+    counting.userCmdRun = [](SessionRec *s, const char *) {
+        Visited().push_back(std::string("FOREACH ") + VarStoreGet(s, "ZDSN"));
+        return 0;
+    };
+    FlistSetOpsHooks(counting);
+    const struct {
+        const char *what;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"recursive list with a link to the folder above", {tree}},
+        {"one folder twice, once through a link", {tree, tmpDir + "/alias"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tree + "/src_top.txt", "a\n");
+        WriteFile(tree + "/src1/inner.txt", "a\n");
+        VarStorePut(sess, "ZOPEN.RECURS", "TRUE");
+        VarStorePut(sess, "ZMULTILIST", "TRUE");
+        VarStorePut(sess, "ZMULT.PATH.0", std::to_string(c.paths.size()).c_str());
+        for (size_t i = 0; i < c.paths.size(); i++)
+            VarStorePut(sess, ("ZMULT.PATH." + std::to_string(i + 1)).c_str(), c.paths[i].c_str());
+        FlistOpen(sess, "ZMULTILIST", "*.txt");
+        ASSERT_NE(Cur(), nullptr);
+        VarStorePut(sess, "ZOPEN.RECURS", "");
+        std::vector<std::string> files;
+        for (const DirEntry *e = ListFirstAs<DirEntry>(&Cur()->list->files); e; e = ListNextAs(e))
+            if (!e->pseudoRow)
+                files.push_back(std::string(e->directory) + e->name);
+        EXPECT_EQ(files, (std::vector<std::string>{tree + "/src1/inner.txt", tree + "/src_top.txt"}));
+        Visited().clear();
+        PlatTestAnswerPush("YES");
+        FlistCmdSetEor(sess, "LF");
+        FlistCmdForeach(sess, "MYCMD");
+        EXPECT_EQ(Visited(), (std::vector<std::string>{"SETEOR " + files[0], "SETEOR " + files[1],
+                                                       "FOREACH " + files[0], "FOREACH " + files[1]}));
+        PlatTestAnswerPush("YES");
+        EXPECT_EQ(FlistCmdChange(sess, "'a' 'xa' all"), 2);
+        EXPECT_EQ(ReadFile(tree + "/src_top.txt"), "xa\n");
+        EXPECT_EQ(ReadFile(tree + "/src1/inner.txt"), "xa\n");
+        FlistDestroyWindows(SessPopFlist(sess));
+        SessPopActivity(sess);
+    }
+    FlistSetOpsHooks(saved);
+}
+
 // ---- projects ----
 
 class ProjectTest : public FlistOpsTest {
