@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "commands/Bounds.h"
 #include "commands/Epcmd.h"
@@ -161,6 +163,17 @@ bool BytesCannotHold(const FileProf *prof, const char *path, const std::string &
     return !scan.found && !scan.hasTab && scan.longestLine == 0;
 }
 
+using FileIds = std::set<std::pair<uint64_t, uint64_t>>;
+
+// Notes the device and inode the path names now; false when it names a file
+// noted before (a link, one folder reached twice): a CHANGE run twice on one
+// file would change it twice.
+bool NoteFile(SessionRec *sess, const std::string &path, FileIds *done)
+{
+    OsFileStat st{};
+    return OS_file_stat(sess, path.c_str(), &st) != 0 || done->insert({st.device, st.inode}).second;
+}
+
 } // namespace
 
 bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *operands)
@@ -253,12 +266,16 @@ std::vector<std::string> FileServBatchOverFiles(SessionRec *sess, BatchVerb verb
                                                 const std::vector<std::string> &paths, const char *operands)
 {
     std::vector<std::string> lines;
+    FileIds done;
     VarStorePut(sess, "ZSUPPRESSIANDX", "TRUE");
     SessProgressShow(sess, ProgressTitle(verb));
     for (const std::string &path : paths) {
+        if (!NoteFile(sess, path, &done))
+            continue;
         SessProgressText(sess, path.c_str());
         bool stop = false;
         lines.push_back(path + "  " + RunOne(sess, verb, path, operands, &stop));
+        NoteFile(sess, path, &done); // a save puts a new file in the old one's place
         if (stop)
             break;
         if (PlatPollEsc()) {

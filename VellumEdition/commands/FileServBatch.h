@@ -35,7 +35,8 @@ enum class BatchVerb { Change, Find, SetEor };
 
 // Runs the verb over the files in order, showing each path in the progress
 // window; an Esc key press waiting after a file ends the walk with the verb's
-// cancel message. One result line per file run: the path, two blanks and the
+// cancel message. A path naming a file run already (same device and inode) is
+// passed over without a line. One result line per file run: the path, two blanks and the
 // result ("%dChange", "%dFind", "SetEOR", "not found", "not changed", "error",
 // or why a file was not saved).
 std::vector<std::string> FileServBatchOverFiles(SessionRec *sess, BatchVerb verb,

@@ -105,6 +105,8 @@ struct FoundStatus {
     uint64_t size;
     int64_t mtime;
     uint32_t attrs;
+    uint64_t device;
+    uint64_t inode;
 };
 
 // A subfolder found, kept while its folder is read.
@@ -113,23 +115,46 @@ struct Found {
     FoundStatus status;
 };
 
-// Counts and appends one entry for a name found in folder; false (nothing
-// added) when memory runs out.
-bool AddEntry(DirListHeader *list, const std::string &folder, std::string_view name, const FoundStatus &f)
+enum class Added { New, Known, NoMemory };
+
+// Whether the list holds the file or folder already, so that the name found
+// adds nothing. A link listed for it gives way to a name that is no link: the
+// folder it names is then entered, and the row shows the file's own name.
+bool AlreadyListed(DirListHeader *list, const FoundStatus &f)
 {
+    auto it = list->byIdentity.find({f.device, f.inode});
+    if (it == list->byIdentity.end())
+        return false;
+    if (f.isLink || !it->second->isLink)
+        return true;
+    DirEntryFree(it->second);
+    return false;
+}
+
+// Counts and appends one entry for a name found in folder. Known (nothing
+// added) when the list holds the file or folder already under another name,
+// so that a command over the list reaches each file once.
+Added AddEntry(DirListHeader *list, const std::string &folder, std::string_view name, const FoundStatus &f)
+{
+    if (AlreadyListed(list, f))
+        return Added::Known;
     auto *e = static_cast<DirEntry *>(MemPoolAlloc(list->pool, int32_t(sizeof(DirEntry))));
     if (!e)
-        return false;
+        return Added::NoMemory;
     e->directory = CopyText(folder, kDirSpareBytes);
     e->name = CopyText(name, 0);
     if (!e->directory || !e->name) {
         MemFree(e->directory);
         MemFree(e->name);
         MemPoolFree(list->pool, e);
-        return false;
+        return Added::NoMemory;
     }
+    list->byIdentity[{f.device, f.inode}] = e;
     e->list = list;
     e->isDir = f.isDir;
+    e->isLink = f.isLink;
+    e->device = f.device;
+    e->inode = f.inode;
     e->nameLen = static_cast<int32_t>(name.size());
     DirNameSplitExt(e->name, e->ext);
     e->extLen = static_cast<int32_t>(std::strlen(e->ext));
@@ -142,7 +167,7 @@ bool AddEntry(DirListHeader *list, const std::string &folder, std::string_view n
     (f.isDir ? list->dirCount : list->fileCount)++;
     list->totalCount++;
     ListAppend(f.isDir ? &list->dirs : &list->files, AsListNode(e));
-    return true;
+    return Added::New;
 }
 
 bool IsSkippedDirName(std::string_view name) { return name == "RECYCLED" || name == "RECYCLER"; }
@@ -173,7 +198,7 @@ int TakeEntry(void *ctx, const OsScanEntry *e)
         DirListProgress(pass->sess, "Loading");
     }
     std::string_view name(e->name, e->nameLen);
-    FoundStatus status{e->isDir, e->isLink, e->size, e->mtime, e->attrs};
+    FoundStatus status{e->isDir, e->isLink, e->size, e->mtime, e->attrs, e->device, e->inode};
     if (pass->dirs) {
         if (!IsSkippedDirName(name))
             pass->subdirs.push_back({std::string(name), status});
@@ -182,7 +207,7 @@ int TakeEntry(void *ctx, const OsScanEntry *e)
     DirListHeader *list = pass->list;
     if (list->cancelled || list->totalCount >= list->limit)
         return 1;
-    return AddEntry(list, *pass->folder, name, status) ? 0 : 1;
+    return AddEntry(list, *pass->folder, name, status) == Added::NoMemory ? 1 : 0;
 }
 
 // Esc waiting for the main window ends every level of a recursive scan.
@@ -197,16 +222,18 @@ bool EscPressed(SessionRec *sess, DirListHeader *list)
 
 // Adds the directories one pass found, each followed at once by its own
 // subdirectories when the scan recurses. A link to a folder is listed but not
-// entered, so a link loop cannot fill the list.
+// entered, and a folder the list holds already is neither listed nor entered
+// again, so a link loop cannot fill the list.
 void AddSubdirs(ScanPass &pass, const std::string &mask, int recursive)
 {
     DirListHeader *list = pass.list;
     for (const Found &f : pass.subdirs) {
         if (list->cancelled || list->totalCount >= list->limit)
             return;
-        if (!AddEntry(list, *pass.folder, f.name, f.status))
+        Added added = AddEntry(list, *pass.folder, f.name, f.status);
+        if (added == Added::NoMemory)
             return;
-        if (!recursive)
+        if (added == Added::Known || !recursive)
             continue;
         if (EscPressed(pass.sess, list))
             return;
@@ -438,6 +465,9 @@ void DirEntryUnlink(DirEntry *entry)
         ListRemove(home, node);
     ListAppend(&list->unlinked, node);
     entry->unlinked = 1;
+    auto known = list->byIdentity.find({entry->device, entry->inode});
+    if (known != list->byIdentity.end() && known->second == entry)
+        list->byIdentity.erase(known);
     if (entry->pseudoRow)
         return; // the pseudo rows were never counted
     (entry->isDir ? list->dirCount : list->fileCount)--;

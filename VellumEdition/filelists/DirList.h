@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/List.h"
 
@@ -49,6 +51,8 @@ struct DirEntry {
     int32_t selected;         // 1 when selected in the file-list window
     int32_t attrArchive, attrReadOnly, attrSystem, attrHidden; // attributes at scan time
     int32_t isDir;            // 1 for a directory
+    int32_t isLink;           // 1 when the name is a symbolic link (the other fields describe its target)
+    uint64_t device, inode;   // identity of the file or folder named (of the link itself when dangling)
     int32_t unlinked;         // 1 once DirEntryUnlink took it off (it waits in the list's `unlinked`)
     char ext[DIR_EXT_FIELD];  // extension of the name (DirNameSplitExt)
     char lineCmd[DIR_LINE_CMD_FIELD]; // the row's line-command field as typed
@@ -78,14 +82,19 @@ struct DirListHeader {
     char sortDir;             // 'A' or 'D'
     std::string scannedRoots[DIR_SCANNED_ROOTS]; // first folders scanned for subfolders with "*.*"
     DirScanCache *scanCache;  // names of folders read for subfolders, until their files are scanned
+    std::map<std::pair<uint64_t, uint64_t>, DirEntry *> byIdentity; // listed entries by device and inode
 };
 
 // Lists the entries of folder that match the masks, into list (a new list
 // when null); returns the list, or null when memory runs out. wantDirs /
 // wantFiles choose what is listed, recursive descends into subfolders (never
-// through a link to a folder). Masks match in any case; a file mask of
-// blank-separated words is scanned once per word. A folder that cannot be
-// read adds nothing. Several calls on one list combine masks and folders.
+// through a link to a folder). A file or folder is listed once, however many
+// names reach it (links, one folder scanned twice): a name whose device and
+// inode the list holds already is left out (and not descended into), except
+// that its own name takes the place of a link listed for it.
+// Masks match in any case; a file mask of blank-separated words is scanned
+// once per word. A folder that cannot be read adds nothing. Several calls on
+// one list combine masks and folders.
 // Stops at the list's limit (DIRLIST10 once per run) and on Esc in a
 // recursive scan (DIRLIST15, cancelled set).
 DirListHeader *DirList(SessionRec *sess, DirListHeader *list, const char *folder, const char *fileMask,
@@ -100,8 +109,9 @@ void DirListFree(DirListHeader *list);
 // other is null, the same list, or has none.
 int DirListHasName(DirListHeader *list, DirListHeader *other, DirEntry *entry);
 // Takes the entry off its list and lowers that list's count and the total
-// (pseudo rows are not counted). The entry stays valid until DirEntryFree or
-// DirListFree. A second call does nothing.
+// (pseudo rows are not counted); a later scan may list its file again. The
+// entry stays valid until DirEntryFree or DirListFree. A second call does
+// nothing.
 void DirEntryUnlink(DirEntry *entry);
 // Unlinks the entry when it is still listed, frees its strings and returns
 // it to its list's pool.

@@ -76,6 +76,25 @@ std::string ActionText(const DirEntry *e)
     return a > 0 && a < (int32_t)std::size(kActionWords) ? kActionWords[a] : kActionWords[0];
 }
 
+// A name as the list file writes it: a line end in it would split its row,
+// so CR, LF and the backslash that begins such an escape are written as "\r",
+// "\n" and "\\"; every other byte as it is.
+std::string OneLine(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The entry's folder without its final "/" (kept for the root), from the left offset on.
 std::string PathText(const FlistContext *fl, const DirEntry *e)
 {
@@ -132,7 +151,7 @@ std::string ListTitle(const FlistContext *fl)
 {
     const char *first = fl->paths.empty() ? "" : fl->paths.front().c_str();
     std::string t = fl->list && fl->list->severalDirs ? " Multi-path File List:  " + fl->typeMask
-                                                       : " File List:  " + std::string(first) + fl->typeMask;
+                                                       : " File List:  " + OneLine(first) + fl->typeMask;
     if (!fl->captionNote.empty())
         t += "  (" + fl->captionNote + ")";
     return t;
@@ -173,12 +192,16 @@ std::string FlistFormatDate(SessionRec *sess, const DirEntry *e)
     return buf;
 }
 
-std::string FlistFormatRow(SessionRec *sess, FlistContext *flist, const DirEntry *entry)
+namespace {
+
+// One row's text; in the list file (toFile) the name and the path keep to one line.
+std::string RowText(SessionRec *sess, FlistContext *flist, const DirEntry *entry, bool toFile)
 {
     if (entry->pseudoRow)
         return PseudoRowText(flist, entry);
     std::string row = LineCmdField(entry);
-    row += PadRight(entry->displayName ? entry->displayName : entry->name ? entry->name : "", (size_t)flist->nameWidth);
+    std::string name = entry->displayName ? entry->displayName : entry->name ? entry->name : "";
+    row += PadRight(toFile ? OneLine(name) : name, (size_t)flist->nameWidth);
     if (flist->showSize) {
         std::string size = entry->isDir ? "<DIR>" : FlistFormatSize(entry->size);
         row += "  " + PadLeft(size.size() > 8 ? "SeeInfo" : size, 8);
@@ -190,8 +213,15 @@ std::string FlistFormatRow(SessionRec *sess, FlistContext *flist, const DirEntry
     if (flist->showAction)
         row += "  " + ActionText(entry);
     if (flist->list && flist->list->severalDirs)
-        row += "  " + PathText(flist, entry);
+        row += "  " + (toFile ? OneLine(PathText(flist, entry)) : PathText(flist, entry));
     return row;
+}
+
+} // namespace
+
+std::string FlistFormatRow(SessionRec *sess, FlistContext *flist, const DirEntry *entry)
+{
+    return RowText(sess, flist, entry, false);
 }
 
 void DirEntryMakeDisplayName(DirEntry *entry, int32_t width)
@@ -237,9 +267,9 @@ int FlistListToFile(SessionRec *sess, const char *path)
     AppendFramed(out, ListTitle(fl));
     out += "\n";
     if (fl->list && fl->showDirs)
-        ForShown(&fl->list->dirs, [&](const DirEntry *e) { out += FlistFormatRow(sess, fl, e).substr(4) + "\n"; });
+        ForShown(&fl->list->dirs, [&](const DirEntry *e) { out += RowText(sess, fl, e, true).substr(4) + "\n"; });
     if (fl->list && fl->showFiles)
-        ForShown(&fl->list->files, [&](const DirEntry *e) { out += FlistFormatRow(sess, fl, e).substr(4) + "\n"; });
+        ForShown(&fl->list->files, [&](const DirEntry *e) { out += RowText(sess, fl, e, true).substr(4) + "\n"; });
     std::string totals = " " + Commas((uint64_t)fl->shownDirs) + " Directories, " + Commas((uint64_t)fl->shownFiles) +
                          " Files, " + Commas(fl->totalBytes) + " Bytes, Sorted by " + SortText(fl->list, true);
     out += "\n";

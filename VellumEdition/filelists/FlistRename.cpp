@@ -179,10 +179,11 @@ void FlistCmdPrefix(SessionRec *sess, const char *operand)
     size_t pos = 0;
     const std::string oldPrefix = NextPrefix(text, &pos);
     const std::string newPrefix = NextPrefix(text, &pos);
+    // A "/" would move the files into another folder: refused as "." is.
     const char *periodText = "PREFIX command, prefix can not contain period(.) character.";
-    if (oldPrefix.find('.') != std::string::npos)
+    if (oldPrefix.find_first_of("./") != std::string::npos)
         return SessMsg(sess, "PCMDFLIST130", periodText);
-    if (newPrefix.find('.') != std::string::npos)
+    if (newPrefix.find_first_of("./") != std::string::npos)
         return SessMsg(sess, "PCMDFLIST135", periodText);
     if (oldPrefix.empty() && newPrefix.empty())
         return SessMsg(sess, "PCMDFLIST140", "PREFIX command at least one parameter:  P1 = old-prefix  [P2 = new-prefix]");

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
 
 #include "core/Mem.h"
 #include "core/Path.h"
@@ -61,22 +60,6 @@ bool Scan(SessionRec *sess, FlistContext *fl, const std::string &folder, const c
     return !result->cancelled;
 }
 
-// Several masks (or paths) can find one entry twice ("src;*.*", "*.c a*"): the
-// later finds go, so every folder and file is one row.
-void DropDuplicates(ListHead *entries)
-{
-    std::unordered_set<std::string> seen;
-    DirEntry *e = ListFirstAs<DirEntry>(entries);
-    while (e) {
-        DirEntry *next = ListNextAs(e);
-        if (!seen.insert(std::string(e->directory ? e->directory : "") + e->name).second) {
-            DirEntryUnlink(e);
-            DirEntryFree(e);
-        }
-        e = next;
-    }
-}
-
 bool ScanDirectories(SessionRec *sess, FlistContext *fl)
 {
     std::vector<std::string> words = FlistMaskWords(VarStoreGet(sess, "ZOPEN.DIRMASK"));
@@ -84,13 +67,14 @@ bool ScanDirectories(SessionRec *sess, FlistContext *fl)
         for (const std::string &w : words)
             if (!Scan(sess, fl, path, "", w.c_str(), 1, 0, fl->recursive))
                 return false;
-    if (fl->list && words.size() * fl->paths.size() > 1)
-        DropDuplicates(&fl->list->dirs);
     return true;
 }
 
-// Files of every listed folder, and with recursion of every folder found.
-// Every folder, the top ones included, is scanned once per mask word.
+// Files of every listed folder, and with recursion of every folder found but
+// a link to a folder. Every folder, the top ones included, is scanned once per
+// mask word. Several masks or paths that find one file again ("*.c a*", a
+// folder given twice, once through a link) add no second row: the directory
+// list keeps each file once.
 bool ScanFiles(SessionRec *sess, FlistContext *fl)
 {
     std::vector<std::string> words = FlistMaskWords(fl->typeMask.c_str());
@@ -100,13 +84,13 @@ bool ScanFiles(SessionRec *sess, FlistContext *fl)
                 return false;
     if (fl->recursive && fl->list)
         for (DirEntry *d = ListFirstAs<DirEntry>(&fl->list->dirs); d; d = ListNextAs(d)) {
+            if (d->isLink)
+                continue;
             std::string folder = std::string(d->directory ? d->directory : "") + d->name + "/";
             for (const std::string &w : words)
                 if (!Scan(sess, fl, folder, w.c_str(), "", 0, 1, 0))
                     return false;
         }
-    if (fl->list && words.size() * fl->paths.size() > 1)
-        DropDuplicates(&fl->list->files);
     return true;
 }
 

@@ -101,7 +101,10 @@ bool CopyOneFile(SessionRec *sess, const std::string &source, const std::string 
         FileServErrnoMsg(sess, source.c_str(), "COPY/MOVE");
         return false;
     }
-    if (OS_file_copy(sess, source.c_str(), target.c_str(), replace ? 1 : 0) != 0) {
+    // A link in the target's place is replaced by the file, never written through.
+    int rc = replace && OS_is_link(target.c_str()) ? FileServReplaceLink(sess, source.c_str(), target.c_str(), false)
+                                                   : OS_file_copy(sess, source.c_str(), target.c_str(), replace ? 1 : 0);
+    if (rc != 0) {
         FileServErrnoMsg(sess, source.c_str(), "COPY/MOVE");
         return false;
     }

@@ -57,14 +57,18 @@ bool TreeMayOverwrite(SessionRec *sess, const std::string &src, const std::strin
     return false;
 }
 
-// Copies one file or link of a tree; 0 or -1 after the messages.
+// Copies one file or link of a tree; 0 or -1 after the messages. A tree copy
+// never writes through a link standing in the target: a file takes the
+// link's place.
 int TreeCopyLeaf(SessionRec *sess, const std::string &src, const std::string &dst, bool isLink)
 {
     bool exists = Exists(dst);
     if (exists && !TreeMayOverwrite(sess, src, dst))
         return -1;
     int rc;
-    if (isLink) {
+    if (!isLink && exists && OS_is_link(dst.c_str())) {
+        rc = FileServReplaceLink(sess, src.c_str(), dst.c_str(), true);
+    } else if (isLink) {
         // A link replaces only a file or link, never a folder.
         rc = exists && (OS_file_is_dir(sess, dst.c_str()) && !OS_is_link(dst.c_str())) ? -1 : 0;
         if (rc == 0 && exists)
@@ -80,6 +84,26 @@ int TreeCopyLeaf(SessionRec *sess, const std::string &src, const std::string &ds
 }
 
 } // namespace
+
+int FileServReplaceLink(SessionRec *sess, const char *source, const char *target, bool deferSync)
+{
+    std::string dst = target;
+    size_t slash = dst.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : dst.substr(0, slash + 1);
+    // Cut so that the temporary name stays within the 255 bytes a name may have.
+    std::string name = dst.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+    std::string temp = folder + "." + name + ".lymcopy" + std::to_string(OS_serial_next());
+    int rc = deferSync ? OS_file_copy_deferred(sess, source, temp.c_str(), 0) : OS_file_copy(sess, source, temp.c_str(), 0);
+    if (rc != 0)
+        return -1;
+    if (OS_link_delete(target) != 0 || OS_file_rename(sess, temp.c_str(), target) != 0) {
+        int saved = OS_last_errno();
+        OS_file_delete(sess, temp.c_str());
+        OS_set_errno(saved);
+        return -1;
+    }
+    return 0;
+}
 
 namespace {
 

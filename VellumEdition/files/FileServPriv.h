@@ -19,6 +19,13 @@ int FileServUserCmdRun(SessionRec *sess, const char *name);
 bool FileServCanPrint();
 void FileServPrintFile(SessionRec *sess, const char *path);
 
+// Puts a copy of the file source in the place of the symbolic link target:
+// the link itself goes, never the file it names, which stays as it was. The
+// copy is made whole beside the link before the link is removed, so a failed
+// copy leaves the link in place. deferSync as OS_file_copy_deferred. 0, or -1
+// (errno kept; only a failed copy shows a message, OS10).
+int FileServReplaceLink(SessionRec *sess, const char *source, const char *target, bool deferSync);
+
 // The number in decimal with "," between groups of three digits into out (16 bytes).
 void FileServFmtCommas(char *out, uint32_t value);
 

@@ -75,7 +75,7 @@ int ScanOne(int dirFd, const char *name, size_t nameLen, unsigned char type, int
         return 0;
     OsScanEntry entry = {name, nameLen, isDir ? 1 : 0, link ? 1 : 0,
                          isDir ? 0 : static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtime),
-                         ScanAttrs(name, st)};
+                         ScanAttrs(name, st), static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return fn(ctx, &entry) != 0 ? 1 : 0;
 }
 

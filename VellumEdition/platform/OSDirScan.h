@@ -16,6 +16,8 @@ struct OsScanEntry {
     uint64_t size;     // 0 for a folder
     int64_t mtime;     // last write, seconds since 1970 (UTC)
     uint32_t attrs;    // OS_ATTR_ bits (platform/OS.h): read-only, hidden
+    uint64_t device;   // device and inode of what the other fields describe: two
+    uint64_t inode;    // names with the same pair are the same file or folder
 };
 
 // What a scan passes on.

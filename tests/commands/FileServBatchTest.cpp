@@ -1,5 +1,7 @@
 // CHANGE, FIND and SETEOR over files in a temporary folder: counts returned,
 // bytes on disk after, result lines per file, the progress window and Esc.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -111,6 +113,21 @@ TEST_F(FileServBatchTest, OverFilesGivesOneResultLinePerFile)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], paths[1] + "  SetEOR");
     EXPECT_EQ(ReadFile(paths[1]), "none\r");
+    ExpectNoTaskLeft();
+}
+
+// A file named twice (again by the same path, through a link to it, through a
+// link to its folder) is changed once: "a" becomes "xa", never "xxa".
+TEST_F(FileServBatchTest, OverFilesRunsEachFileOnceWhateverItsNames)
+{
+    std::string a = File("d/a.v", "a\n"), b = File("d/b.v", "a\n");
+    ASSERT_EQ(::symlink("a.v", Data("d/link.v").c_str()), 0);
+    ASSERT_EQ(::symlink("d", Data("alias").c_str()), 0);
+    std::vector<std::string> paths = {a, Data("d/link.v"), Data("alias/a.v"), a, b, Data("alias/b.v")};
+    std::vector<std::string> lines = FileServBatchOverFiles(sess, BatchVerb::Change, paths, "'a' 'xa'");
+    EXPECT_EQ(lines, (std::vector<std::string>{a + "  1Change", b + "  1Change"}));
+    EXPECT_EQ(ReadFile(a), "xa\n");
+    EXPECT_EQ(ReadFile(b), "xa\n");
     ExpectNoTaskLeft();
 }
 

@@ -209,8 +209,9 @@ TEST_F(DirListTest, ARecursiveScanIsDepthFirstAndNeverEntersALinkToAFolder)
     DirListHeader *list = List(top, "", "*.*", 1, 0, 1);
     ASSERT_NE(list, nullptr);
     std::vector<std::string> paths = DirPaths(list);
+    // elink names the listed folder e again: e keeps its own name, whatever the scan order.
     std::vector<std::string> want = {top + "/a", top + "/a/b", top + "/a/b/c", top + "/a/d", top + "/a/loop",
-                                     top + "/e", top + "/elink"};
+                                     top + "/e"};
     EXPECT_EQ(Sorted(paths), want);
     // Every folder is followed at once by everything below it.
     for (size_t i = 0; i < paths.size(); i++) {
@@ -224,18 +225,51 @@ TEST_F(DirListTest, ARecursiveScanIsDepthFirstAndNeverEntersALinkToAFolder)
     EXPECT_EQ(list->cancelled, 0);
 }
 
-TEST_F(DirListTest, ATreeReachedTwiceIsScannedForFoldersOnceButForFilesAgain)
+TEST_F(DirListTest, ATreeReachedTwiceIsScannedForFoldersOnceAndListsEachFileOnce)
 {
     MakeDir("a/b");
     Make("f.txt");
     DirListHeader *list = List(top, "*.txt", "*.*", 1, 1, 1);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(List(top, "*.txt", "*.*", 1, 1, 1, list), list);
-    EXPECT_EQ(Sorted(Rows(list)), (std::vector<std::string>{"D:a", "D:b", "F:f.txt", "F:f.txt"}));
+    EXPECT_EQ(Sorted(Rows(list)), (std::vector<std::string>{"D:a", "D:b", "F:f.txt"}));
+    EXPECT_EQ(list->fileCount, 1);
+    EXPECT_EQ(list->totalCount, 3);
     EXPECT_EQ(list->scannedRoots[0], top + "/");
     EXPECT_EQ(list->scannedRoots[1], top + "/a/");
     EXPECT_EQ(list->scannedRoots[2], top + "/a/b/");
     EXPECT_EQ(list->scannedRoots[3], "");
+}
+
+// However many names reach one file or folder, the list holds it once, under
+// the name that is no link when there is one.
+TEST_F(DirListTest, EachFileOrFolderIsListedOnceWhateverNamesReachIt)
+{
+    Make("src/f.c");
+    Make("src/sub/g.c");
+    fs::create_symlink("f.c", top + "/src/a_link.c");      // before f.c in name order
+    fs::create_symlink("z.c", top + "/src/dangling.c");    // names nothing: listed as itself
+    fs::create_hard_link(top + "/src/f.c", top + "/src/hard.c");
+    fs::create_directory_symlink(top + "/src", top + "/alias");
+    fs::create_directory_symlink(top + "/src/sub", top + "/src/a_sub"); // beside the folder it names
+    DirListHeader *list = List(top + "/src", "*.c", "*.*", 1, 1, 1);
+    ASSERT_NE(list, nullptr);
+    // The same folder again, through a link, into the same list.
+    EXPECT_EQ(List(top + "/alias", "*.c", "*.*", 1, 1, 1, list), list);
+    std::vector<std::string> rows = Sorted(Rows(list));
+    ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "D:sub");
+    EXPECT_EQ(rows[1], "F:dangling.c");
+    EXPECT_TRUE(rows[2] == "F:f.c" || rows[2] == "F:hard.c") << rows[2];
+    EXPECT_EQ(list->totalCount, 3);
+    EXPECT_EQ(FindEntry(list, "sub")->isLink, 0);
+    EXPECT_EQ(std::string(FindEntry(list, "sub")->directory), top + "/src/");
+    EXPECT_EQ(FindEntry(list, "dangling.c")->isLink, 1);
+    // An entry taken off the list no longer keeps its file out of it.
+    DirEntry *dangling = FindEntry(list, "dangling.c");
+    DirEntryUnlink(dangling);
+    EXPECT_EQ(List(top + "/src", "dangling.c", "", 0, 1, 0, list), list);
+    EXPECT_EQ(list->fileCount, 2);
 }
 
 TEST_F(DirListTest, TheRecursiveFileMaskFrontHidesOtherFolders)

@@ -344,7 +344,9 @@ TEST_F(FlistOpsTest, AMissingOrWrongOperandGetsItsCommandsMessage)
         {FlistCmdMaxRecLen, "64001", "PCMDFLIST180"}, {FlistCmdMaxRecLen, "", "PCMDFLIST185"},
         {FlistCmdSaveProj, "a.b", "PCMDFLIST235"},    {FlistCmdSaveProj, "", "PCMDFLIST240"},
         {FlistCmdPrefix, "A.B", "PCMDFLIST130"},      {FlistCmdPrefix, "A B.C", "PCMDFLIST135"},
-        {FlistCmdPrefix, "''", "PCMDFLIST140"},       {FlistCmdRenExt, "t*t x", "PCMDFLIST195"},
+        {FlistCmdPrefix, "''", "PCMDFLIST140"},       {FlistCmdPrefix, "a sub/", "PCMDFLIST135"},
+        {FlistCmdPrefix, "'' ../", "PCMDFLIST135"},   {FlistCmdPrefix, "sub/a", "PCMDFLIST130"},
+        {FlistCmdRenExt, "t*t x", "PCMDFLIST195"},
         {FlistCmdRenExt, "txt b.k", "PCMDFLIST200"},  {FlistCmdRenExt, "txt", "PCMDFLIST205"},
         {FlistCmdConfirm, "yes", "PCMDFLIST40"},      {FlistCmdForeach, "", "PCMDFLIST85"},
         {FlistCmdForeach, "nosuch", "PCMDFLIST80"},   {FlistCmdMakeDir, "", "PCMDFLIST175"},
@@ -359,6 +361,10 @@ TEST_F(FlistOpsTest, AMissingOrWrongOperandGetsItsCommandsMessage)
         EXPECT_TRUE(Shown(c.id)) << c.id << " " << c.operand;
     }
     EXPECT_EQ(RowNames(), all);
+    EXPECT_FALSE(fs::exists(list + "/sub/.txt"));
+    ClearMessages();
+    FlistCmdPrefix(sess, "a sub/");
+    EXPECT_EQ(MsgText("PCMDFLIST135"), "PREFIX command, prefix can not contain period(.) character.");
     EXPECT_EQ(Get("ZMAXRECLEN"), "80");
     EXPECT_EQ(Get("ZFLIST.CONFIRMDELETE"), "TRUE");
     EXPECT_TRUE(fs::is_empty(temp));
@@ -382,6 +388,47 @@ TEST_F(FlistOpsTest, ListToFileWritesThePathOrSaysItCouldNot)
     FlistCmdListToFile(sess, (tmpDir + "/missing/dir/out.txt").c_str());
     EXPECT_TRUE(Shown("FILELIST11"));
     EXPECT_FALSE(Shown("PCMDFLIST115"));
+}
+
+// A line end in a name (or in a folder of the path column) would split its
+// row: the list file writes CR, LF and the backslash as \r, \n and \\, so every
+// row is one line and no two names read alike.
+TEST_F(FlistOpsTest, ListToFileKeepsEachRowToOneLine)
+{
+    const std::string odd = list + "/odd\nfolder";
+    WriteFile(list + "/new\nline.txt", "x");
+    WriteFile(list + "/cr\rname.txt", "x");
+    WriteFile(list + "/new\\nline.txt", "x"); // a backslash and an n: must not read as the name above
+    WriteFile(odd + "/inner.txt", "x");
+    VarStorePut(sess, "ZOPEN.RECURS", "TRUE");
+    Open();
+    VarStorePut(sess, "ZOPEN.RECURS", "");
+    const std::string out = tmpDir + "/out.txt";
+    FlistCmdListToFile(sess, out.c_str());
+    const std::string text = ReadFile(out);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    std::vector<std::string> lines;
+    for (size_t pos = 0, end; pos < text.size(); pos = end + 1) {
+        end = text.find('\n', pos);
+        lines.push_back(text.substr(pos, end - pos));
+    }
+    auto rowOf = [&](const std::string &start) {
+        for (const std::string &l : lines)
+            if (l.rfind(" " + start, 0) == 0)
+                return l;
+        return std::string();
+    };
+    EXPECT_NE(rowOf("new\\nline.txt "), "") << text;
+    EXPECT_NE(rowOf("new\\\\nline.txt "), "") << text;
+    EXPECT_NE(rowOf("cr\\rname.txt "), "") << text;
+    EXPECT_NE(rowOf("odd\\nfolder "), "") << text;
+    const std::string inner = rowOf("inner.txt ");
+    EXPECT_NE(inner.find(list + "/odd\\nfolder"), std::string::npos) << inner;
+    // The shown rows keep the names as they are.
+    bool shown = false;
+    for (const std::string &n : RowNames())
+        shown = shown || n == "new\nline.txt";
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FlistOpsTest, ListFilesAfterFindLevelsAndShowCompareByteForByte)
@@ -421,6 +468,78 @@ TEST_F(FlistOpsTest, ForeachFindsTheCommandInAnyCaseAndSetsEachFile)
     FlistCmdForeach(sess, "mycmd");
     EXPECT_FALSE(Shown("PCMDFLIST80"));
     EXPECT_EQ(Get("ZDSNNAME"), "notes.c");
+}
+
+// ---- files reached by two names ----
+
+// The paths a batch verb was run on, in order.
+std::vector<std::string> &Visited()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+// A link back up the tree, or the same folder given twice (once through a
+// link), reaches a file by a second name: the list holds it once, so CHANGE,
+// SETEOR and FOREACH work on each file once.
+TEST_F(FlistOpsTest, AFileReachedByTwoNamesIsOneRowAndWorkedOnOnce)
+{
+    const std::string tree = tmpDir + "/tree";
+    WriteFile(tree + "/src_top.txt", "a\n");
+    WriteFile(tree + "/src1/inner.txt", "a\n");
+    fs::create_directory_symlink("..", tree + "/src1/loop");
+    fs::create_directory_symlink(tree, tmpDir + "/alias");
+    VarStorePut(sess, "ZPATH.USERCOMMANDS", temp.c_str());
+    WriteFile(temp + "/MYCMD.ucmd", "Name=MYCMD\nDescription=d\nCommand=BACKUP &ZDSNBASE\nMode=Macro\n");
+    const FlistOpsHooks saved = FlistGetOpsHooks();
+    FlistOpsHooks counting = saved;
+    counting.batchSetEor = [](SessionRec *, const char *path, const char *) {
+        Visited().push_back(std::string("SETEOR ") + path);
+        return 0;
+    };
+    counting.userCmdRun = [](SessionRec *s, const char *) {
+        Visited().push_back(std::string("FOREACH ") + VarStoreGet(s, "ZDSN"));
+        return 0;
+    };
+    FlistSetOpsHooks(counting);
+    const struct {
+        const char *what;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"recursive list with a link to the folder above", {tree}},
+        {"one folder twice, once through a link", {tree, tmpDir + "/alias"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tree + "/src_top.txt", "a\n");
+        WriteFile(tree + "/src1/inner.txt", "a\n");
+        VarStorePut(sess, "ZOPEN.RECURS", "TRUE");
+        VarStorePut(sess, "ZMULTILIST", "TRUE");
+        VarStorePut(sess, "ZMULT.PATH.0", std::to_string(c.paths.size()).c_str());
+        for (size_t i = 0; i < c.paths.size(); i++)
+            VarStorePut(sess, ("ZMULT.PATH." + std::to_string(i + 1)).c_str(), c.paths[i].c_str());
+        FlistOpen(sess, "ZMULTILIST", "*.txt");
+        ASSERT_NE(Cur(), nullptr);
+        VarStorePut(sess, "ZOPEN.RECURS", "");
+        std::vector<std::string> files;
+        for (const DirEntry *e = ListFirstAs<DirEntry>(&Cur()->list->files); e; e = ListNextAs(e))
+            if (!e->pseudoRow)
+                files.push_back(std::string(e->directory) + e->name);
+        EXPECT_EQ(files, (std::vector<std::string>{tree + "/src1/inner.txt", tree + "/src_top.txt"}));
+        Visited().clear();
+        PlatTestAnswerPush("YES");
+        FlistCmdSetEor(sess, "LF");
+        FlistCmdForeach(sess, "MYCMD");
+        EXPECT_EQ(Visited(), (std::vector<std::string>{"SETEOR " + files[0], "SETEOR " + files[1],
+                                                       "FOREACH " + files[0], "FOREACH " + files[1]}));
+        PlatTestAnswerPush("YES");
+        EXPECT_EQ(FlistCmdChange(sess, "'a' 'xa' all"), 2);
+        EXPECT_EQ(ReadFile(tree + "/src_top.txt"), "xa\n");
+        EXPECT_EQ(ReadFile(tree + "/src1/inner.txt"), "xa\n");
+        FlistDestroyWindows(SessPopFlist(sess));
+        SessPopActivity(sess);
+    }
+    FlistSetOpsHooks(saved);
 }
 
 // ---- projects ----
