@@ -483,10 +483,13 @@ int LcmdCompleteZBlock(TaskRec *task)
         }
         const int32_t wholeLine = 3;
         TaskSetSelection(task, first, endLine ? endLine : TaskGetLastLine(task), wholeLine, 1, LINE_SEL_TO_END);
+        // The lines hidden behind an end marker are part of the range, so
+        // every command on the selection takes them as well.
+        LineRec *markEnd = BlkExtendOverMarker(zEnd);
         for (LineRec *l = zStart; l; l = ListNextAs(l)) {
             LineSetSelStart(l, 1);
             LineSetSelEnd(l, LINE_SEL_TO_END);
-            if (l == zEnd)
+            if (l == markEnd)
                 break;
         }
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Room for a command after its file-name references were quoted.
-constexpr size_t kCommandMax = 8192;
-
 const char kTerminal[] = "x-terminal-emulator";
 
 struct SysOption {
@@ -65,13 +62,29 @@ std::string ShellQuoted(const std::string &text)
     return out + "'";
 }
 
-// The script: a shell line, the command echoed as data, the command, the
-// pause; the last line removes the script.
-std::string ScriptText(const std::string &command, bool batch)
+// A command for the shell: its text refers to the file-name values as
+// positional parameters, never holding them.
+struct ShellCommand {
+    std::string shown; // the command as the user sees it, the values in place
+    std::string text;
+    std::vector<std::string> values;
+};
+
+// The script: a shell line, the values as its positional parameters, the
+// command echoed as data, the command, the pause; the last line removes the
+// script.
+std::string ScriptText(const ShellCommand &cmd, bool batch)
 {
-    return "#!/bin/sh\n"
-           "printf '%s\\n' " + ShellQuoted(command) + "\n" +
-           (batch ? "/bin/sh " : "") + command + "\n" +
+    std::string setValues;
+    if (!cmd.values.empty()) {
+        setValues = "set --";
+        for (const std::string &v : cmd.values)
+            setValues += " " + ShellQuoted(v);
+        setValues += "\n";
+    }
+    return "#!/bin/sh\n" + setValues +
+           "printf '%s\\n' " + ShellQuoted(cmd.shown) + "\n" +
+           (batch ? "/bin/sh " : "") + cmd.text + "\n" +
            "printf 'Press Enter to continue . . . '; read _\n"
            "rm -f -- \"$0\"\n";
 }
@@ -90,10 +103,10 @@ void CannotStart(SessionRec *sess)
     SessMsg(sess, "SYSCMD15", "Unable to create process for external command.");
 }
 
-void StartDirect(SessionRec *sess, const char *command)
+void StartDirect(SessionRec *sess, const DsnText &command)
 {
     std::vector<std::string> words;
-    if (OS_split_words(command, &words) != 0 || words.empty() || OS_proc_start(words) != 0)
+    if (DsnVarsSplitWords(command, &words) != 0 || words.empty() || OS_proc_start(words) != 0)
         CannotStart(sess);
 }
 
@@ -120,7 +133,7 @@ void RunScript(SessionRec *sess, const std::string &folder, const std::string &s
     FileBrowse(sess, output.c_str());
 }
 
-void RunWithPause(SessionRec *sess, const std::string &command, bool batch)
+void RunWithPause(SessionRec *sess, const ShellCommand &command, bool batch)
 {
     std::string folder = TempFolder(sess);
     if (folder.empty() || !OS_file_is_dir(sess, folder.c_str())) {
@@ -136,10 +149,11 @@ void RunWithPause(SessionRec *sess, const std::string &command, bool batch)
     RunScript(sess, folder, script);
 }
 
-void RunThroughShell(SessionRec *sess, const std::string &command, bool batch)
+void RunThroughShell(SessionRec *sess, const ShellCommand &command, bool batch)
 {
-    std::string text = (batch ? "/bin/sh " : "") + command;
-    if (OS_proc_run({"/bin/sh", "-c", text}, nullptr) < 0)
+    std::vector<std::string> argv = {"/bin/sh", "-c", (batch ? "/bin/sh " : "") + command.text, "sh"};
+    argv.insert(argv.end(), command.values.begin(), command.values.end());
+    if (OS_proc_run(argv, nullptr) < 0)
         CannotStart(sess);
 }
 
@@ -174,17 +188,17 @@ void SysCmdCommand(SessionRec *sess, const char *operand)
 void SysCmdRun(SessionRec *sess, const char *command, const char *interpret, const char *stop,
                const char *batch)
 {
-    std::vector<char> buf(kCommandMax);
-    // A command cut to fit could end inside a quote: it is not run.
-    if (DsnVarsSubstituteShell(sess, command ? command : "", buf.data(), buf.size()) != 0) {
-        CannotStart(sess);
+    DsnText expanded;
+    DsnVarsExpand(sess, command ? command : "", &expanded);
+    if (!IsTrue(interpret) && !IsTrue(batch)) {
+        StartDirect(sess, expanded);
         return;
     }
-    std::string text = buf.data();
-    if (!IsTrue(interpret) && !IsTrue(batch))
-        StartDirect(sess, text.c_str());
-    else if (IsTrue(stop))
-        RunWithPause(sess, text, IsTrue(batch));
+    ShellCommand shell;
+    shell.shown = expanded.text;
+    DsnVarsShellText(expanded, &shell.text, &shell.values);
+    if (IsTrue(stop))
+        RunWithPause(sess, shell, IsTrue(batch));
     else
-        RunThroughShell(sess, text, IsTrue(batch));
+        RunThroughShell(sess, shell, IsTrue(batch));
 }

@@ -9,13 +9,17 @@ struct SessionRec;
 void SysCmdCommand(SessionRec *sess, const char *operand);
 
 // Runs a command; each flag counts as set only when it is exactly "TRUE".
-// The &ZDSN... references are replaced quoted for the shell first.
+// The &ZDSN... references are replaced first; a file name never becomes
+// command text:
 //  - neither interpret nor batch: the text is split into words as the shell
-//    splits them (no expansion) and the program starts from that argument
-//    vector, not waited for;
-//  - stop: a fresh shell script in the first folder of ZPATH.TEMP echoes the
-//    command as data, runs it (through /bin/sh when batch is set), pauses
-//    for Enter and removes itself; it runs in a terminal window
+//    splits them (no expansion), each file name data inside its word, and
+//    the program starts from that argument vector, not waited for;
+//  - otherwise each file name reaches the shell as a positional parameter
+//    (DsnVarsShellText);
+//  - stop: a fresh shell script in the first folder of ZPATH.TEMP sets the
+//    file names as its parameters, echoes the command as data, runs it
+//    (through /bin/sh when batch is set), pauses for Enter and removes
+//    itself; it runs in a terminal window
 //    (x-terminal-emulator -e) and is waited for. Without a terminal, or when
 //    nobody watches, it runs without one, its output goes to a fresh file in
 //    that folder, and the file is opened in a browse task;

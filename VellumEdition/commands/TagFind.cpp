@@ -14,11 +14,14 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "platform/OS.h"
+#include "platform/PlatWin.h"
 
 namespace {
 
 constexpr size_t kMaxIndexLine = 255; // longer index lines are cut
 constexpr size_t kMaxKey = 64;
+// How long TAGFIND waits at most for the new instance to be ready.
+constexpr int kReadyCapMs = 30000;
 
 const char kDelimiters[] = "~`!@#$%^&*()-+={}[]|:;<>,.?/\\ ";
 
@@ -172,6 +175,29 @@ bool ReadIndex(SessionRec *sess, const char *indexPath, const std::string &key, 
     return res.selected;
 }
 
+// True when the index's file name, taken against a folder, names a file in
+// that folder or below it: not absolute, and no ".." climbs above the start.
+bool StaysInFolder(const std::string &name)
+{
+    if (name.empty() || name[0] == '/')
+        return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool SameFile(const std::string &a, const std::string &b)
 {
     return a == b || OS_same_file(a.c_str(), b.c_str()) == 1;
@@ -211,7 +237,19 @@ void TagFindCommand(TaskRec *task, const char *operand)
     TagResult res;
     if (!ReadIndex(sess, indexPath.c_str(), key, selector, res))
         return;
-    std::string target = res.file[0] == '/' ? res.file : std::string(TaskGetDir(task)) + res.file;
+    // An index is outside data: its file names may not lead out of the edited
+    // file's folder. An absolute name (as ctags writes for absolute inputs)
+    // counts from that folder when it starts with it.
+    std::string dir = TaskGetDir(task);
+    std::string name = res.file;
+    if (name[0] == '/' && name.compare(0, dir.size(), dir) == 0)
+        name.erase(0, dir.size());
+    if (!StaysInFolder(name)) {
+        SessMsgf(sess, "TAGFIND75", "file name '%s' of the CTAGS entry leaves the folder of the edited file.",
+                 res.file.c_str());
+        return;
+    }
+    std::string target = dir + name;
     std::string find = "FIND X'" + Hex(res.pattern) + "'";
     if (SameFile(target, TaskGetPath(task))) {
         // FIRST: the search starts at the top whatever row the cursor is on.
@@ -227,19 +265,28 @@ int TagFindLaunch(SessionRec *sess, const std::string &target, const std::string
 {
     SessPushActivity(sess, "task", "tagfind");
     std::string exe = ProgramPath(sess);
-    std::vector<std::string> argv;
-    int rc = exe.empty() ? -1 : 0;
-    if (rc == 0) {
-        argv.push_back(exe);
+    std::vector<std::string> args;
+    if (!exe.empty()) {
+        args.push_back(exe);
         if (browse)
-            argv.push_back("-B");
-        argv.push_back("-S" + startCmd);
-        argv.push_back("--");
-        argv.push_back(target);
-        rc = OS_proc_start(argv);
+            args.push_back("-B");
+        args.push_back("-S" + startCmd);
+        args.push_back("--");
+        args.push_back(target);
     }
-    if (rc != 0)
+    std::vector<const char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    int readyFd = -1;
+    int rc = args.empty() || OS_proc_start_ready(argv.data(), &readyFd) < 0 ? -1 : 0;
+    if (rc == 0) {
+        // Returns once the instance is ready, has ended, Esc was pressed or the cap passed.
+        OS_proc_wait_ready(readyFd, kReadyCapMs, PlatPollEsc, nullptr);
+        OS_proc_ready_close(readyFd);
+    } else {
         SessMsg(sess, "TAGFIND70", "unable launch process for browse/edit of source file.");
+    }
     SessPopActivity(sess);
-    return rc == 0 ? 0 : -1;
+    return rc;
 }

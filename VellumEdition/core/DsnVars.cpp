@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Path.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 
 namespace {
 
-// What a reference stands for, and whether it names a file (quoted for the shell).
+// What a reference stands for, and whether it names a file (kept apart from a shell text).
 struct DsnRef {
     const char *upper;   // "&ZDSNPATH"; the lower-case spelling is derived
     const char *varName; // variable read; null for &ZSEMI
@@ -38,129 +41,105 @@ bool MatchesRef(const char *text, const char *ref)
     return true;
 }
 
-// Where a character of a shell text stands: bare, inside '...' or inside "...".
-enum class Quote { None, Single, Double };
+// Where a character of a shell text stands. Command substitutions ($(...)
+// and `...`) start a context of their own, bare again even inside "...".
+enum class Quote { None, Single, Double, Subst, Backtick };
 
 // Follows the shell's quoting over the text written so far.
 struct QuoteTracker {
-    Quote state = Quote::None;
+    std::vector<Quote> stack{Quote::None};
+    std::vector<int> parens{0}; // "(" still open inside each $(...)
     bool escaped = false;
+    char prev = '\0';
+
+    Quote Top() const { return stack.back(); }
+    void Push(Quote q)
+    {
+        stack.push_back(q);
+        parens.push_back(0);
+    }
+    void Pop()
+    {
+        if (stack.size() > 1) {
+            stack.pop_back();
+            parens.pop_back();
+        }
+    }
     void Feed(char c)
     {
+        char before = prev;
+        prev = c;
         if (escaped) {
             escaped = false;
+            prev = '\0';
             return;
         }
-        switch (state) {
-        case Quote::None:
-            if (c == '\\')
-                escaped = true;
-            else if (c == '\'')
-                state = Quote::Single;
-            else if (c == '"')
-                state = Quote::Double;
-            break;
-        case Quote::Single:
+        if (Top() == Quote::Single) {
             if (c == '\'')
-                state = Quote::None;
-            break;
-        case Quote::Double:
-            if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                state = Quote::None;
-            break;
+                Pop();
+            return;
         }
+        if (c == '\\')
+            escaped = true;
+        else if (c == '(' && before == '$')
+            Push(Quote::Subst);
+        else if (c == '`' && Top() == Quote::Backtick)
+            Pop();
+        else if (c == '`')
+            Push(Quote::Backtick);
+        else if (Top() == Quote::Double)
+            FeedInDouble(c);
+        else
+            FeedBare(c);
+    }
+    void FeedInDouble(char c)
+    {
+        if (c == '"')
+            Pop();
+    }
+    void FeedBare(char c)
+    {
+        if (c == '\'')
+            Push(Quote::Single);
+        else if (c == '"')
+            Push(Quote::Double);
+        else if (Top() == Quote::Subst && c == '(')
+            parens.back()++;
+        else if (Top() == Quote::Subst && c == ')' && parens.back()-- == 0)
+            Pop();
     }
 };
 
-std::string SingleQuoteBody(const char *value)
+// Positional parameter n written where the tracker stands, so that the shell
+// takes its value as one word (or as part of the word around it) and never
+// parses it.
+std::string PositionalFor(const QuoteTracker &at, size_t n, char firstChar)
 {
-    std::string out;
-    for (const char *p = value; *p != '\0'; p++) {
-        if (*p == '\'')
-            out += "'\\''";
-        else
-            out += *p;
+    std::string param = "${" + std::to_string(n) + "}";
+    if (at.Top() == Quote::Single)
+        return "'\"" + param + "\"'"; // closes '...', puts the value, reopens
+    if (at.Top() == Quote::Double) {
+        if (!at.escaped)
+            return param;
+        // A backslash just before would escape the "$": a line continuation
+        // takes it instead, and where it escaped nothing special (it stood for
+        // itself) an escaped backslash is written in its place.
+        bool special = std::strchr("$`\"\\\n", firstChar) != nullptr;
+        return "\n" + std::string(special ? "" : "\\\\") + param;
     }
-    return out;
-}
-
-std::string DoubleQuoteBody(const char *value)
-{
-    std::string out;
-    for (const char *p = value; *p != '\0'; p++) {
-        if (std::strchr("$`\"\\", *p) != nullptr)
-            out += '\\';
-        out += *p;
-    }
-    return out;
-}
-
-// Bare text right after a backslash: that backslash escapes the first
-// character (a newline there is only a line continuation, which drops it);
-// every further character is escaped on its own, a newline by quoting it.
-std::string EscapedAfterBackslash(const char *value)
-{
-    std::string out(1, value[0]);
-    for (const char *p = value + 1; *p != '\0'; p++) {
-        if (*p == '\n')
-            out += "'\n'";
-        else
-            out += std::string("\\") + *p;
-    }
-    return out;
-}
-
-// Inside "..." right after a backslash: that backslash already escapes the
-// first character when it is special there, so it is written as it stands;
-// an escape of ours would instead make the pair a literal backslash and leave
-// the character bare.
-std::string DoubleQuotedAfterBackslash(const char *value)
-{
-    return std::string(1, value[0]) + DoubleQuoteBody(value + 1);
-}
-
-// The value as it must be written where the tracker stands.
-std::string QuotedForShell(const char *value, Quote state, bool escaped)
-{
-    if (escaped && state == Quote::None)
-        return EscapedAfterBackslash(value);
-    if (escaped && state == Quote::Double)
-        return DoubleQuotedAfterBackslash(value);
-    switch (state) {
-    case Quote::Single:
-        return SingleQuoteBody(value);
-    case Quote::Double:
-        return DoubleQuoteBody(value);
-    case Quote::None:
-        break;
-    }
-    return "'" + SingleQuoteBody(value) + "'";
+    // Bare: a backslash just before only escaped the value's first character.
+    return std::string(at.escaped ? "\n" : "") + "\"" + param + "\"";
 }
 
 struct Expansion {
-    std::string text;
-    QuoteTracker tracker;
-    bool forShell = false;
+    DsnText out;
 
-    void PutRaw(const char *s)
+    void Put(const char *s, bool fromValue)
     {
         for (; *s != '\0'; s++) {
-            text += *s;
-            tracker.Feed(*s);
+            out.text += *s;
+            out.fromValue.push_back(fromValue);
         }
-    }
-    void PutValue(const char *value, bool isFileName)
-    {
-        if (value[0] == '\0')
-            return;
-        if (forShell && isFileName) {
-            text += QuotedForShell(value, tracker.state, tracker.escaped);
-            tracker.escaped = false;
-        }
-        else
-            PutRaw(value);
     }
 };
 
@@ -172,9 +151,9 @@ size_t ExpandRef(SessionRec *sess, const char *text, Expansion &out)
         if (!MatchesRef(text, ref.upper))
             continue;
         if (ref.varName == nullptr)
-            out.PutRaw(";");
+            out.Put(";", false);
         else
-            out.PutValue(VarStoreGet(sess, ref.varName), ref.isFileName);
+            out.Put(VarStoreGet(sess, ref.varName), ref.isFileName);
         return std::strlen(ref.upper);
     }
     if (!MatchesRef(text, kUserRef))
@@ -183,30 +162,8 @@ size_t ExpandRef(SessionRec *sess, const char *text, Expansion &out)
     std::string name = "ZUSER";
     while (std::isalnum(static_cast<unsigned char>(text[len])))
         name += text[len++];
-    out.PutValue(VarStoreGet(sess, name.c_str()), false);
+    out.Put(VarStoreGet(sess, name.c_str()), false);
     return len;
-}
-
-int Expand(SessionRec *sess, const char *input, char *output, size_t outSize, bool forShell)
-{
-    Expansion out;
-    out.forShell = forShell;
-    const char *p = input != nullptr ? input : "";
-    while (*p != '\0') {
-        size_t used = *p == '&' ? ExpandRef(sess, p, out) : 0;
-        if (used > 0) {
-            p += used;
-            continue;
-        }
-        char one[2] = {*p++, '\0'};
-        out.PutRaw(one);
-    }
-    if (outSize == 0)
-        return -1;
-    size_t n = out.text.size() < outSize ? out.text.size() : outSize - 1;
-    std::memcpy(output, out.text.data(), n);
-    output[n] = '\0';
-    return n == out.text.size() ? 0 : -1;
 }
 
 } // namespace
@@ -232,19 +189,67 @@ void DsnVarsSet(SessionRec *sess, const char *path)
     VarStorePut(sess, "ZDSNTYPE", ext.empty() ? "*" : ("*." + ext).c_str());
 }
 
-int DsnVarsSubstitute(SessionRec *sess, const char *input, char *output, size_t outSize)
+void DsnVarsExpand(SessionRec *sess, const char *input, DsnText *out)
 {
-    return Expand(sess, input, output, outSize, false);
+    Expansion exp;
+    const char *p = input != nullptr ? input : "";
+    while (*p != '\0') {
+        size_t used = *p == '&' ? ExpandRef(sess, p, exp) : 0;
+        if (used > 0) {
+            p += used;
+            continue;
+        }
+        char one[2] = {*p++, '\0'};
+        exp.Put(one, false);
+    }
+    *out = std::move(exp.out);
 }
 
-int DsnVarsSubstituteShell(SessionRec *sess, const char *input, char *output, size_t outSize)
+int DsnVarsSubstitute(SessionRec *sess, const char *input, char *output, size_t outSize)
 {
-    return Expand(sess, input, output, outSize, true);
+    DsnText expanded;
+    DsnVarsExpand(sess, input, &expanded);
+    if (outSize == 0)
+        return -1;
+    size_t n = expanded.text.size() < outSize ? expanded.text.size() : outSize - 1;
+    std::memcpy(output, expanded.text.data(), n);
+    output[n] = '\0';
+    return n == expanded.text.size() ? 0 : -1;
+}
+
+void DsnVarsShellText(const DsnText &in, std::string *text, std::vector<std::string> *values)
+{
+    text->clear();
+    values->clear();
+    QuoteTracker tracker;
+    for (size_t i = 0; i < in.text.size();) {
+        if (!in.fromValue[i]) {
+            *text += in.text[i];
+            tracker.Feed(in.text[i++]);
+            continue;
+        }
+        size_t end = i;
+        while (end < in.text.size() && in.fromValue[end])
+            end++;
+        values->push_back(in.text.substr(i, end - i));
+        *text += PositionalFor(tracker, values->size(), in.text[i]);
+        tracker.escaped = false;
+        tracker.prev = '\0';
+        i = end;
+    }
+}
+
+int DsnVarsSplitWords(const DsnText &in, std::vector<std::string> *words)
+{
+    return OS_split_words_marked(in.text, in.fromValue, words);
 }
 
 int DsnVarsShellQuote(const char *value, char *output, size_t outSize)
 {
-    std::string quoted = QuotedForShell(value != nullptr ? value : "", Quote::None, false);
+    std::string quoted = "'";
+    for (const char *p = value != nullptr ? value : ""; *p != '\0'; p++)
+        quoted += *p == '\'' ? std::string("'\\''") : std::string(1, *p);
+    quoted += "'";
     if (quoted.size() >= outSize) {
         if (outSize > 0)
             output[0] = '\0';

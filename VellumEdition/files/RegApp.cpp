@@ -1,10 +1,12 @@
 // Registered applications and extensions: opening a file with an external program.
 #include "files/RegApp.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/DsnVars.h"
 #include "core/List.h"
 #include "core/Mem.h"
 #include "core/Options.h"
@@ -19,15 +21,32 @@ void FreeList(SList *list)
         MemFree(node);
 }
 
-// The program of OpenWith: a leading double-quoted path loses its quotes.
-std::string ProgramOf(const char *openWith)
+// OpenWith with its &-references replaced, as an argument vector: a leading
+// double-quoted path is the program and the words after it its options; else
+// the whole text is the program. A file name from a reference is data inside
+// its word. 0, or -1 for an unterminated quote among the options.
+int ProgramWords(SessionRec *sess, const char *openWith, std::vector<std::string> *words)
 {
-    std::string p = openWith;
-    if (p.size() >= 2 && p.front() == '"') {
-        size_t close = p.find('"', 1);
-        return p.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    DsnText expanded;
+    DsnVarsExpand(sess, openWith, &expanded);
+    const std::string &t = expanded.text;
+    size_t close = std::string::npos;
+    if (!t.empty() && t[0] == '"' && !expanded.fromValue[0]) {
+        for (size_t i = 1; i < t.size() && close == std::string::npos; i++)
+            if (t[i] == '"' && !expanded.fromValue[i])
+                close = i;
     }
-    return p;
+    if (close == std::string::npos) {
+        *words = {t};
+        return 0;
+    }
+    DsnText rest{t.substr(close + 1),
+                 std::vector<bool>(expanded.fromValue.begin() + static_cast<std::ptrdiff_t>(close) + 1,
+                                   expanded.fromValue.end())};
+    if (DsnVarsSplitWords(rest, words) != 0)
+        return -1;
+    words->insert(words->begin(), t.substr(1, close - 1));
+    return 0;
 }
 
 int Start(const std::vector<std::string> &args) { return OS_proc_start(args) != 0 ? -1 : 0; }
@@ -48,14 +67,26 @@ void RegAppArgs(SessionRec *sess, const char *name, const char *openWith, const 
         return;
     }
     if (std::strcmp(interpret, "TRUE") == 0) {
-        // The program text is the user's own command; the file goes in as "$1",
-        // so its name is never parsed by the shell.
-        *args = {"/bin/sh", "-c", std::string(openWith) + (hasFile ? " \"$1\"" : ""), "sh"};
-        if (hasFile)
-            args->push_back(file);
+        // The program text is the user's own command; the file names of its
+        // references and the file go in as positional parameters, so no name
+        // is ever parsed by the shell.
+        DsnText expanded;
+        DsnVarsExpand(sess, openWith, &expanded);
+        std::string text;
+        std::vector<std::string> values;
+        DsnVarsShellText(expanded, &text, &values);
+        if (hasFile) {
+            values.push_back(file);
+            text += " \"${" + std::to_string(values.size()) + "}\"";
+        }
+        *args = {"/bin/sh", "-c", text, "sh"};
+        args->insert(args->end(), values.begin(), values.end());
         return;
     }
-    args->push_back(ProgramOf(openWith));
+    if (ProgramWords(sess, openWith, args) != 0) {
+        args->clear();
+        return;
+    }
     if (hasFile)
         args->push_back(file);
 }

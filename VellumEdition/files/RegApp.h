@@ -8,10 +8,11 @@ struct SessionRec;
 struct SList;
 
 // Starts the registered application name on file (file may be ""): the
-// program with the file as its argument, "NONE" the system's default opener
-// (xdg-open), through /bin/sh when Interpret is "TRUE" (the file passed as a
-// separate argument, never parsed by the shell). 0, or -1 when the application
-// is not registered or cannot be started.
+// program (OpenWith with its &ZDSN... references replaced) with the file as
+// its argument, "NONE" the system's default opener (xdg-open), through
+// /bin/sh when Interpret is "TRUE" (the file names passed as separate
+// arguments, never parsed by the shell). 0, or -1 when the application is not
+// registered or cannot be started.
 int RegAppLaunch(SessionRec *sess, const char *name, const char *file);
 // Opens file with the application bound to its extension: 0 when one was
 // started, not 0 otherwise (the caller reports an unbound extension).

@@ -1635,12 +1635,25 @@ int WaitStatus(pid_t pid)
 
 int OS_split_words(const char *text, std::vector<std::string> *words)
 {
+    std::string t = text ? text : "";
+    return OS_split_words_marked(t, std::vector<bool>(t.size(), false), words);
+}
+
+int OS_split_words_marked(const std::string &text, const std::vector<bool> &literal, std::vector<std::string> *words)
+{
     words->clear();
     std::string word;
     bool inWord = false;
     SplitQuote quote = SplitQuote::None;
-    for (const char *p = text ? text : ""; *p; ++p) {
-        char c = *p;
+    auto isLiteral = [&](size_t i) { return i < literal.size() && literal[i]; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (isLiteral(i)) {
+            word += c;
+            inWord = true;
+            continue;
+        }
         if (quote == SplitQuote::Single) {
             if (c == '\'')
                 quote = SplitQuote::None;
@@ -1651,10 +1664,11 @@ int OS_split_words(const char *text, std::vector<std::string> *words)
         if (quote == SplitQuote::Double) {
             if (c == '"') {
                 quote = SplitQuote::None;
-            } else if (c == '\\' && p[1] && std::strchr("$`\"\\\n", p[1])) {
-                if (p[1] != '\n')
-                    word += p[1];
-                ++p;
+            } else if (c == '\\' && next && std::strchr("$`\"\\\n", next)) {
+                // A backslash-newline is a line continuation, unless the newline is data.
+                if (next != '\n' || isLiteral(i + 1))
+                    word += next;
+                ++i;
             } else {
                 word += c;
             }
@@ -1673,11 +1687,11 @@ int OS_split_words(const char *text, std::vector<std::string> *words)
         } else if (c == '"') {
             quote = SplitQuote::Double;
         } else if (c == '\\') {
-            if (!p[1])
+            if (!next)
                 return -1;
-            if (p[1] != '\n')
-                word += p[1];
-            ++p;
+            if (next != '\n' || isLiteral(i + 1))
+                word += next;
+            ++i;
         } else {
             word += c;
         }

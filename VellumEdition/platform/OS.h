@@ -423,6 +423,11 @@ void OS_msg_yes_no_cancel(SessionRec *sess, const char *text);
 // backslash escapes the next character (a backslash-newline joins). 0, or -1
 // for an unterminated quote or a trailing backslash (words then unusable).
 int OS_split_words(const char *text, std::vector<std::string> *words);
+// The same over text where the characters marked in literal (one flag per
+// byte) are data: each is put into the word it stands in as it is, quoting
+// nothing and splitting nothing; a backslash before one escapes it as the
+// shell would escape that character.
+int OS_split_words_marked(const std::string &text, const std::vector<bool> &literal, std::vector<std::string> *words);
 // Starts argv[0] (looked up along PATH when it holds no "/") with the
 // arguments in a new session and process group, stdin from /dev/null, and
 // returns without waiting; the program is not left as a child of this

@@ -465,3 +465,49 @@ TEST_F(SelectClipTest, NumberedStreamCopyPadsTheNumberField)
 }
 
 } // namespace
+
+// A block whose end is an excluded-lines marker covers the lines hidden behind it, for
+// every command that works on the block: it takes L1, L2 and the hidden L3, L4, never L5.
+struct MarkerEndCase {
+    const char *name;
+    const char *blockVerb; // typed on line 1 and on the marker
+    const char *command;
+    std::vector<std::string> lines;
+    std::string clipboard;
+    std::string written; // what the command wrote to out.txt ("<none>": nothing)
+};
+
+TEST_F(SelectClipTest, BlockEndingOnAMarkerCoversItsHiddenLinesForEveryConsumer)
+{
+    const std::vector<std::string> five = {"L1", "L2", "L3", "L4", "L5"};
+    const std::string pre = "pre", all4 = "L1\r\nL2\r\nL3\r\nL4\r\n", none = "<none>";
+    const MarkerEndCase cases[] = {
+        {"CUT", "zz", "CUT", {"L5"}, all4, none},
+        {"COPY", "zz", "COPY", five, all4, none},
+        {"EXPORT", "zz", "EXPORT out.txt", five, pre, "L1\nL2\nL3\nL4\n"},
+        {"DELETE", "zz", "DELETE", {"L5"}, pre, none},
+        {"STOLOWER", "zz", "STOLOWER", {"l1", "l2", "l3", "l4", "L5"}, pre, none},
+        {"CREATE of a CC block", "cc", "CREATE out.txt", five, pre, "L1\nL2\nL3\nL4\n"},
+    };
+    for (const MarkerEndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Data("out.txt"));
+        TaskRec *task = OpenLines(five, std::string(kProfV80) + "NewFileRecordTerminator=LF\n");
+        ASSERT_NE(task, nullptr);
+        VarStorePut(sess, "ZDSNPATH", dataDir.c_str());
+        SetClipboard(pre);
+        Run("LOCATE 3 1");
+        Run(":x2");
+        LineRec *marker = ListPrevAs(TextLine(task, 3));
+        ASSERT_EQ(LineGetType(marker), LINE_EXCLUDED);
+        Run(std::string(":") + c.blockVerb);
+        Run("LOCATE 1 1");
+        Run(std::string(":") + c.blockVerb);
+        Run(c.command);
+        EXPECT_EQ(Lines(task), c.lines);
+        EXPECT_EQ(Clipboard(), c.clipboard);
+        EXPECT_EQ(std::filesystem::exists(Data("out.txt")) ? ReadFile(Data("out.txt")) : none, c.written);
+        TaskFree(task);
+        SessDropAllActivities(sess);
+    }
+}

@@ -165,4 +165,27 @@ TEST_F(SysCmdTest, HostileFileNamesReachTheProgramAsOneArgument)
     }
 }
 
+// A file name inside "...$(...)..." stands in a context of its own: it still
+// reaches the command as one argument and nothing in it runs, with or
+// without the pause script.
+TEST_F(SysCmdTest, FileNameInsideACommandSubstitutionRunsNothing)
+{
+    const char name[] = "x;touch PWNED;y.txt";
+    TaskRec *task = Open(name, "x\n");
+    ASSERT_NE(task, nullptr);
+    DsnVarsSet(sess, TaskGetPath(task));
+    std::string log = tmpDir + "/out.log";
+    SysCmdCommand(sess, ("NOSTOP cd " + dataDir + " && echo \"name: $(basename &ZDSN)\" > " + log).c_str());
+    EXPECT_EQ(ReadFile(log), std::string("name: ") + name + "\n");
+    SysCmdCommand(sess, ("cd " + dataDir + " && echo \"name: `basename &ZDSN`\"").c_str());
+    TaskRec *shown = SessGetCurTask(sess);
+    ASSERT_NE(shown, task);
+    std::vector<std::string> lines = Lines(shown);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "cd " + dataDir + " && echo \"name: `basename " + TaskGetPath(task) + "`\"");
+    EXPECT_EQ(lines[1], std::string("name: ") + name);
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/PWNED"));
+    EXPECT_FALSE(std::filesystem::exists("PWNED"));
+}
+
 } // namespace

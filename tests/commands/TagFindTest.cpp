@@ -52,11 +52,14 @@ protected:
         return line ? std::string(LineGetText(line), LineGetLength(line)) : "";
     }
     // A stand-in for the program's executable that writes its arguments,
-    // NUL-separated, to <tmp>/launched.
+    // NUL-separated, to <tmp>/launched, and then signals that it is ready, as
+    // the editor does once its window is shown and its command line ran.
     std::string FakeProgram() {
         std::string out = tmpDir + "/launched";
         std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out +
-                             ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n";
+                             ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n"
+                             "[ -n \"$LYMREADYFD\" ] && touch '" + out +
+                             ".ready' && printf R > /proc/self/fd/$LYMREADYFD\n";
         std::string path = WriteFile(instDir + "/bin/VellumEdition60", script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return out;
@@ -113,6 +116,64 @@ TEST_F(TagFindTest, AnotherFileStartsAnInstanceWithAnArgumentVector)
     EXPECT_EQ(args[2], "--");
     EXPECT_EQ(args[3], Data("lib.c"));
     EXPECT_FALSE(Shown("TAGFIND70"));
+}
+
+// The instance has started and said it is ready by the time TAGFIND returns.
+TEST_F(TagFindTest, TheNewInstanceIsReadyWhenTagfindReturns)
+{
+    OpenIndexed("lib.c", "static int helper(int x)\n{\n    return x;\n}\n");
+    TaskRec *task = Open("main.c", "int main(void) { return helper(1); }\n");
+    std::string launched = FakeProgram();
+    CursorAt(task, 1, 27);
+    TagFindCommand(task, "f");
+    EXPECT_TRUE(std::filesystem::exists(launched + ".ready"));
+    EXPECT_TRUE(std::filesystem::exists(launched));
+    EXPECT_FALSE(Shown("TAGFIND70"));
+}
+
+// An entry's file name is taken against the edited file's folder and may not lead out of it.
+TEST_F(TagFindTest, FileNamesThatLeaveTheFolderAreRefused)
+{
+    std::filesystem::create_directories(Data("sub"));
+    WriteFile(Data("sub/lib.c"), "int helper;\n");
+    TaskRec *task = Open("main.c", "helper\n");
+    VarStorePut(sess, "ZCTAGSFILE", Data("tags").c_str());
+    const std::string abs = Data("sub/lib.c"), absOut = Data("sub/../../lib.c");
+    struct Case {
+        const char *file;
+        const char *target; // "" when refused
+    } cases[] = {
+        {"/etc/passwd", ""},
+        {absOut.c_str(), ""},
+        {abs.c_str(), "sub/lib.c"},
+        {"../lib.c", ""},
+        {"sub/../../lib.c", ""},
+        {"./../lib.c", ""},
+        {"sub/../sub/../../data/lib.c", ""},
+        {"sub/lib.c", "sub/lib.c"},
+        {"sub/../lib.c", "sub/../lib.c"},
+        {"./sub/lib.c", "./sub/lib.c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(Data("tags"), std::string("helper\t") + c.file + "\t/^int helper;$/;\"\tv\n");
+        std::string launched = FakeProgram();
+        std::filesystem::remove(launched);
+        ClearMessages();
+        CursorAt(task, 1, 2);
+        TagFindCommand(task, "v");
+        if (!*c.target) {
+            EXPECT_EQ(MsgText("TAGFIND75"),
+                      std::string("file name '") + c.file + "' of the CTAGS entry leaves the folder of the edited file.");
+            EXPECT_FALSE(std::filesystem::exists(launched));
+            continue;
+        }
+        EXPECT_FALSE(Shown("TAGFIND75"));
+        ASSERT_TRUE(std::filesystem::exists(launched));
+        std::vector<std::string> args = WaitForArgs(launched);
+        ASSERT_EQ(args.size(), 4u);
+        EXPECT_EQ(args[3], Data(c.target));
+    }
 }
 
 TEST_F(TagFindTest, CraftedPatternStaysDataInTheStartCommand)

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "VeTest.h"
 #include "core/DsnVars.h"
 #include "core/VarStore.h"
+#include "platform/OS.h"
 
 class DsnVarsTest : public VeTest {
 protected:
@@ -17,24 +21,48 @@ protected:
         EXPECT_EQ(DsnVarsSubstitute(sess, text, out, sizeof out), 0);
         return out;
     }
-    std::string Shell(const char *text)
+    // Writes a script that puts its argument count and its arguments, each
+    // ended by a NUL, into the file named by its first argument.
+    std::string ArgsHelper()
     {
-        char out[512];
-        EXPECT_EQ(DsnVarsSubstituteShell(sess, text, out, sizeof out), 0);
+        std::string path = WriteFile(tmpDir + "/args.sh",
+                                     "#!/bin/sh\nf=$1; shift\n{ printf '%s\\0' \"$#\"; for a in \"$@\"; do "
+                                     "printf '%s\\0' \"$a\"; done; } > \"$f\"\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+    // What the helper wrote: its argument count, then its arguments.
+    static std::vector<std::string> Written(const std::string &path)
+    {
+        std::string bytes = ReadFile(path);
+        std::vector<std::string> out;
+        size_t start = 0, nul;
+        while ((nul = bytes.find('\0', start)) != std::string::npos) {
+            out.push_back(bytes.substr(start, nul - start));
+            start = nul + 1;
+        }
         return out;
     }
-    // Runs a command line through /bin/sh and gives what it printed.
-    static std::string RunShell(const std::string &cmd)
+    // Runs the text with &-references through /bin/sh the way SYSTEM does:
+    // -c text, "sh", then the file names as positional parameters.
+    void RunShellText(const std::string &input)
     {
-        std::string out;
-        FILE *p = popen(cmd.c_str(), "r");
-        char buf[256];
-        size_t n;
-        while (p != nullptr && (n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        if (p != nullptr)
-            pclose(p);
-        return out;
+        DsnText expanded;
+        DsnVarsExpand(sess, input.c_str(), &expanded);
+        std::string text;
+        std::vector<std::string> values;
+        DsnVarsShellText(expanded, &text, &values);
+        std::vector<std::string> argv = {"/bin/sh", "-c", text, "sh"};
+        argv.insert(argv.end(), values.begin(), values.end());
+        OS_proc_run(argv, nullptr);
+    }
+    std::vector<std::string> Split(const char *input)
+    {
+        DsnText expanded;
+        DsnVarsExpand(sess, input, &expanded);
+        std::vector<std::string> words;
+        EXPECT_EQ(DsnVarsSplitWords(expanded, &words), 0) << input;
+        return words;
     }
 };
 
@@ -139,31 +167,97 @@ TEST_F(DsnVarsTest, ShellQuoteMakesOneWord)
     EXPECT_STREQ(small, "");
 }
 
-TEST_F(DsnVarsTest, ShellSubstitutionQuotesFileNamesWhereTheyStand)
+// Hostile file names in every place a reference can stand: each reaches the
+// program (the helper, run where the reference stands) as one argument, and
+// nothing in a name runs.
+TEST_F(DsnVarsTest, ShellTextHandsEveryFileNameToTheShellAsOneArgument)
 {
-    DsnVarsSet(sess, "/tmp/my $(touch x) `id` \"q\" it's;ls.txt");
-    std::string name = Var("ZDSNNAME");
-    // In each quoting context the shell must see the name as it is, and only it.
-    const char *templates[] = {
-        "printf '%s' &ZDSNNAME",
-        "printf '%s' \"&ZDSNNAME\"",
-        "printf '%s' '&ZDSNNAME'",
-        "printf '%s' pre&ZDSNNAME",
-        "printf '%s' \\&ZDSNNAME",
+    const std::string helper = ArgsHelper(), out = tmpDir + "/args.out", work = tmpDir + "/work";
+    std::filesystem::create_directories(work);
+    const char *names[] = {
+        "x;touch PWNED;y.txt", "$(touch PWNED).c", "`touch PWNED`.c", "it's.c",   "say \"hi\".c",
+        "line\nbreak.c",       "-rf",              "two  blanks.c",   "\\x.c",     "\"$(touch PWNED)\".c",
+        "'$(touch PWNED)'.c",  "a'\"`b.c",         "$HOME.c",         "*",         "x)$(touch PWNED).c",
     };
-    for (const char *t : templates) {
-        std::string cmd = Shell(t);
-        std::string got = RunShell(cmd);
-        std::string expected = std::string(t).find("pre") != std::string::npos ? "pre" + name : name;
-        EXPECT_EQ(got, expected) << cmd;
+    struct Place {
+        const char *text; // H: the helper and its output file
+        std::string (*expected)(const std::string &name);
+    };
+    const auto same = [](const std::string &n) { return n; };
+    const Place places[] = {
+        {"H &ZDSNNAME", same},
+        {"H '&ZDSNNAME'", same},
+        {"H \"&ZDSNNAME\"", same},
+        {"H pre-&ZDSNNAME-post", [](const std::string &n) { return "pre-" + n + "-post"; }},
+        {"H 'a'&ZDSNNAME\"b\"", [](const std::string &n) { return "a" + n + "b"; }},
+        {"echo \"name: $(H &ZDSNNAME)\"", same},
+        {"echo \"name: $(H '&ZDSNNAME')\"", same},
+        {"echo \"name: $(H \"&ZDSNNAME\")\"", same},
+        {"echo $(H &ZDSNNAME)", same},
+        {"echo \"name: `H &ZDSNNAME`\"", same},
+        {"echo `H '&ZDSNNAME'`", same},
+        {"echo \"$( (H &ZDSNNAME) )\"", same},
+        {"H \\&ZDSNNAME", same},
+        {"H \"\\&ZDSNNAME\"",
+         [](const std::string &n) { return (std::strchr("$`\"\\\n", n[0]) ? "" : "\\") + n; }},
+    };
+    for (const char *name : names) {
+        DsnVarsSet(sess, (work + "/" + name).c_str());
+        for (const Place &place : places) {
+            std::string text = place.text;
+            text.replace(text.find('H'), 1, helper + " " + out);
+            SCOPED_TRACE(std::string(name) + " in " + place.text);
+            std::filesystem::remove(out);
+            RunShellText("cd " + work + " || exit 1; " + text);
+            EXPECT_EQ(Written(out), (std::vector<std::string>{"1", place.expected(name)}));
+            EXPECT_FALSE(std::filesystem::exists(work + "/PWNED"));
+            std::filesystem::remove(work + "/PWNED");
+        }
     }
-    // A backslash before the reference inside "..." escapes the name's first
-    // character; the rest of a name that begins with "$" must stay text.
-    DsnVarsSet(sess, "/tmp/$(echo INJECTED)`id`x");
-    std::string cmd = Shell("printf '%s' \"\\&ZDSNNAME\"");
-    EXPECT_EQ(RunShell(cmd), Var("ZDSNNAME")) << cmd;
-    // &ZSEMI and user variables stay as the user wrote them.
-    EXPECT_EQ(Shell("ls &ZUSER&ZSEMI echo"), "ls ; echo");
+}
+
+TEST_F(DsnVarsTest, ShellTextPassesTheValuesInOrderAndLeavesTheUsersTextAsWritten)
+{
+    DsnVarsSet(sess, "/src/main.c");
+    VarStorePut(sess, "ZHOME", "/home/me");
     VarStorePut(sess, "ZUSERX", "-l");
-    EXPECT_EQ(Shell("ls &ZUSERX&ZSEMI"), "ls -l;");
+    struct Case {
+        const char *in, *text;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"ls &ZDSNPATH '&ZDSNNAME' \"&zhome\"", "ls \"${1}\" ''\"${2}\"'' \"${3}\"", {"/src", "main.c", "/home/me"}},
+        {"cc &ZDSNBASE.o", "cc \"${1}\".o", {"main"}},
+        {"cat &ZDSNNAME&ZDSNPATH", "cat \"${1}\"", {"main.c/src"}}, // one word: one value
+        {"ls &ZUSERX&ZSEMI echo &ZUSER", "ls -l; echo ", {}},
+        {"no refs", "no refs", {}},
+    };
+    for (const Case &c : cases) {
+        DsnText expanded;
+        DsnVarsExpand(sess, c.in, &expanded);
+        std::string text;
+        std::vector<std::string> values;
+        DsnVarsShellText(expanded, &text, &values);
+        EXPECT_EQ(text, c.text) << c.in;
+        EXPECT_EQ(values, c.values) << c.in;
+    }
+}
+
+// A program started without a shell: the text splits as the shell would split
+// it, and a file name stays data inside the word where it stands.
+TEST_F(DsnVarsTest, SplitWordsKeepsEachFileNameInsideItsWord)
+{
+    DsnVarsSet(sess, "/t/a b;'c' \"d\" $(e) `f`\\\nx");
+    const std::string name = Var("ZDSNNAME");
+    struct Case {
+        const char *in;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"prog &ZDSNNAME", {"prog", name}},
+        {"prog '&ZDSNNAME' \"&ZDSNNAME\"", {"prog", name, name}},
+        {"prog --file=&ZDSNNAME end", {"prog", "--file=" + name, "end"}},
+        {"prog \\&ZDSNNAME", {"prog", name}},
+        {"prog &ZDSNPATH/x 'a b'", {"prog", "/t/x", "a b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Split(c.in), c.words) << c.in;
 }

@@ -311,7 +311,7 @@ TEST_F(UserCmdTest, AMacroCommandRunsAsAGeneralCommandWithTheFileVariables)
     EXPECT_EQ(SessGetActivityCount(sess), depth);
 }
 
-TEST_F(UserCmdTest, AnExternalCommandGetsTheFileNameQuotedForTheShell)
+TEST_F(UserCmdTest, AnExternalCommandGetsTheFileNameAsAShellParameter)
 {
     const std::string hostile = one + "/a;touch pwned";
     WriteFile(hostile, "x\n");
@@ -319,6 +319,11 @@ TEST_F(UserCmdTest, AnExternalCommandGetsTheFileNameQuotedForTheShell)
     UserCmdExec(sess, ("cd '" + one + "' && cat &ZDSNNAME > seen").c_str(), "External", "TRUE", "FALSE", "FALSE");
     EXPECT_FALSE(fs::exists(one + "/pwned"));
     EXPECT_EQ(ReadFile(one + "/seen"), "x\n");
+    // Inside "...$(...)..." the shell starts a new context: the name still arrives whole and runs nothing.
+    UserCmdExec(sess, ("cd '" + one + "' && echo \"got $(cat &ZDSNNAME)\" > seen").c_str(), "External", "TRUE",
+                "FALSE", "FALSE");
+    EXPECT_FALSE(fs::exists(one + "/pwned"));
+    EXPECT_EQ(ReadFile(one + "/seen"), "got x\n");
 }
 
 TEST_F(UserCmdTest, Pictures)

@@ -12,6 +12,7 @@
 
 #include "Unprivileged.h"
 #include "VeTest.h"
+#include "core/DsnVars.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "files/FileScan.h"
@@ -383,7 +384,17 @@ TEST_F(FileServTest, RegAppArgumentVectors)
     RegAppArgs(sess, "ED", "\"/opt/my editor/ed\"", "FALSE", evil, &args);
     EXPECT_EQ(args, (std::vector<std::string>{"/opt/my editor/ed", evil}));
     RegAppArgs(sess, "SH", "wc -l", "TRUE", evil, &args);
-    EXPECT_EQ(args, (std::vector<std::string>{"/bin/sh", "-c", "wc -l \"$1\"", "sh", evil}));
+    EXPECT_EQ(args, (std::vector<std::string>{"/bin/sh", "-c", "wc -l \"${1}\"", "sh", evil}));
+    // References in OpenWith: positional parameters for the shell, data inside
+    // their word for a program started directly.
+    DsnVarsSet(sess, evil);
+    RegAppArgs(sess, "SH", "cd '&ZDSNPATH' && wc -l", "TRUE", evil, &args);
+    EXPECT_EQ(args, (std::vector<std::string>{"/bin/sh", "-c", "cd ''\"${1}\"'' && wc -l \"${2}\"", "sh",
+                                              "/t", evil}));
+    RegAppArgs(sess, "ED", "\"/opt/my editor/ed\" --dir=&ZDSNPATH -n", "FALSE", evil, &args);
+    EXPECT_EQ(args, (std::vector<std::string>{"/opt/my editor/ed", "--dir=/t", "-n", evil}));
+    RegAppArgs(sess, "ED", "&ZHOME/bin/ed", "FALSE", evil, &args);
+    EXPECT_EQ(args, (std::vector<std::string>{std::string(VarStoreGet(sess, "ZHOME")) + "/bin/ed", evil}));
     RegAppArgs(sess, "SYS", "NONE", "FALSE", "", &args);
     EXPECT_TRUE(args.empty());
     EXPECT_TRUE(Shown("REGAPP5"));
