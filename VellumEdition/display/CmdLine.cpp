@@ -263,6 +263,17 @@ void RunWhereTopTakesIt(SessionRec *sess, const std::string &text)
         GpcmdDispatch(sess, text.c_str());
 }
 
+// A text too long for the dispatchers is refused whole by the one that would
+// run it: the edit dispatcher in a task, else the general one (a file list
+// hands such a text on to it).
+void RefuseWhole(SessionRec *sess, const std::string &text)
+{
+    if (TaskOnTop(sess))
+        EpcmdDispatch(sess, text.c_str());
+    else
+        GpcmdDispatch(sess, text.c_str());
+}
+
 // Lets everything the last command posted run (the next dialog of a flow, a
 // dialog shown again, a close), as it would before a user typed the next one.
 void SettlePosted() { PlatProcessEvents(); }
@@ -273,11 +284,11 @@ void SettlePosted() { PlatProcessEvents(); }
 // rest of the chain whole, by its own rules. The chain stops once the program
 // is closing. A chain that ends every activity ends a command-line session as
 // an emptied stack does (RETURN drops them all without that). -1 when the text
-// is too long for the dispatchers: the one that would run it refuses it whole.
+// is too long for the dispatchers: nothing of it runs.
 int RunStartCommand(SessionRec *sess, const std::string &chain)
 {
     if (chain.size() >= EPCMD_TEXT_MAX) {
-        RunWhereTopTakesIt(sess, chain);
+        RefuseWhole(sess, chain);
         return -1;
     }
     bool hadActivity = SessGetTopActivity(sess) != nullptr;

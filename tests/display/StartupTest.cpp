@@ -122,6 +122,7 @@ TEST_F(StartupTest, ARefusedStartWithAStartCommandEndsTheProgram)
         {"a FIFO", {"-Schange 'a' 'b' all quiet;save;end", "pipe"}, "FILE20\t"},
         {"33 names", {}, "LYMMAIN30\t"},
         {"1024 characters", {"-S" + longChain + "save;end", "file.txt"}, "EPCMD5\t"},
+        {"1024 characters in a file list", {"-S" + longChain + "exit", "."}, "GPCMD5\t"},
     };
     cases[3].args = manyNames;
     cases[3].args.insert(cases[3].args.begin(), "-Schange 'a' 'b' all quiet;save;end");
