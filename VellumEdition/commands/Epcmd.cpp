@@ -660,14 +660,9 @@ void EpcmdDispatch(SessionRec *sess, const char *text)
     }
     const std::string chain = text;
     TaskRec *task = SessGetCurTask(sess);
-    size_t pos = 0;
-    while (task) {
-        pos = chain.find_first_not_of(" ;", pos);
-        if (pos == std::string::npos)
-            break;
-        size_t end = CommandEnd(chain, pos);
-        std::string cmd = TrimRight(chain.substr(pos, end - pos));
-        pos = end;
+    size_t pos = 0, start = 0;
+    std::string cmd;
+    while (task && EpcmdNextCommand(chain, &pos, &start, &cmd)) {
         RunEditCommand(sess, task, cmd);
         task = SessGetCurTask(sess);
         if (task)
@@ -677,6 +672,20 @@ void EpcmdDispatch(SessionRec *sess, const char *text)
         FileLoadBatch(task);
         HonourScreenFlags(task);
     }
+}
+
+bool EpcmdNextCommand(const std::string &chain, size_t *pos, size_t *start, std::string *cmd)
+{
+    size_t from = *pos < chain.size() ? chain.find_first_not_of(" ;", *pos) : std::string::npos;
+    if (from == std::string::npos) {
+        *pos = chain.size();
+        return false;
+    }
+    size_t end = CommandEnd(chain, from);
+    *start = from;
+    *cmd = TrimRight(chain.substr(from, end - from));
+    *pos = end;
+    return true;
 }
 
 void EpcmdCharset(TaskRec *task, const char *operands)

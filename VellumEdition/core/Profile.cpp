@@ -82,7 +82,8 @@ void SetDefault(SessionRec *sess, const char *var, const char *value)
     VarStoreSetPersist(sess, var, 1);
 }
 
-// Stores a folder list, never persistent, so a profile's value is replaced at every start.
+// Stores a folder list rebuilt at every start: never persistent, so it is never
+// written to the profile and a profile's value is replaced.
 void SetFolderList(SessionRec *sess, const char *var, const std::string &value)
 {
     VarStorePut(sess, var, value.c_str());
@@ -261,7 +262,9 @@ void SetCompareDefaults(SessionRec *sess)
 
 // ---- Writing the profile ----
 
-// The persistent, non-empty variables as profile lines, sorted by name. A value
+// The persistent, non-empty variables as profile lines, sorted by name (the folder
+// lists rebuilt at start-up are not persistent; the others, ZPATH.MACROS and the
+// like, are written as any other setting). A value
 // is cut at a line end and so that its line keeps within 2047 characters.
 std::string ProfileText(SessionRec *sess)
 {
@@ -269,7 +272,7 @@ std::string ProfileText(SessionRec *sess)
     VarTable *table = SessGetVarTable(sess);
     for (int b = 0; table && b < 26; b++) {
         for (VarNode *node = ListFirstAs<VarNode>(&table->buckets[b]); node; node = ListNextAs(node)) {
-            if (!node->persist || !node->value || !node->value[0] || std::strncmp(node->name, "ZPATH.", 6) == 0)
+            if (!node->persist || !node->value || !node->value[0])
                 continue;
             std::string line = std::string(node->name) + "=";
             line.append(node->value, std::strcspn(node->value, "\r\n"));

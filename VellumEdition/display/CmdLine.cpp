@@ -250,15 +250,78 @@ int OpenName(SessionRec *sess, const std::string &name, CmdLineItems *parse, int
     return 0;
 }
 
-// Runs the start-up command where the top activity takes commands.
-void RunStartCommand(SessionRec *sess, const std::string &cmd)
+bool TaskOnTop(SessionRec *sess) { return SessTopIs(sess, "task") && SessGetCurTask(sess); }
+
+// Runs a command text where the top activity takes commands.
+void RunWhereTopTakesIt(SessionRec *sess, const std::string &text)
 {
-    if (SessTopIs(sess, "task") && SessGetCurTask(sess))
-        EpcmdDispatch(sess, cmd.c_str());
+    if (TaskOnTop(sess))
+        EpcmdDispatch(sess, text.c_str());
     else if (SessTopIs(sess, "filelist"))
-        FlistExecPrimaryCmds(sess, cmd.c_str());
+        FlistExecPrimaryCmds(sess, text.c_str());
     else
-        GpcmdDispatch(sess, cmd.c_str());
+        GpcmdDispatch(sess, text.c_str());
+}
+
+// A text too long for the dispatchers is refused whole by the one that would
+// run it: the edit dispatcher in a task, else the general one (a file list
+// hands such a text on to it).
+void RefuseWhole(SessionRec *sess, const std::string &text)
+{
+    if (TaskOnTop(sess))
+        EpcmdDispatch(sess, text.c_str());
+    else
+        GpcmdDispatch(sess, text.c_str());
+}
+
+// Lets everything the last command posted run (the next dialog of a flow, a
+// dialog shown again, a close), as it would before a user typed the next one.
+void SettlePosted() { PlatProcessEvents(); }
+
+// Runs the start-up command as a user typing its commands one after the other
+// would: each command where the top activity takes commands at that moment,
+// and only after what the one before it posted has run. A file list takes the
+// rest of the chain whole, by its own rules. The chain stops once the program
+// is closing. A chain that ends every activity ends a command-line session as
+// an emptied stack does (RETURN drops them all without that). -1 when the text
+// is too long for the dispatchers: nothing of it runs.
+int RunStartCommand(SessionRec *sess, const std::string &chain)
+{
+    if (chain.size() >= EPCMD_TEXT_MAX) {
+        RefuseWhole(sess, chain);
+        return -1;
+    }
+    bool hadActivity = SessGetTopActivity(sess) != nullptr;
+    size_t pos = 0, start = 0;
+    std::string cmd;
+    while (!PlatQuitPending() && EpcmdNextCommand(chain, &pos, &start, &cmd)) {
+        if (SessTopIs(sess, "filelist")) {
+            FlistExecPrimaryCmds(sess, chain.c_str() + start);
+            pos = chain.size();
+        } else {
+            RunWhereTopTakesIt(sess, cmd);
+        }
+        SettlePosted();
+    }
+    if (hadActivity && !PlatQuitPending() && !SessGetTopActivity(sess) && SessIsCmdLineStart(sess) &&
+        !SessIsHoldMode(sess))
+        SessPostClose(sess);
+    return 0;
+}
+
+// Whether an argument asks for a start-up command ("-S"), an option that
+// reads nothing after its letter followed by one included ("-B-S...").
+bool ArgGivesStartCommand(const char *arg)
+{
+    while (arg[0] == '-' && arg[1]) {
+        char letter = char(std::toupper(static_cast<unsigned char>(arg[1])));
+        if (letter == 'S')
+            return true;
+        if (!std::strchr("BEHZ", letter))
+            return false;
+        arg += 2;
+    }
+    return false;
 }
 
 } // namespace
@@ -303,9 +366,21 @@ int StartupCmdLine(SessionRec *sess, int argc, const char *const argv[])
     for (const std::string &name : parse.names)
         if (OpenName(sess, name, &parse, &result) != 0)
             return -1;
-    if (!parse.startCmd.empty())
-        RunStartCommand(sess, parse.startCmd);
+    if (!parse.startCmd.empty() && RunStartCommand(sess, parse.startCmd) != 0)
+        return -1;
     return result;
+}
+
+bool StartupCmdLineGivesStartCommand(int argc, const char *const argv[])
+{
+    for (int i = 0; i < argc; i++) {
+        const char *arg = argv[i] ? argv[i] : "";
+        if (std::strcmp(arg, "--") == 0)
+            return false;
+        if (ArgGivesStartCommand(arg))
+            return true;
+    }
+    return false;
 }
 
 int StartupMemReportWanted()

@@ -22,9 +22,17 @@ struct CmdLineItems {
 // -Mnnn -Pxxx -Rfile -Scommand -Xxxx -Z", "--" ending the options, and up to 32
 // file names resolved against the working folder. Opens each name for edit or
 // browse (a folder or wildcard as a file list), then runs the start-up command.
+// The start-up command runs one command at a time, each where the top activity
+// takes commands then, after what the one before posted has run; a file list
+// takes the rest of the chain whole. A chain that ends every activity ends a
+// command-line session without hold, as an emptied stack does.
 // 0 (or the last opening's result) when everything succeeded; -1 after any
-// error, which has been shown.
+// error, which has been shown (a start-up command of 1024 characters or more
+// included: it is refused whole).
 int StartupCmdLine(SessionRec *sess, int argc, const char *const argv[]);
+// True when the arguments (the program name not included) give a start-up
+// command ("-S", before any "--"), whether or not they parse.
+bool StartupCmdLineGivesStartCommand(int argc, const char *const argv[]);
 // Parses the arguments into items, storing what the options set directly
 // (ZBROWSE, ZIMACRO, ZMAXRECLEN, ZPROFILE, ZXMACRO, hold, memory report).
 // The start-up command is taken whole; a value of I, M, P, X or R longer than

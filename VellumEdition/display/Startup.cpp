@@ -32,6 +32,8 @@
 namespace {
 
 const char MAIN_CLASS[] = "LYMMain";
+// The exit status of a run whose start was refused before its start-up command.
+const int STARTUP_REFUSED_STATUS = 1;
 const int WINDOW_DATA_WORDS = 4; // 16 bytes of window data
 
 // Top-left corner of the normal rectangle of a window that starts maximized.
@@ -224,6 +226,19 @@ void ShowMainWindow(SessionRec *sess, PlatWnd *wnd)
     VarStorePut(sess, "ZLYMEXE", PlatProgramPath().c_str());
 }
 
+// Runs the command line; its result. A start refused before its start-up
+// command ran (the message has been shown) has nobody to go on with it: the
+// program is asked to close and *refusedUnattended is set.
+int RunCommandLine(SessionRec *sess, int argc, char **argv, bool *refusedUnattended)
+{
+    SessSetCmdLineStart(sess, 1);
+    int result = StartupCmdLine(sess, argc, argv);
+    *refusedUnattended = result != 0 && StartupCmdLineGivesStartCommand(argc, argv);
+    if (*refusedUnattended)
+        SessPostClose(sess);
+    return result;
+}
+
 void MarkDone(SessionRec *sess, const char *var)
 {
     VarStorePut(sess, var, "TRUE");
@@ -277,10 +292,9 @@ int WinMain(int argc, char **argv)
     ShowMainWindow(sess, wnd);
     StartupFirstRunPrompts(sess);
     int cmdLineResult = 0;
-    if (argc > 1) {
-        SessSetCmdLineStart(sess, 1);
-        cmdLineResult = StartupCmdLine(sess, argc - 1, argv + 1);
-    }
+    bool refusedUnattended = false;
+    if (argc > 1)
+        cmdLineResult = RunCommandLine(sess, argc - 1, argv + 1, &refusedUnattended);
     SessUpdateMenus(sess);
     FileHistLoad(sess);
     SessBuildRecentMenu(sess);
@@ -292,6 +306,8 @@ int WinMain(int argc, char **argv)
     // this one waits for this before it goes on.
     OS_proc_signal_ready();
     int exitCode = PlatRunMessageLoop();
+    if (refusedUnattended && exitCode == 0)
+        exitCode = STARTUP_REFUSED_STATUS;
     StartupShutdown(sess);
     // After a command line that failed the position of the last good run stays.
     if (cmdLineResult == 0)

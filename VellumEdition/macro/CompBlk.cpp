@@ -39,6 +39,18 @@ bool FindInFolder(const std::string &dir, const std::string &name, std::string &
     return true;
 }
 
+// A typed folder that does not start at the root is looked up below the current
+// folder. The path found keeps the form the user typed: "M/PROBE.C", never the
+// "./M/PROBE.C" of a lookup in ".", as the error file and its messages name it.
+bool FindBelowCurrentFolder(const std::string &name, std::string &out)
+{
+    if (!FindInFolder(".", name, out))
+        return false;
+    if (name[0] != '/' && out.compare(0, 2, "./") == 0)
+        out.erase(0, 2);
+    return true;
+}
+
 bool FindAlongMacroPath(CompBlk *blk, const std::string &name, std::string &out)
 {
     char found[PATHLIST_OUT];
@@ -185,7 +197,7 @@ int XmacFindSource(CompBlk *blk, const char *fileName, char *out, size_t outSize
 {
     std::string found;
     std::string inTypedFolder = JoinPath(blk->macroDir, fileName);
-    bool ok = (blk->dirTyped && FindInFolder(".", inTypedFolder, found)) ||
+    bool ok = (blk->dirTyped && FindBelowCurrentFolder(inTypedFolder, found)) ||
               (TypedFolderIsRelative(blk) && FindAlongMacroPath(blk, inTypedFolder, found)) ||
               FindAlongMacroPath(blk, fileName, found) ||
               (!blk->dirTyped && FindInFolder(blk->macroDir, fileName, found));

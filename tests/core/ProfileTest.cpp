@@ -90,7 +90,28 @@ TEST_F(ProfileTest, FolderListsAreRebuiltAndNotPersistent)
     EXPECT_EQ(Get("ZPATH.WINSAVED"), UserDir());
     EXPECT_EQ(Get("ZPATH.TEMP"), rwDir + "/Temp/" + userName);
     EXPECT_TRUE(fs::is_directory(rwDir + "/Temp/" + userName));
-    EXPECT_EQ(Persist("ZPATH.COLORIZATION"), 0);
+    for (const char *rebuilt : {"ZPATH.COLORIZATION", "ZPATH.FILEPROFILES", "ZPATH.PRINTSTYLES", "ZPATH.USERCOMMANDS",
+                                "ZPATH.HELP", "ZPATH.PROJECTS", "ZPATH.DYNLIST", "ZPATH.WINSAVED", "ZPATH.TEMP",
+                                "ZPATH.USERLIBS"})
+        EXPECT_EQ(Persist(rebuilt), 0) << rebuilt;
+}
+
+// The folders the user keeps (written by hand or set in the Paths dialog) survive the
+// exit; the lists rebuilt at every start are never written.
+TEST_F(ProfileTest, KeptFolderListsAreWrittenRebuiltOnesAreNot)
+{
+    MakeUserDir();
+    WriteFile(UserDir() + "/lymqm.prf",
+              "ZPATH.MACROS=/my/macros;/more\nZPATH.COLORIZATION=/elsewhere\nZPATH.USERLIBS=/tmp/libs\n");
+    ProfileRead(sess);
+    VarStorePut(sess, "ZPATH.TEMPLATES", "/my/templates");
+    VarStoreSetPersist(sess, "ZPATH.TEMPLATES", 1);
+    ASSERT_EQ(ProfileWrite(sess), 0);
+    std::string text = ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_NE(text.find("\nZPATH.MACROS=/my/macros;/more\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nZPATH.TEMPLATES=/my/templates\n"), std::string::npos) << text;
+    for (const char *rebuilt : {"ZPATH.COLORIZATION", "ZPATH.HELP", "ZPATH.TEMP", "ZPATH.USERLIBS"})
+        EXPECT_EQ(text.find(std::string(rebuilt) + "="), std::string::npos) << rebuilt << "\n" << text;
 }
 
 TEST_F(ProfileTest, DefaultsAreGivenOnlyToEmptyVariables)
@@ -131,14 +152,12 @@ TEST_F(ProfileTest, WriteHasSortedPersistentNonEmptyLinesOnly)
     VarStoreSetPersist(sess, "AFIRST", 1);
     VarStorePut(sess, "NOTKEPT", "x");
     VarStorePut(sess, "ZBACKUP", "");
-    VarStoreSetPersist(sess, "ZPATH.HELP", 1);
     ASSERT_EQ(ProfileWrite(sess), 0);
     std::string text = ReadFile(UserDir() + "/lymqm.prf");
     EXPECT_EQ(text.rfind("AFIRST=  ,=a\n", 0), 0u);
     EXPECT_NE(text.find("ZZLAST=z\n"), std::string::npos);
     EXPECT_EQ(text.find("NOTKEPT"), std::string::npos);
     EXPECT_EQ(text.find("ZBACKUP"), std::string::npos);
-    EXPECT_EQ(text.find("ZPATH."), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     std::string prev;
     for (size_t pos = 0; pos < text.size();) {

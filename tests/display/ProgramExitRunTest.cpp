@@ -40,3 +40,19 @@ TEST_F(ProgramExitRunTest, EndingTheRunWritesPositionHistoryAndProfile)
     EXPECT_TRUE(Holds("LYMFileHistory.txt", "data.txt")) << ReadFile(UserDir() + "/LYMFileHistory.txt");
     EXPECT_TRUE(Holds("lymqm.prf", "MY.EXITVAR=kept\n")) << ReadFile(UserDir() + "/lymqm.prf");
 }
+
+// A folder list the user keeps in the profile survives the run; the lists the start-up
+// rebuilds are not written.
+TEST_F(ProgramExitRunTest, AKeptFolderListSurvivesTheExit)
+{
+    WriteFile(tmpDir + "/data.txt", "alpha\n");
+    WriteFile(UserDir() + "/lymqm.prf", "ZENTERKEYFIRSTTIME=TRUE\nZHELPFIRSTTIME=TRUE\nZPATH.MACROS=" + tmpDir +
+                                            "/macros\nZPATH.COLORIZATION=/elsewhere\n");
+    ChildRun run(tmpDir, Env(), {"-Send", "data.txt"});
+    ASSERT_TRUE(run.Wait(timeout)) << "the program did not end by itself";
+    EXPECT_TRUE(run.ExitedWith(0));
+    std::string profile = ReadFile(UserDir() + "/lymqm.prf");
+    EXPECT_NE(profile.find("\nZPATH.MACROS=" + tmpDir + "/macros\n"), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("ZPATH.COLORIZATION="), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("ZPATH.TEMP="), std::string::npos) << profile;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "ChildRunTestUtil.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
@@ -88,7 +90,7 @@ TEST_F(StartupTest, BadOptionShowsItsMessageAndLeavesTheProgramIdle)
 {
     PresetFirstRun();
     WriteFile(tmpDir + "/file.txt", "a\n");
-    ChildRun run(tmpDir, Env(), {"-Q", "-Send", "file.txt"});
+    ChildRun run(tmpDir, Env(), {"-Q", "file.txt"});
     ASSERT_TRUE(WaitForLog(run, "LYMMAIN20\t", timeout));
     EXPECT_FALSE(run.Wait(std::chrono::milliseconds(500))) << "an error leaves the program running, idle";
     run.Kill();
@@ -98,6 +100,42 @@ TEST_F(StartupTest, BadOptionShowsItsMessageAndLeavesTheProgramIdle)
     EXPECT_TRUE(found);
     EXPECT_FALSE(LogHas("FILE")); // nothing was opened or saved
     EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n");
+}
+
+// With a start-up command nobody is there to go on after a refused start: the
+// program shows why and ends with a non-zero status; the start-up command never ran.
+TEST_F(StartupTest, ARefusedStartWithAStartCommandEndsTheProgram)
+{
+    PresetFirstRun();
+    ASSERT_EQ(mkfifo((tmpDir + "/pipe").c_str(), 0600), 0);
+    std::vector<std::string> manyNames(33, "file.txt");
+    std::string longChain;
+    while (longChain.size() < 1024)
+        longChain += "change 'a' 'b' all quiet;";
+    struct Case {
+        const char *label;
+        std::vector<std::string> args;
+        const char *logged; // the message that tells why
+    } cases[] = {
+        {"bad option", {"-Q", "-Schange 'a' 'b' all quiet;save;end", "file.txt"}, "LYMMAIN20\t"},
+        {"option after the command", {"-Schange 'a' 'b' all quiet;save;end", "-Q", "file.txt"}, "LYMMAIN20\t"},
+        {"a FIFO", {"-Schange 'a' 'b' all quiet;save;end", "pipe"}, "FILE20\t"},
+        {"33 names", {}, "LYMMAIN30\t"},
+        {"1024 characters", {"-S" + longChain + "save;end", "file.txt"}, "EPCMD5\t"},
+        {"1024 characters in a file list", {"-S" + longChain + "exit", "."}, "GPCMD5\t"},
+    };
+    cases[3].args = manyNames;
+    cases[3].args.insert(cases[3].args.begin(), "-Schange 'a' 'b' all quiet;save;end");
+    for (const Case &c : cases) {
+        fs::remove(logPath);
+        WriteFile(tmpDir + "/file.txt", "a\n");
+        ChildRun run(tmpDir, Env(), c.args);
+        ASSERT_TRUE(run.Wait(timeout)) << c.label << ": the program did not end by itself";
+        EXPECT_TRUE(run.ExitedWith(1)) << c.label;
+        EXPECT_TRUE(LogHas(c.logged)) << c.label << "\n" << ReadFile(logPath);
+        EXPECT_EQ(ReadFile(tmpDir + "/file.txt"), "a\n") << c.label;
+        EXPECT_FALSE(LogHas("FIND")) << c.label;
+    }
 }
 
 TEST_F(StartupTest, HoldKeepsTheProgramRunningAfterTheLastActivityEnded)
@@ -202,13 +240,24 @@ TEST_F(StartupTest, UnattendedRunsEndByThemselves)
         const char *file;    // relative to the working folder
         const char *answers; // LYMTESTANSWERS, or null
         const char *after;   // the file's bytes after the run
-        const char *logged;  // a message ID the run logs
+        const char *logged;  // a message ID the run logs, or null
     } cases[] = {
         {{"-S\"change 'a' 'b' all quiet;save;end\"", "--", "sub/my file.txt"}, "sub/my file.txt", nullptr,
          "b\nxb\n", "FILE90\t"},
         {{"-B", "-Schange 'a' 'b' all quiet;save;end", "file.txt"}, "file.txt", nullptr, "a\nxa\n", "FIND55\t"},
         {{"-Schange 'a' 'b' all quiet;end", "file.txt"}, "file.txt", nullptr, "b\nxb\n", "FILE90\t"},
         {{"-Schange 'a' 'b' all quiet;end", "file.txt"}, "file.txt", "NO", "a\nxa\n", "LYM\tquestion\t"},
+        // RETURN ends the tasks; the rest of the chain still runs, and a chain that
+        // ends with every activity gone ends the run.
+        {{"-Schange 'a' 'b' all quiet;RETURN;EXIT", "file.txt"}, "file.txt", nullptr, "b\nxb\n", "FILE90\t"},
+        {{"-Sreturn", "file.txt"}, "file.txt", nullptr, "a\nxa\n", nullptr},
+        {{"-SRETURN;edit file.txt;change 'a' 'b' all quiet;save;end", "file.txt"}, "file.txt", nullptr, "b\nxb\n",
+         "FILE90\t"},
+        // What a dialog flow posts runs before the next command of the chain: END
+        // ends the task once the flow is over, and nothing after it runs.
+        {{"-SDIALOG VARS;END", "file.txt"}, "file.txt", "New,CANCEL,CANCEL", "a\nxa\n", "VARS2\tdialog\tCANCEL"},
+        {{"-SDIALOG MESSAGES;END;change 'a' 'b' all quiet;save", "file.txt"}, "file.txt", "New,OK,CANCEL",
+         "a\nxa\n", "MESSAGEEDIT\tdialog\tOK"},
     };
     PresetFirstRun();
     for (const Case &c : cases) {
@@ -223,7 +272,9 @@ TEST_F(StartupTest, UnattendedRunsEndByThemselves)
         ASSERT_TRUE(run.Wait(timeout)) << label << ": the program did not end by itself";
         EXPECT_TRUE(run.ExitedWith(0)) << label;
         EXPECT_EQ(ReadFile(tmpDir + "/" + c.file), c.after) << label;
-        EXPECT_TRUE(LogHas(c.logged)) << label;
+        if (c.logged) {
+            EXPECT_TRUE(LogHas(c.logged)) << label;
+        }
         EXPECT_EQ(NotAvailableLine(), "") << label;
     }
 }

@@ -168,6 +168,28 @@ TEST_F(MacroRunTest, AMacroTypedWithAFolderIsFoundInAnyCase)
     EXPECT_EQ(Messages().back().text, "Unable to find macro source file 'NOSUCH.C'");
 }
 
+// The error file names a macro typed with a folder below the current folder as typed
+// (the folder and the name), with nothing the lookup put in front of it.
+TEST_F(MacroRunTest, AnErrorInAMacroTypedWithAFolderNamesItAsTyped)
+{
+    WriteFile(tmpDir + "/work/M/PROBE.C", "void main(void)\n{\n    y = 1;\n}\n");
+    WriteFile(tmpDir + "/work/M/exact.c", "void main(void)\n{\n    y = 1;\n}\n");
+    CurrentDir cd(tmpDir + "/work");
+    struct Case {
+        const char *typed;
+        const char *named;
+    };
+    for (const Case &c : {Case{"M/PROBE", "M/PROBE.C"}, Case{"M/exact", "M/exact.c"}, Case{"./M/exact", "./M/exact.c"}}) {
+        std::error_code ec;
+        fs::remove(ErrorPath(), ec);
+        EXPECT_EQ(XmacRun(sess, c.typed), -1) << c.typed;
+        auto err = ErrorLines();
+        ASSERT_EQ(err.size(), 2u) << c.typed;
+        EXPECT_EQ(err[0], c.named) << c.typed;
+        EXPECT_EQ(err[1], std::string(c.named) + "(3,5) 'y' variable not declared") << c.typed;
+    }
+}
+
 TEST_F(MacroRunTest, AnErrorInAnIncludeNamesTheIncludedFile)
 {
     WriteFile(macroDir + "/BAD.H", "void f(void)\n{\n    y = 1;\n}\n");
