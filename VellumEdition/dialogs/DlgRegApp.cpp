@@ -63,14 +63,16 @@ struct Family {
     const char *dlg;      // "RegApp"
     const char *again;    // "REGAPP": the list shown again
     const char *editCmd;  // "DIALOG REGAPPEDIT"
-    const char *idPrefix; // "DLGREGAPP"
+    // The message IDs of Delete, Edit, MoveToTop and Open without a selected row.
+    const char *idDelete, *idEdit, *idMove, *idOpen;
     void (*drop)(SessionRec *sess);
     int (*write)(SessionRec *sess, SList *list);
 };
-const Family kApps{"RegApp", "REGAPP", "DIALOG REGAPPEDIT", "DLGREGAPP", DlgEditStateDropRegApps,
-                   OptionsWriteRegApp};
-const Family kExts{"RegExt", "REGEXT", "DIALOG REGEXTEDIT", "DLGREGEXT", DlgEditStateDropRegExts,
-                   OptionsWriteRegExt};
+const Family kApps{"RegApp",      "REGAPP",      "DIALOG REGAPPEDIT",     "DLGREGAPP5", "DLGREGAPP10",
+                   "DLGREGAPP15", "DLGREGAPP20", DlgEditStateDropRegApps, OptionsWriteRegApp};
+// The extension list has no Open.
+const Family kExts{"RegExt",      "REGEXT", "DIALOG REGEXTEDIT",     "DLGREGEXT5",      "DLGREGEXT10",
+                   "DLGREGEXT15", nullptr,  DlgEditStateDropRegExts, OptionsWriteRegExt};
 
 std::string Var(const Family &f, const char *field) { return std::string(f.dlg) + "." + field; }
 
@@ -81,10 +83,9 @@ void Again(SessionRec *sess, const Family &f)
     DlgShowAgain(sess, f.again);
 }
 
-void NoSelection(SessionRec *sess, const Family &f, const char *number, const char *verb)
+void NoSelection(SessionRec *sess, const Family &f, const char *id, const char *verb)
 {
-    const std::string id = std::string(f.idPrefix) + number;
-    SessMsgf(sess, id.c_str(), "Select entry in list then apply '%s'.", verb);
+    SessMsgf(sess, id, "Select entry in list then apply '%s'.", verb);
     Again(sess, f);
 }
 
@@ -132,19 +133,19 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
     switch (action) {
     case 'D':
         if (!any)
-            return NoSelection(sess, f, "5", "Delete");
+            return NoSelection(sess, f, f.idDelete, "Delete");
         if (r)
             Remove(sess, f, list, r);
         return Again(sess, f);
     case 'M':
         if (!any)
-            return NoSelection(sess, f, "15", "MoveToTop");
+            return NoSelection(sess, f, f.idMove, "MoveToTop");
         if (r)
             MoveToTop(sess, f, list, r);
         return Again(sess, f);
     case 'E':
         if (!any)
-            return NoSelection(sess, f, "10", "Edit");
+            return NoSelection(sess, f, f.idEdit, "Edit");
         if (r) {
             *underEdit = r;
             DlgRunGeneralCommand(sess, f.editCmd);
@@ -159,7 +160,7 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
     case 'O':
         if (onOpen) {
             if (!any)
-                return NoSelection(sess, f, "20", "Open");
+                return NoSelection(sess, f, f.idOpen, "Open");
             onOpen(sess, r);
             return;
         }
