@@ -17,14 +17,12 @@
 #include "dialogs/DlgEditState.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgSettings.h"
+#include "dialogs/DlgApply.h"
 #include "files/RegApp.h"
 
 namespace {
 
 template <class Rec> Rec *First(SList *list) { return reinterpret_cast<Rec *>(SListFirst(list)); }
-
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
 
 void CopyField(char *field, size_t size, const std::string &text) { snprintf(field, size, "%s", text.c_str()); }
 
@@ -173,17 +171,17 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
 
 void PresetNewApp(SessionRec *sess)
 {
-    Put(sess, "RegAppEdit.Name", "");
-    Put(sess, "RegAppEdit.Description", "");
-    Put(sess, "RegAppEdit.OpenWith", "");
-    Put(sess, "RegAppEdit.Interpret", "FALSE");
+    DlgPut(sess, "RegAppEdit.Name", "");
+    DlgPut(sess, "RegAppEdit.Description", "");
+    DlgPut(sess, "RegAppEdit.OpenWith", "");
+    DlgPut(sess, "RegAppEdit.Interpret", "FALSE");
 }
 
 void OpenWithApp(SessionRec *sess, RegAppRec *r)
 {
     if (r)
         RegAppLaunch(sess, r->Name, VarStoreGet(sess, "ZREGAPPFILESPEC"));
-    Put(sess, "ZREGAPPFILESPEC", "");
+    DlgPut(sess, "ZREGAPPFILESPEC", "");
     DlgEditStateDropRegApps(sess);
     SessPopActivity(sess);
 }
@@ -220,8 +218,8 @@ void DlgRegAppOpen(SessionRec *sess)
     for (RegAppRec *r = First<RegAppRec>(list); r; r = r->next)
         rows.push_back(DlgPad(r->Name, w) + "   " + r->Description);
     DlgPutRows(sess, "RegApp.List", rows);
-    Put(sess, "RegApp.FieldHeader", DlgPad(" Name", 1 + w) + "    Description");
-    Put(sess, "RegApp.Popup.Reply", "");
+    DlgPut(sess, "RegApp.FieldHeader", DlgPad(" Name", 1 + w) + "    Description");
+    DlgPut(sess, "RegApp.Popup.Reply", "");
     RunList(sess, kApps, DlgRegAppApply);
 }
 
@@ -237,10 +235,10 @@ void DlgRegAppEditOpen(SessionRec *sess)
 {
     DlgEditState *state = DlgEditStateGet(sess);
     if (RegAppRec *r = state ? state->regAppEdit : nullptr) {
-        Put(sess, "RegAppEdit.Name", r->Name);
-        Put(sess, "RegAppEdit.Description", r->Description);
-        Put(sess, "RegAppEdit.OpenWith", r->OpenWith);
-        Put(sess, "RegAppEdit.Interpret", r->Interpret);
+        DlgPut(sess, "RegAppEdit.Name", r->Name);
+        DlgPut(sess, "RegAppEdit.Description", r->Description);
+        DlgPut(sess, "RegAppEdit.OpenWith", r->OpenWith);
+        DlgPut(sess, "RegAppEdit.Interpret", r->Interpret);
     }
     DlgHandle(sess, "RegAppEdit", DlgRegAppEditApply);
 }
@@ -255,8 +253,8 @@ void DlgRegAppEditApply(SessionRec *sess)
         SessPopActivity(sess);
         return;
     }
-    const std::string pushed = DlgUpper(Get(sess, "RegAppEdit.BtnPushed"));
-    Put(sess, "RegAppEdit.BtnPushed", pushed);
+    const std::string pushed = DlgUpper(DlgGet(sess, "RegAppEdit.BtnPushed"));
+    DlgPut(sess, "RegAppEdit.BtnPushed", pushed);
     RegAppRec *r = state->regAppEdit;
     if (!r) {
         r = static_cast<RegAppRec *>(MemAlloc(sizeof(RegAppRec)));
@@ -266,10 +264,10 @@ void DlgRegAppEditApply(SessionRec *sess)
         }
         state->regAppEdit = r;
     }
-    CopyField(r->Name, sizeof r->Name, DlgUpper(Get(sess, "RegAppEdit.Name")));
-    CopyField(r->Description, sizeof r->Description, Get(sess, "RegAppEdit.Description"));
-    CopyField(r->OpenWith, sizeof r->OpenWith, Get(sess, "RegAppEdit.OpenWith"));
-    CopyField(r->Interpret, sizeof r->Interpret, Get(sess, "RegAppEdit.Interpret"));
+    CopyField(r->Name, sizeof r->Name, DlgUpper(DlgGet(sess, "RegAppEdit.Name")));
+    CopyField(r->Description, sizeof r->Description, DlgGet(sess, "RegAppEdit.Description"));
+    CopyField(r->OpenWith, sizeof r->OpenWith, DlgGet(sess, "RegAppEdit.OpenWith"));
+    CopyField(r->Interpret, sizeof r->Interpret, DlgGet(sess, "RegAppEdit.Interpret"));
     bool listed = false;
     for (RegAppRec *a = First<RegAppRec>(list); a && !listed; a = a->next)
         listed = a == r;
@@ -301,8 +299,8 @@ void DlgRegExtOpen(SessionRec *sess)
     for (RegExtRec *r = First<RegExtRec>(list); r; r = r->next)
         rows.push_back(DlgPad(r->Extension, w) + "   " + r->Application);
     DlgPutRows(sess, "RegExt.List", rows);
-    Put(sess, "RegExt.FieldHeader", DlgPad(w < 9 ? " Ext" : " Extension", 1 + w) + "    Application");
-    Put(sess, "RegExt.Popup.Reply", "");
+    DlgPut(sess, "RegExt.FieldHeader", DlgPad(w < 9 ? " Ext" : " Extension", 1 + w) + "    Application");
+    DlgPut(sess, "RegExt.Popup.Reply", "");
     RunList(sess, kExts, DlgRegExtApply);
 }
 
@@ -317,8 +315,8 @@ void DlgRegExtEditOpen(SessionRec *sess)
 {
     DlgEditState *state = DlgEditStateGet(sess);
     RegExtRec *r = state ? state->regExtEdit : nullptr;
-    Put(sess, "RegExtEdit.Extension", r ? r->Extension : "");
-    Put(sess, "RegExtEdit.Application", r ? r->Application : "");
+    DlgPut(sess, "RegExtEdit.Extension", r ? r->Extension : "");
+    DlgPut(sess, "RegExtEdit.Application", r ? r->Application : "");
     DlgHandle(sess, "RegExtEdit", DlgRegExtEditApply);
 }
 
@@ -340,8 +338,8 @@ void DlgRegExtEditApply(SessionRec *sess)
         SListAppend(list, AsSListNode(r));
         state->regExtEdit = r;
     }
-    CopyField(r->Extension, sizeof r->Extension, DlgUpper(Get(sess, "RegExtEdit.Extension")));
-    CopyField(r->Application, sizeof r->Application, DlgUpper(Get(sess, "RegExtEdit.Application")));
+    CopyField(r->Extension, sizeof r->Extension, DlgUpper(DlgGet(sess, "RegExtEdit.Extension")));
+    CopyField(r->Application, sizeof r->Application, DlgUpper(DlgGet(sess, "RegExtEdit.Application")));
     OptionsWriteRegExt(sess, list);
     SessPopActivity(sess);
 }
