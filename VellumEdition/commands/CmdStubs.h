@@ -1,7 +1,5 @@
-// Handlers that the command dispatchers and Enter processing call and that
-// their own modules do not provide yet; each is a placeholder (CmdStubs.cpp)
-// that says the command is not available. A module that is built takes its
-// declarations into its own header and removes them here with the placeholders.
+// The headers and declarations that the command dispatchers and Enter
+// processing share.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +13,3 @@ struct TaskRec;
 struct LineRec;
 struct ClrSpec;
 struct FileProf;
-
-
-
-
-
-// MERGEMSG, TAGFIND, TEMPLATE.
-
-// General commands.
-void DlgPfShowOpen(SessionRec *sess);

@@ -24,6 +24,7 @@
 #include "core/Undo.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
+#include "dialogs/DlgApply.h"
 #include "commands/CmdHooks.h"
 #include "filelists/Flist.h"
 #include "files/FileServ.h"
@@ -226,8 +227,7 @@ void CmdFontSet(GenCmd &c)
 {
     FontSetCommand(c.sess, c.rest.c_str());
     if (SessTopIs(c.sess, "task") && SessGetCurTask(c.sess)) {
-        SessPushActivity(c.sess, "dialog", "dummy");
-        SessPopActivity(c.sess);
+        DlgReactivateTop(c.sess, nullptr, nullptr);
     }
 }
 

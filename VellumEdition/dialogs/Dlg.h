@@ -86,6 +86,13 @@ void DlgMessagesOpen(SessionRec *sess);
 void DlgMessageEditOpen(SessionRec *sess);
 void DlgMultOpenOpen(SessionRec *sess);
 void DlgPathsOpen(SessionRec *sess);
+// The PFShow dialog: the PF-key bar's switches and legends.
+void DlgPfShowOpen(SessionRec *sess);
+// Applies the PF-show settings after they changed: makes them persistent and
+// writes the profile, recounts the rows, pops the top activity (the settings
+// dialog, or the stand-in PFSHOW pushes), lets every file list lay itself out
+// again and places the bar.
+void DlgPfShowApply(SessionRec *sess);
 void DlgPrnStyleOpen(SessionRec *sess);
 void DlgProjectOpen(SessionRec *sess);
 void DlgProjOpenOpen(SessionRec *sess);

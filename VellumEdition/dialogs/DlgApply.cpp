@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Sess.h"
+#include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 
 void DlgFinishRun(SessionRec *sess, int result, void (*apply)(SessionRec *sess))
@@ -38,6 +39,21 @@ std::string DlgUpper(std::string text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
+}
+
+std::string DlgGet(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
+
+void DlgPut(SessionRec *sess, const std::string &var, const std::string &value)
+{
+    VarStorePut(sess, var.c_str(), value.c_str());
+}
+
+void DlgReactivateTop(SessionRec *sess, const char *id, const char *text)
+{
+    if (id)
+        SessMsg(sess, id, text);
+    SessPushActivity(sess, "dialog", "dummy");
+    SessPopActivity(sess);
 }
 
 void DlgNotAvailable(SessionRec *sess, const char *name)

@@ -16,5 +16,13 @@ void DlgShowAgain(SessionRec *sess, const char *again);
 void DlgRefuse(SessionRec *sess, const char *again, const char *id, const char *text);
 // The text upper-cased (ASCII letters).
 std::string DlgUpper(std::string text);
+// A variable's value ("" when it has none), and setting one: the dialog
+// variables by their full names.
+std::string DlgGet(SessionRec *sess, const std::string &var);
+void DlgPut(SessionRec *sess, const std::string &var, const std::string &value);
+// Ends an opener that shows no dialog: the message when id is not null, then a
+// "dialog" activity named "dummy" pushed and popped at once, which re-activates
+// the activity on top (a task gets the focus back, a file list is refreshed).
+void DlgReactivateTop(SessionRec *sess, const char *id, const char *text);
 // The message of a dialog that this build does not have yet (DLG999).
 void DlgNotAvailable(SessionRec *sess, const char *name);

@@ -25,11 +25,6 @@ namespace {
 
 const char kClrPath[] = "ZPATH.COLORIZATION";
 
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
 std::string Num(int n) { return std::to_string(n); }
 int NumberOf(SessionRec *sess, const std::string &var)
 {
@@ -47,9 +42,9 @@ bool NoColor(int fg, int bg) { return fg == bg; }
 // The first character of the pop-up reply, else of the pushed button.
 char Choice(SessionRec *sess, const char *dialog)
 {
-    std::string choice = Get(sess, std::string(dialog) + ".Popup.Reply");
+    std::string choice = DlgGet(sess, std::string(dialog) + ".Popup.Reply");
     if (choice.empty())
-        choice = Get(sess, std::string(dialog) + ".BtnPushed");
+        choice = DlgGet(sess, std::string(dialog) + ".BtnPushed");
     return choice.empty() ? '\0' : choice[0];
 }
 
@@ -65,17 +60,17 @@ void CopyText(char *out, size_t size, const std::string &text) { std::snprintf(o
 void PresetPair(SessionRec *sess, const std::string &combined, const std::string &fgVar, const std::string &bgVar,
                 int fg, int bg, bool colored)
 {
-    Put(sess, combined, colored ? Num(fg) + "," + Num(bg) : "0,2");
-    Put(sess, fgVar, colored ? Num(fg) : "");
-    Put(sess, bgVar, colored ? Num(bg) : "");
+    DlgPut(sess, combined, colored ? Num(fg) + "," + Num(bg) : "0,2");
+    DlgPut(sess, fgVar, colored ? Num(fg) : "");
+    DlgPut(sess, bgVar, colored ? Num(bg) : "");
 }
 
 // Checks one pair of the word dialog: empty FG or BG means no colour.
 bool CheckWordPair(SessionRec *sess, const std::string &label, const char *fgVar, const char *bgVar, int32_t *fg,
                    int32_t *bg)
 {
-    const std::string fgText = Get(sess, std::string("ClrWord.") + fgVar);
-    const std::string bgText = Get(sess, std::string("ClrWord.") + bgVar);
+    const std::string fgText = DlgGet(sess, std::string("ClrWord.") + fgVar);
+    const std::string bgText = DlgGet(sess, std::string("ClrWord.") + bgVar);
     if (fgText.empty() || bgText.empty()) {
         *fg = 0;
         *bg = 0;
@@ -94,7 +89,7 @@ bool AnyPairColored(const ClrSpec *s)
 bool TakeComments(SessionRec *sess, ClrSpec *s)
 {
     bool ok = true;
-    const std::string begin = WithoutLeadingBlanks(Get(sess, "ClrWord.CommentBegin"));
+    const std::string begin = WithoutLeadingBlanks(DlgGet(sess, "ClrWord.CommentBegin"));
     if (begin.empty()) {
         s->beginStr[0] = s->endStr[0] = '\0';
         s->beginLen = s->endLen = 0;
@@ -102,7 +97,7 @@ bool TakeComments(SessionRec *sess, ClrSpec *s)
     } else {
         CopyText(s->beginStr, sizeof s->beginStr, begin);
         s->beginLen = static_cast<int32_t>(std::strlen(s->beginStr));
-        const std::string end = WithoutLeadingBlanks(Get(sess, "ClrWord.CommentEnd"));
+        const std::string end = WithoutLeadingBlanks(DlgGet(sess, "ClrWord.CommentEnd"));
         if (end.empty()) {
             SessMsg(sess, "DLGCLRIZ04", "Comment 'to chars' missing.");
             ok = false;
@@ -114,13 +109,13 @@ bool TakeComments(SessionRec *sess, ClrSpec *s)
             ok = false;
         }
     }
-    CopyText(s->toEndStr, sizeof s->toEndStr, Get(sess, "ClrWord.CommentToEnd"));
+    CopyText(s->toEndStr, sizeof s->toEndStr, DlgGet(sess, "ClrWord.CommentToEnd"));
     s->toEndLen = static_cast<int32_t>(std::strlen(s->toEndStr));
     if (s->toEndStr[0] && NoColor(s->toEndFg, s->toEndBg)) {
         SessMsg(sess, "DLGCLRIZ5", "Comment 'to end' colors missing.");
         ok = false;
     }
-    CopyText(s->colToEndStr, sizeof s->colToEndStr, Get(sess, "ClrWord.CommentColToEnd"));
+    CopyText(s->colToEndStr, sizeof s->colToEndStr, DlgGet(sess, "ClrWord.CommentColToEnd"));
     s->colToEndLen = static_cast<int32_t>(std::strlen(s->colToEndStr));
     if (!s->colToEndStr[0]) {
         s->colToEndCol = 0;
@@ -202,10 +197,10 @@ void DlgClrTypeOpen(SessionRec *sess)
 {
     DlgClrEditEnd(sess);
     ObjTypeList(sess, kClrPath, "*.clr", "ClrType.Type");
-    Put(sess, "ClrType.Type.Select", "1");
-    Put(sess, "ClrType.Type.Top", "0");
-    Put(sess, "ClrType.Type.Reply.0", "0");
-    Put(sess, "ClrType.Popup.Reply", "");
+    DlgPut(sess, "ClrType.Type.Select", "1");
+    DlgPut(sess, "ClrType.Type.Top", "0");
+    DlgPut(sess, "ClrType.Type.Reply.0", "0");
+    DlgPut(sess, "ClrType.Popup.Reply", "");
     DlgFinishRun(sess, DlgRun(sess, "clrtype"), DlgClrTypeApply);
 }
 
@@ -216,20 +211,20 @@ void DlgClrTypeApply(SessionRec *sess)
         return SessPostCmd(sess, "DIALOG CLRNEW");
     if (NumberOf(sess, "ClrType.Type.Reply.0") < 1)
         return DlgRefuse(sess, "CLRTYPE", "DLGCLRIZ02", "Must select color type before requesting operation.");
-    const std::string row = Get(sess, "ClrType.Type.Reply.1");
+    const std::string row = DlgGet(sess, "ClrType.Type.Reply.1");
     if (!row.empty() && row[0] == '<')
         return DlgRefuse(sess, "CLRTYPE", "DLGCLRIZ01", "Not allowed to select PATH marker.");
     switch (action) {
     case 'C':
-        Put(sess, "ZCOPYOBJ.TITLE", "Copy Program Source Colorization");
-        Put(sess, "COPYOBJ.FROM", row);
-        Put(sess, "COPYOBJ.TO", "");
+        DlgPut(sess, "ZCOPYOBJ.TITLE", "Copy Program Source Colorization");
+        DlgPut(sess, "COPYOBJ.FROM", row);
+        DlgPut(sess, "COPYOBJ.TO", "");
         SessPostCmd(sess, "DIALOG COPYOBJ");
         break;
     case 'R':
-        Put(sess, "ZRENAMEOBJ.TITLE", "Rename Program Source Colorization");
-        Put(sess, "RENAMEOBJ.FROM", row);
-        Put(sess, "RENAMEOBJ.TO", "");
+        DlgPut(sess, "ZRENAMEOBJ.TITLE", "Rename Program Source Colorization");
+        DlgPut(sess, "RENAMEOBJ.FROM", row);
+        DlgPut(sess, "RENAMEOBJ.TO", "");
         SessPostCmd(sess, "DIALOG RENAMEOBJ");
         break;
     case 'D': {
@@ -266,13 +261,13 @@ void DlgClrTypeApply(SessionRec *sess)
 
 void DlgClrNewOpen(SessionRec *sess)
 {
-    Put(sess, "ClrNew.Type", "");
+    DlgPut(sess, "ClrNew.Type", "");
     DlgFinishRun(sess, DlgRun(sess, "clrnew"), DlgClrNewApply);
 }
 
 void DlgClrNewApply(SessionRec *sess)
 {
-    const std::string type = Get(sess, "ClrNew.Type");
+    const std::string type = DlgGet(sess, "ClrNew.Type");
     if (type.empty())
         return DlgRefuse(sess, "CLRNEW", "DLGCLRIZ15", "Colorization type must be specified.");
     ClrSpec *spec = ClrSpecNew(sess, type.c_str());
@@ -296,8 +291,8 @@ void DlgClrModeOpen(SessionRec *sess) { DlgFinishRun(sess, DlgRun(sess, "clrmode
 
 void DlgClrModeApply(SessionRec *sess)
 {
-    const std::string button = DlgUpper(Get(sess, "ClrMode.BtnPushed"));
-    Put(sess, "ClrMode.BtnPushed", button);
+    const std::string button = DlgUpper(DlgGet(sess, "ClrMode.BtnPushed"));
+    DlgPut(sess, "ClrMode.BtnPushed", button);
     if (button == "EDIT WORD COLORS...")
         SessPostCmd(sess, "DIALOG CLRWORD");
     else if (button == "EDIT FIELD COLORS...")
@@ -312,25 +307,25 @@ void DlgClrWordOpen(SessionRec *sess)
     if (!s)
         return;
     DlgCacheRemove(sess, "clrword");
-    Put(sess, "ClrWord.Title", std::string("Word Colorization for type: ") + s->name);
-    Put(sess, "ClrWord.Delimiters", s->delimiters);
-    Put(sess, "ClrWord.BlankIsDelimiter", s->blankIsDelim ? "TRUE" : "FALSE");
-    Put(sess, "ClrWord.CaseSense", s->caseSense ? "TRUE" : "FALSE");
+    DlgPut(sess, "ClrWord.Title", std::string("Word Colorization for type: ") + s->name);
+    DlgPut(sess, "ClrWord.Delimiters", s->delimiters);
+    DlgPut(sess, "ClrWord.BlankIsDelimiter", s->blankIsDelim ? "TRUE" : "FALSE");
+    DlgPut(sess, "ClrWord.CaseSense", s->caseSense ? "TRUE" : "FALSE");
     PresetPair(sess, "ClrWord.ColorLiteral", "ClrWord.LiteralFG", "ClrWord.LiteralBG", s->litFg, s->litBg,
                !NoColor(s->litFg, s->litBg));
     const bool begEnd = !NoColor(s->begEndFg, s->begEndBg);
     PresetPair(sess, "ClrWord.ColorCommentBegEnd", "ClrWord.BegEndFG", "ClrWord.BegEndBG", s->begEndFg, s->begEndBg,
                begEnd);
-    Put(sess, "ClrWord.CommentBegin", begEnd ? s->beginStr : "");
-    Put(sess, "ClrWord.CommentEnd", begEnd ? s->endStr : "");
+    DlgPut(sess, "ClrWord.CommentBegin", begEnd ? s->beginStr : "");
+    DlgPut(sess, "ClrWord.CommentEnd", begEnd ? s->endStr : "");
     const bool toEnd = !NoColor(s->toEndFg, s->toEndBg);
     PresetPair(sess, "ClrWord.ColorCommentToEnd", "ClrWord.ToEndFG", "ClrWord.ToEndBG", s->toEndFg, s->toEndBg, toEnd);
-    Put(sess, "ClrWord.CommentToEnd", toEnd ? s->toEndStr : "");
+    DlgPut(sess, "ClrWord.CommentToEnd", toEnd ? s->toEndStr : "");
     const bool colToEnd = !NoColor(s->colToEndFg, s->colToEndBg);
     PresetPair(sess, "ClrWord.ColorCommentColToEnd", "ClrWord.ColToEndFG", "ClrWord.ColToEndBG", s->colToEndFg,
                s->colToEndBg, colToEnd);
-    Put(sess, "ClrWord.CommentColToEnd", colToEnd ? s->colToEndStr : "");
-    Put(sess, "ClrWord.CommentColToEndCol", colToEnd ? Num(s->colToEndCol) : "");
+    DlgPut(sess, "ClrWord.CommentColToEnd", colToEnd ? s->colToEndStr : "");
+    DlgPut(sess, "ClrWord.CommentColToEndCol", colToEnd ? Num(s->colToEndCol) : "");
     PresetPair(sess, "ClrWord.ColorIntegers", "ClrWord.ColorIntegersFG", "ClrWord.ColorIntegersBG", s->intFg,
                s->intBg, !NoColor(s->intFg, s->intBg));
     for (int n = 1; n <= CLR_WORD_SETS; ++n) {
@@ -365,8 +360,8 @@ void DlgClrWordApply(SessionRec *sess)
     ClrSpec *s = DlgClrEditSpec(sess);
     if (!s)
         return;
-    const std::string button = DlgUpper(Get(sess, "ClrWord.BtnPushed"));
-    Put(sess, "ClrWord.BtnPushed", button);
+    const std::string button = DlgUpper(DlgGet(sess, "ClrWord.BtnPushed"));
+    DlgPut(sess, "ClrWord.BtnPushed", button);
     if (button != "OK") {
         if (DlgClrWordCheckColors(sess) != 0)
             return DlgShowAgain(sess, "CLRWORD");
@@ -374,9 +369,9 @@ void DlgClrWordApply(SessionRec *sess)
             DlgWordsFill(sess, button[0] - '0');
         return;
     }
-    CopyText(s->delimiters, sizeof s->delimiters, Get(sess, "ClrWord.Delimiters"));
-    s->blankIsDelim = Get(sess, "ClrWord.BlankIsDelimiter") == "TRUE";
-    s->caseSense = Get(sess, "ClrWord.CaseSense") == "TRUE";
+    CopyText(s->delimiters, sizeof s->delimiters, DlgGet(sess, "ClrWord.Delimiters"));
+    s->blankIsDelim = DlgGet(sess, "ClrWord.BlankIsDelimiter") == "TRUE";
+    s->caseSense = DlgGet(sess, "ClrWord.CaseSense") == "TRUE";
     if (DlgClrWordCheckColors(sess) != 0)
         return DlgShowAgain(sess, "CLRWORD");
     if (!TakeComments(sess, s))
@@ -401,14 +396,14 @@ void DlgWordsFill(SessionRec *sess, int wordSet)
     if (set.used)
         for (ListHead &bucket : set.buckets)
             for (ClrSpecWord *w = ListFirstAs<ClrSpecWord>(&bucket); w; w = ListNextAs(w))
-                Put(sess, Indexed("Words.List.%d", ++rows), std::string(w->text, static_cast<size_t>(w->length)));
-    Put(sess, "Words.List.0", Num(rows));
+                DlgPut(sess, Indexed("Words.List.%d", ++rows), std::string(w->text, static_cast<size_t>(w->length)));
+    DlgPut(sess, "Words.List.0", Num(rows));
     SessPostCmd(sess, "DIALOG WORDS");
 }
 
 void DlgWordsOpen(SessionRec *sess)
 {
-    Put(sess, "Words.Popup.Reply", "");
+    DlgPut(sess, "Words.Popup.Reply", "");
     DlgFinishRun(sess, DlgRun(sess, "words"), DlgWordsApply);
 }
 
@@ -418,14 +413,14 @@ void DlgWordsApply(SessionRec *sess)
     const int wordSet = DlgClrEditWordSet(sess);
     switch (Choice(sess, "Words")) {
     case 'N':
-        Put(sess, "WordNew.Word", "");
+        DlgPut(sess, "WordNew.Word", "");
         SessPostCmd(sess, "DIALOG WORDNEW");
         return;
     case 'D':
         if (NumberOf(sess, "Words.List.Reply.0") < 1) {
             SessMsg(sess, "DLGCLRIZ09", "Must select entry to delete.");
-        } else if (s && wordSet >= 1 && !Get(sess, "Words.List.Reply.1").empty()) {
-            const std::string word = Get(sess, "Words.List.Reply.1");
+        } else if (s && wordSet >= 1 && !DlgGet(sess, "Words.List.Reply.1").empty()) {
+            const std::string word = DlgGet(sess, "Words.List.Reply.1");
             ListHead &bucket = s->wordSets[wordSet - 1].buckets[static_cast<unsigned char>(word[0])];
             for (ClrSpecWord *w = ListFirstAs<ClrSpecWord>(&bucket); w; w = ListNextAs(w))
                 if (std::string(w->text, static_cast<size_t>(w->length)) == word) {
@@ -448,7 +443,7 @@ void DlgWordNewApply(SessionRec *sess)
     ClrSpec *s = DlgClrEditSpec(sess);
     const int wordSet = DlgClrEditWordSet(sess);
     if (s && wordSet >= 1) {
-        const std::string text = Get(sess, "WordNew.Word");
+        const std::string text = DlgGet(sess, "WordNew.Word");
         bool handed = false;
         for (size_t at = 0; at < text.size();) {
             const size_t blank = text.find(' ', at);
@@ -473,16 +468,16 @@ void DlgClrFieldOpen(SessionRec *sess)
     ClrSpec *s = DlgClrEditSpec(sess);
     if (!s)
         return;
-    Put(sess, "ClrField.Title", std::string("Field Colorization for type: ") + s->name);
+    DlgPut(sess, "ClrField.Title", std::string("Field Colorization for type: ") + s->name);
     for (int n = 1; n <= CLR_FIELDS; ++n) {
         const bool exists = n <= s->fieldCount;
         const ClrSpecField &f = s->fields[n - 1];
-        Put(sess, Indexed("ClrField.Color%d", n), exists ? Num(f.fg) + "," + Num(f.bg) : "0,2");
-        Put(sess, Indexed("ClrField.FG%d", n), exists ? Num(f.fg) : "0");
-        Put(sess, Indexed("ClrField.BG%d", n), exists ? Num(f.bg) : "2");
-        Put(sess, Indexed("ClrField.From%d", n), exists ? Num(f.from) : "1");
-        Put(sess, Indexed("ClrField.To%d", n), exists ? Num(f.to) : "80");
-        Put(sess, Indexed("ClrField.Name%d", n), exists ? f.name : "Undefined");
+        DlgPut(sess, Indexed("ClrField.Color%d", n), exists ? Num(f.fg) + "," + Num(f.bg) : "0,2");
+        DlgPut(sess, Indexed("ClrField.FG%d", n), exists ? Num(f.fg) : "0");
+        DlgPut(sess, Indexed("ClrField.BG%d", n), exists ? Num(f.bg) : "2");
+        DlgPut(sess, Indexed("ClrField.From%d", n), exists ? Num(f.from) : "1");
+        DlgPut(sess, Indexed("ClrField.To%d", n), exists ? Num(f.to) : "80");
+        DlgPut(sess, Indexed("ClrField.Name%d", n), exists ? f.name : "Undefined");
     }
     DlgCacheRemove(sess, "ClrField");
     DlgFinishRun(sess, DlgRun(sess, "clrfield"), DlgClrFieldApply);
@@ -496,11 +491,11 @@ void DlgClrFieldApply(SessionRec *sess)
     s->fieldCount = 0;
     for (int n = 1; n <= CLR_FIELDS; ++n) {
         ClrSpecField &f = s->fields[n - 1];
-        if (Get(sess, Indexed("ClrField.FG%d", n)).empty() || Get(sess, Indexed("ClrField.BG%d", n)).empty()) {
+        if (DlgGet(sess, Indexed("ClrField.FG%d", n)).empty() || DlgGet(sess, Indexed("ClrField.BG%d", n)).empty()) {
             f.from = f.to = f.fg = f.bg = 0;
             continue;
         }
-        const std::string pair = Get(sess, Indexed("ClrField.FG%d", n)) + "," + Get(sess, Indexed("ClrField.BG%d", n));
+        const std::string pair = DlgGet(sess, Indexed("ClrField.FG%d", n)) + "," + DlgGet(sess, Indexed("ClrField.BG%d", n));
         if (ClrColorPairCheck(sess, Indexed("Field %d", n).c_str(), &f.fg, &f.bg, pair.c_str()) != 0)
             return DlgShowAgain(sess, "CLRFIELD");
         if (NoColor(f.fg, f.bg))
@@ -517,7 +512,7 @@ void DlgClrFieldApply(SessionRec *sess)
         }
         f.from = from;
         f.to = to;
-        CopyText(f.name, sizeof f.name, Get(sess, Indexed("ClrField.Name%d", n)));
+        CopyText(f.name, sizeof f.name, DlgGet(sess, Indexed("ClrField.Name%d", n)));
         s->fieldCount = n;
     }
     ClrSpecWrite(sess, s);

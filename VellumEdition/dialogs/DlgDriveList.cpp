@@ -15,6 +15,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "platform/OS.h"
 
 namespace {
@@ -32,9 +33,6 @@ struct DriveRec {
     char fsName[kNameField];
     char label[kNameField];
 };
-
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
 
 int AddVolume(void *ctx, const OsVolume *vol)
 {
@@ -79,7 +77,7 @@ void BuildRows(SessionRec *sess)
         typeWidth = std::max(typeWidth, std::string(d->fsName).size());
         rootWidth = std::max(rootWidth, d->root->size());
     }
-    Put(sess, "DriveList.Header", DlgPad("Drv", rootWidth) + "  " + "Total" + "  " + " Alloc" + "  " + "  Free" +
+    DlgPut(sess, "DriveList.Header", DlgPad("Drv", rootWidth) + "  " + "Total" + "  " + " Alloc" + "  " + "  Free" +
                                       "   " + "Type" + "  " + std::string(typeWidth - 4, ' ') + "Volume");
     std::vector<std::string> rows;
     for (const DriveRec *d : drives)
@@ -99,9 +97,9 @@ std::string SelectedRoot(SessionRec *sess)
 {
     const std::string row = DlgSelectedRow(sess, "DriveList.List");
     const std::vector<DriveRec *> drives = Drives(sess);
-    const long n = DlgDecimal(Get(sess, "DriveList.List.0"));
+    const long n = DlgDecimal(DlgGet(sess, "DriveList.List.0"));
     for (long i = 1; i <= n && i <= (long)drives.size(); i++)
-        if (Get(sess, ("DriveList.List." + std::to_string(i)).c_str()) == row)
+        if (DlgGet(sess, ("DriveList.List." + std::to_string(i)).c_str()) == row)
             return *drives[(size_t)i - 1]->root;
     return "";
 }
@@ -142,17 +140,17 @@ std::string DriveListSpace(uint64_t totalBytes, uint64_t freeBytes)
 
 void DlgDriveListOpen(SessionRec *sess)
 {
-    Put(sess, "ZOPEN.PROFILE", Get(sess, "ZPROFILE"));
-    Put(sess, "ZOPEN.IMACRO", Get(sess, "ZIMACRO"));
-    Put(sess, "ZOPEN.XMACRO", Get(sess, "ZXMACRO"));
-    Put(sess, "ZOPEN.MAXRECLEN", Get(sess, "ZMAXRECLEN"));
-    Put(sess, "ZOPEN.BROWSE", Get(sess, "ZBROWSE"));
-    Put(sess, "ZOPEN.SHOW.DIRS", "TRUE");
-    Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
-    Put(sess, "DriveList.Recurs", "FALSE");
+    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
+    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
+    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
+    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
+    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPut(sess, "ZOPEN.SHOW.DIRS", "TRUE");
+    DlgPut(sess, "ZOPEN.SHOW.FILES", "TRUE");
+    DlgPut(sess, "DriveList.Recurs", "FALSE");
     Gather(sess);
     BuildRows(sess);
-    Put(sess, "DriveList.Popup.Reply", "");
+    DlgPut(sess, "DriveList.Popup.Reply", "");
     Finish(sess, DlgHandle(sess, "DriveList", DlgDriveListApply));
 }
 
@@ -162,7 +160,7 @@ void DlgDriveListApply(SessionRec *sess)
     if (root.empty())
         return DlgRefuse(sess, kAgain, "DLGDRIVELIST15",
                          "You must select a drive before clicking on OPEN or pressing ENTER.");
-    const std::string profile = Get(sess, "ZOPEN.PROFILE");
+    const std::string profile = DlgGet(sess, "ZOPEN.PROFILE");
     if (!profile.empty()) {
         char found[PATHLIST_OUT];
         PathListFind(sess, "ZPATH.FILEPROFILES", (profile + ".fp").c_str(), found);
@@ -171,19 +169,19 @@ void DlgDriveListApply(SessionRec *sess)
             return DlgRefuse(sess, kAgain, "DLGDRIVELIST20", text.c_str());
         }
     }
-    Put(sess, "ZPROFILE", profile);
-    Put(sess, "ZIMACRO", Get(sess, "ZOPEN.IMACRO"));
-    Put(sess, "ZXMACRO", Get(sess, "ZOPEN.XMACRO"));
-    Put(sess, "ZMAXRECLEN", Get(sess, "ZOPEN.MAXRECLEN"));
-    Put(sess, "ZBROWSE", Get(sess, "ZOPEN.BROWSE"));
-    if (Get(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && Get(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
-        Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+    DlgPut(sess, "ZPROFILE", profile);
+    DlgPut(sess, "ZIMACRO", DlgGet(sess, "ZOPEN.IMACRO"));
+    DlgPut(sess, "ZXMACRO", DlgGet(sess, "ZOPEN.XMACRO"));
+    DlgPut(sess, "ZMAXRECLEN", DlgGet(sess, "ZOPEN.MAXRECLEN"));
+    DlgPut(sess, "ZBROWSE", DlgGet(sess, "ZOPEN.BROWSE"));
+    if (DlgGet(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && DlgGet(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
+        DlgPut(sess, "ZOPEN.SHOW.FILES", "TRUE");
         SessMsg(sess, "DLGDRIVELIST25", "Field 'Show', no directories or files requested, set to default (files=ON).");
     }
-    Put(sess, "ZOPEN.RECURS", Get(sess, "DriveList.Recurs"));
-    Put(sess, "ZLAST.COD.PATH", root);
-    Put(sess, "ZOPEN.PATH", root);
-    Put(sess, "ZLAST.COD.NAME", "*.*");
-    Put(sess, "ZOPEN.TYPE", "*.*");
+    DlgPut(sess, "ZOPEN.RECURS", DlgGet(sess, "DriveList.Recurs"));
+    DlgPut(sess, "ZLAST.COD.PATH", root);
+    DlgPut(sess, "ZOPEN.PATH", root);
+    DlgPut(sess, "ZLAST.COD.NAME", "*.*");
+    DlgPut(sess, "ZOPEN.TYPE", "*.*");
     SessPostCmd(sess, "FILELIST NEW");
 }

@@ -13,6 +13,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "filelists/DirList.h"
 #include "platform/OS.h"
 #include "platform/PlatMsgBox.h"
@@ -56,12 +57,6 @@ const RecipeKey kKeys[] = {
     {"AttrHidden", "ATTR.HIDDEN", "Attr.Hidden", "Ignore", Write::Always},
 };
 
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
-
 std::string ReadVar(const RecipeKey &k) { return std::string("DYNLIST.READ.") + k.field; }
 std::string NewVar(const RecipeKey &k) { return std::string("DynListNew.") + k.dlgField; }
 std::string Absent(SessionRec *sess, const RecipeKey &k) { return k.absent ? k.absent : SessGetDriveRoot(sess); }
@@ -76,7 +71,7 @@ std::string UserSystemDir(SessionRec *sess)
 // The folder the list is built from: ZPATH.DYNLIST, the user's System folder when unset.
 std::string ListFolder(SessionRec *sess)
 {
-    const std::string folder = Get(sess, "ZPATH.DYNLIST");
+    const std::string folder = DlgGet(sess, "ZPATH.DYNLIST");
     return folder.empty() ? UserSystemDir(sess) : folder;
 }
 
@@ -88,7 +83,7 @@ std::string Row(SessionRec *sess, const std::string &fileName, size_t width)
 {
     std::string name = fileName.substr(0, fileName.rfind('.'));
     name = Upper(name);
-    std::string description = DynListRead(sess, name) == 0 ? Get(sess, "DYNLIST.READ.DESCRIPTION") : "";
+    std::string description = DynListRead(sess, name) == 0 ? DlgGet(sess, "DYNLIST.READ.DESCRIPTION") : "";
     if (description.empty())
         description = "no description available for this entry";
     return DlgPad(name, width) + "  " + description;
@@ -109,18 +104,18 @@ void CompileRows(SessionRec *sess)
     for (const std::string &n : names)
         rows.push_back(Row(sess, n, width));
     DlgPutRows(sess, "DynListOpen.List", rows);
-    Put(sess, "ZDYNLISTCOMPILED", "TRUE");
+    DlgPut(sess, "ZDYNLISTCOMPILED", "TRUE");
 }
 
-void NotCompiled(SessionRec *sess) { Put(sess, "ZDYNLISTCOMPILED", "FALSE"); }
+void NotCompiled(SessionRec *sess) { DlgPut(sess, "ZDYNLISTCOMPILED", "FALSE"); }
 
 void OpenNew(SessionRec *sess)
 {
     NotCompiled(sess);
     for (const RecipeKey &k : kKeys)
-        Put(sess, NewVar(k), Absent(sess, k));
-    Put(sess, "DynListNew.Name", "");
-    Put(sess, "DynListNew.Mode", "New");
+        DlgPut(sess, NewVar(k), Absent(sess, k));
+    DlgPut(sess, "DynListNew.Name", "");
+    DlgPut(sess, "DynListNew.Mode", "New");
     DlgDynListNewOpen(sess);
 }
 
@@ -129,10 +124,10 @@ void OpenEdit(SessionRec *sess, const std::string &name)
     if (DynListRead(sess, name) != 0)
         return DlgShowAgain(sess, kOpenAgain);
     NotCompiled(sess);
-    Put(sess, "DynListNew.Name", name);
+    DlgPut(sess, "DynListNew.Name", name);
     for (const RecipeKey &k : kKeys)
-        Put(sess, NewVar(k), Get(sess, ReadVar(k)));
-    Put(sess, "DynListNew.Mode", "Edit");
+        DlgPut(sess, NewVar(k), DlgGet(sess, ReadVar(k)));
+    DlgPut(sess, "DynListNew.Mode", "Edit");
     DlgDynListNewOpen(sess);
 }
 
@@ -140,9 +135,9 @@ void PostObjectDialog(SessionRec *sess, const char *kind, const char *title, con
 {
     NotCompiled(sess);
     const std::string upper = Upper(kind);
-    Put(sess, "Z" + upper + ".TITLE", title);
-    Put(sess, upper + ".FROM", name);
-    Put(sess, upper + ".TO", "");
+    DlgPut(sess, "Z" + upper + ".TITLE", title);
+    DlgPut(sess, upper + ".FROM", name);
+    DlgPut(sess, upper + ".TO", "");
     SessPostCmd(sess, ("DIALOG " + upper).c_str());
 }
 
@@ -158,7 +153,7 @@ std::string RecipeText(SessionRec *sess)
 {
     std::string text;
     for (const RecipeKey &k : kKeys) {
-        const std::string value = Get(sess, NewVar(k));
+        const std::string value = DlgGet(sess, NewVar(k));
         const bool write = k.when == Write::Always || (k.when == Write::WhenTrue && value == "TRUE") ||
                            (k.when == Write::NotEmpty && !value.empty());
         if (write)
@@ -183,7 +178,7 @@ std::string DynListPath(SessionRec *sess, const std::string &name)
 int DynListRead(SessionRec *sess, const std::string &name)
 {
     for (const RecipeKey &k : kKeys)
-        Put(sess, ReadVar(k), Absent(sess, k));
+        DlgPut(sess, ReadVar(k), Absent(sess, k));
     const std::string path = DynListPath(sess, name);
     FILE *f = OS_fopen(path.c_str(), "r");
     if (!f) {
@@ -200,7 +195,7 @@ int DynListRead(SessionRec *sess, const std::string &name)
             if (rest.compare(0, prefix.size(), prefix) != 0)
                 continue;
             rest = rest.substr(prefix.size());
-            Put(sess, ReadVar(k), rest);
+            DlgPut(sess, ReadVar(k), rest);
         }
     }
     fclose(f);
@@ -214,19 +209,19 @@ int DynListOpenList(SessionRec *sess, const std::string &name)
         return r;
     for (const RecipeKey &k : kKeys)
         if (k.field != std::string("DESCRIPTION"))
-            Put(sess, std::string("ZOPEN.") + k.field, Get(sess, ReadVar(k)));
-    Put(sess, "ZOPEN.DIRMASK", "*.*");
-    Put(sess, "ZOPEN.MAXRECLEN", "");
-    Put(sess, "ZOPEN.RECURS", "FALSE");
+            DlgPut(sess, std::string("ZOPEN.") + k.field, DlgGet(sess, ReadVar(k)));
+    DlgPut(sess, "ZOPEN.DIRMASK", "*.*");
+    DlgPut(sess, "ZOPEN.MAXRECLEN", "");
+    DlgPut(sess, "ZOPEN.RECURS", "FALSE");
     DlgFlistOpenApply(sess);
     return 0;
 }
 
 void DlgDynListOpenOpen(SessionRec *sess)
 {
-    if (Get(sess, "ZDYNLISTCOMPILED") != "TRUE")
+    if (DlgGet(sess, "ZDYNLISTCOMPILED") != "TRUE")
         CompileRows(sess);
-    if (DlgDecimal(Get(sess, "DynListOpen.List.0")) < 1)
+    if (DlgDecimal(DlgGet(sess, "DynListOpen.List.0")) < 1)
         SessMsg(sess, "DLGDYNLIST5", "No Dynamic Lists found, use 'New' button to create.");
     DlgHandleList(sess, "DynListOpen", DlgDynListOpenApply);
 }
@@ -259,22 +254,22 @@ void DlgDynListOpenApply(SessionRec *sess)
 
 void DlgDynListNewOpen(SessionRec *sess)
 {
-    const bool isNew = Get(sess, "DynListNew.Mode") == "New";
-    Put(sess, "ZDYNLISTTITLE", isNew ? "Create New Dynamic List" : "Edit Dynamic List");
+    const bool isNew = DlgGet(sess, "DynListNew.Mode") == "New";
+    DlgPut(sess, "ZDYNLISTTITLE", isNew ? "Create New Dynamic List" : "Edit Dynamic List");
     DlgHandle(sess, "DynListNew", DlgDynListNewApply);
 }
 
 void DlgDynListNewApply(SessionRec *sess)
 {
-    const std::string typed = Get(sess, "DynListNew.Name");
+    const std::string typed = DlgGet(sess, "DynListNew.Name");
     if (typed.empty())
         return DlgRefuse(sess, kNewAgain, "DLGDYNLIST25", "Dynamic File List name required.");
     const std::string name = Upper(typed);
-    Put(sess, "DynListNew.Name", name);
+    DlgPut(sess, "DynListNew.Name", name);
     if (!ValidName(name))
         return DlgRefuse(sess, kNewAgain, "DLGDYNLIST20", "list name must be from set:  A to Z,  0 to 9,  -");
     const std::string path = DynListPath(sess, name);
-    if (Get(sess, "DynListNew.Mode") == "New" && OS_file_exists(sess, path.c_str()) && !AskOverwrite(sess, name))
+    if (DlgGet(sess, "DynListNew.Mode") == "New" && OS_file_exists(sess, path.c_str()) && !AskOverwrite(sess, name))
         return DlgShowAgain(sess, kNewAgain);
     const std::string text = RecipeText(sess);
     if (OS_file_replace(sess, path.c_str(), text.data(), text.size()) != 0) {

@@ -79,43 +79,41 @@ const EdOption *FindOption(const std::string &name)
 
 std::string Upper(std::string text) { return DlgUpper(std::move(text)); }
 
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
-
 // Stores a known option's value and gives the session its copy where it keeps one.
 void StoreOption(SessionRec *sess, const EdOption &option, const std::string &value)
 {
     const std::string name = option.property;
     if (name == "NoMatchOnFileProf") {
-        Put(sess, option.variable, Upper(value));
+        DlgPut(sess, option.variable, Upper(value));
     } else if (name == "PopupCommands") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         SessMsg(sess, "DLGEDITOR20", "Modified edit popup commands will not take effect until LYM terminates.");
     } else if (name == "ArrowKeyMode") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         SessSetArrowKeyMode(sess, value.empty() ? '\0' : value[0]);
     } else if (name == "ColorCursorLine") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         SessSetCursorLineHighlight(sess, value == "TRUE");
     } else if (name == "ShowLineNumbers") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         SessSetShowLineNum(sess, value == "TRUE");
     } else if (name == "UndoEnable") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         SessSetUndoOn(sess, value == "TRUE");
     } else if (name == "LineLeading") {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
         DlgSetEditFont(sess); // the row height is the character height plus the leading
     } else if (name == "EditWriteLock") {
         // Virtual loading follows the write lock, so the two never disagree.
         if (value != VarStoreGet(sess, "ZEDITWRITELOCK")) {
             const char *both = value == "TRUE" ? "TRUE" : "FALSE";
-            Put(sess, "ZEDITWRITELOCK", both);
-            Put(sess, "ZEDITVIRTUALLOAD", both);
+            DlgPut(sess, "ZEDITWRITELOCK", both);
+            DlgPut(sess, "ZEDITVIRTUALLOAD", both);
         }
     } else if (name == "EditVirtualLoad") {
-        Put(sess, option.variable, std::strcmp(VarStoreGet(sess, "ZEDITWRITELOCK"), "TRUE") == 0 ? value : "FALSE");
+        DlgPut(sess, option.variable, std::strcmp(VarStoreGet(sess, "ZEDITWRITELOCK"), "TRUE") == 0 ? value : "FALSE");
     } else {
-        Put(sess, option.variable, value);
+        DlgPut(sess, option.variable, value);
     }
 }
 
@@ -134,7 +132,7 @@ void DlgEdOptOpen(SessionRec *sess) { DlgFinishRun(sess, DlgRun(sess, "edopt"), 
 void DlgEdOptApply(SessionRec *sess)
 {
     const std::string button = Upper(VarStoreGet(sess, "EdOpt.BtnPushed"));
-    Put(sess, "EdOpt.BtnPushed", button);
+    DlgPut(sess, "EdOpt.BtnPushed", button);
     if (button == "GENERAL")
         SessPostCmd(sess, "DIALOG EDOPTGEN");
 }

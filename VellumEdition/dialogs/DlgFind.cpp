@@ -1,5 +1,6 @@
 // The Find and Change dialogs: the task's last search parameters shown in
 // fields, and the fields turned back into a FIND or CHANGE command.
+#include "dialogs/DlgApply.h"
 #include "dialogs/DlgFind.h"
 
 #include <cstring>
@@ -30,14 +31,11 @@ const char *const kConstraints[] = {"NONE", nullptr, "EOL", "PREFIX", "SUFFIX", 
 
 std::string VarName(const SearchDialog &d, const char *field) { return std::string(d.name) + "." + field; }
 
-std::string Get(SessionRec *sess, const SearchDialog &d, const char *field)
-{
-    return VarStoreGet(sess, VarName(d, field).c_str());
-}
+std::string Get(SessionRec *sess, const SearchDialog &d, const char *field) { return DlgGet(sess, VarName(d, field)); }
 
 void Put(SessionRec *sess, const SearchDialog &d, const char *field, const std::string &value)
 {
-    VarStorePut(sess, VarName(d, field).c_str(), value.c_str());
+    DlgPut(sess, VarName(d, field), value);
 }
 
 std::string ColumnText(int32_t col) { return col == 0 ? std::string() : std::to_string(col); }

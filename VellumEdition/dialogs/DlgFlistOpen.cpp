@@ -9,6 +9,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "files/FileLoad.h"
 #include "files/FileServ.h"
 #include "platform/OS.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr const char *kAgain = "FLISTOPENLYM";
 constexpr int kRecentCount = 10;
-
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
 
 std::string LeftTrim(const std::string &text)
 {
@@ -42,30 +40,30 @@ std::string Choice(const std::string &entry)
 // entry 1 also becomes the field's value.
 void BuildChoices(SessionRec *sess, const std::string &name, const char *choicesVar)
 {
-    Put(sess, (name + ".SIZE").c_str(), std::to_string(kRecentCount));
+    DlgPut(sess, (name + ".SIZE").c_str(), std::to_string(kRecentCount));
     std::string choices;
     for (int i = 1; i <= kRecentCount; i++) {
-        const std::string entry = Get(sess, (name + "." + std::to_string(i)).c_str());
+        const std::string entry = DlgGet(sess, (name + "." + std::to_string(i)).c_str());
         if (entry.empty())
             break;
         if (!choices.empty())
             choices += ",";
         choices += Choice(entry);
     }
-    Put(sess, choicesVar, choices);
-    const std::string first = Get(sess, (name + ".1").c_str());
+    DlgPut(sess, choicesVar, choices);
+    const std::string first = DlgGet(sess, (name + ".1").c_str());
     if (!first.empty())
-        Put(sess, name.c_str(), first);
+        DlgPut(sess, name.c_str(), first);
 }
 
 void PresetOptions(SessionRec *sess)
 {
-    Put(sess, "ZOPEN.IMACRO", Get(sess, "ZIMACRO"));
-    Put(sess, "ZOPEN.XMACRO", Get(sess, "ZXMACRO"));
-    Put(sess, "ZOPEN.PROFILE", Get(sess, "ZPROFILE"));
-    Put(sess, "ZOPEN.MAXRECLEN", Get(sess, "ZMAXRECLEN"));
-    Put(sess, "ZOPEN.BROWSE", Get(sess, "ZBROWSE"));
-    Put(sess, "ZOPEN.RECURS", "FALSE");
+    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
+    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
+    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
+    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
+    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPut(sess, "ZOPEN.RECURS", "FALSE");
 }
 
 bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
@@ -85,41 +83,41 @@ void PickFolder(SessionRec *sess)
 // list and stored back, so the list opens what was checked.
 bool TakeFolder(SessionRec *sess)
 {
-    const std::string typed = StrTrimBlanks(Get(sess, "ZOPEN.PATH"));
+    const std::string typed = StrTrimBlanks(DlgGet(sess, "ZOPEN.PATH"));
     char mapped[PATH_BUF];
     PathMapNetworkDrive(sess, typed.c_str(), mapped);
     if (!OS_file_is_dir(sess, mapped)) {
         Refuse(sess, "DLGFLISTOPENLYM5", "'" + typed + "' is not a valid path or does not exist.");
         return false;
     }
-    Put(sess, "ZOPEN.PATH.SIZE", std::to_string(kRecentCount)); // the dynamic lists apply without the opener
+    DlgPut(sess, "ZOPEN.PATH.SIZE", std::to_string(kRecentCount)); // the dynamic lists apply without the opener
     VarPushValue(sess, "ZOPEN.PATH", mapped, 0);
-    Put(sess, "ZOPEN.PATH", mapped);
+    DlgPut(sess, "ZOPEN.PATH", mapped);
     return true;
 }
 
 bool TakeName(SessionRec *sess)
 {
-    const std::string name = StrTrimBlanks(Get(sess, "ZOPEN.TYPE"));
+    const std::string name = StrTrimBlanks(DlgGet(sess, "ZOPEN.TYPE"));
     if (name.empty()) {
         Refuse(sess, "DLGFLISTOPENLYM10", "NAME field is required.");
         return false;
     }
-    Put(sess, "ZOPEN.TYPE.SIZE", std::to_string(kRecentCount));
+    DlgPut(sess, "ZOPEN.TYPE.SIZE", std::to_string(kRecentCount));
     VarPushValue(sess, "ZOPEN.TYPE", name.c_str(), 0);
-    Put(sess, "ZOPEN.TYPE", name);
+    DlgPut(sess, "ZOPEN.TYPE", name);
     return true;
 }
 
 bool TakeOptions(SessionRec *sess)
 {
-    if (!HasWildcard(LeftTrim(Get(sess, "ZOPEN.DIRMASK")))) {
+    if (!HasWildcard(LeftTrim(DlgGet(sess, "ZOPEN.DIRMASK")))) {
         Refuse(sess, "DLGFLISTOPENLYM15", "Field 'DirMask' must have wildcard.");
         return false;
     }
-    Put(sess, "ZIMACRO", LeftTrim(Get(sess, "ZOPEN.IMACRO")));
-    Put(sess, "ZXMACRO", LeftTrim(Get(sess, "ZOPEN.XMACRO")));
-    const std::string profile = LeftTrim(Get(sess, "ZOPEN.PROFILE"));
+    DlgPut(sess, "ZIMACRO", LeftTrim(DlgGet(sess, "ZOPEN.IMACRO")));
+    DlgPut(sess, "ZXMACRO", LeftTrim(DlgGet(sess, "ZOPEN.XMACRO")));
+    const std::string profile = LeftTrim(DlgGet(sess, "ZOPEN.PROFILE"));
     if (!profile.empty()) {
         char found[PATHLIST_OUT];
         PathListFind(sess, "ZPATH.FILEPROFILES", (profile + ".fp").c_str(), found);
@@ -128,11 +126,11 @@ bool TakeOptions(SessionRec *sess)
             return false;
         }
     }
-    Put(sess, "ZPROFILE", profile);
-    Put(sess, "ZMAXRECLEN", LeftTrim(Get(sess, "ZOPEN.MAXRECLEN")));
-    Put(sess, "ZBROWSE", Get(sess, "ZOPEN.BROWSE"));
-    if (Get(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && Get(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
-        Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+    DlgPut(sess, "ZPROFILE", profile);
+    DlgPut(sess, "ZMAXRECLEN", LeftTrim(DlgGet(sess, "ZOPEN.MAXRECLEN")));
+    DlgPut(sess, "ZBROWSE", DlgGet(sess, "ZOPEN.BROWSE"));
+    if (DlgGet(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && DlgGet(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
+        DlgPut(sess, "ZOPEN.SHOW.FILES", "TRUE");
         SessMsg(sess, "DLGFLISTOPENLYM25", "No directories or files requested, default 'ShowFiles'.");
     }
     return true;
@@ -141,17 +139,17 @@ bool TakeOptions(SessionRec *sess)
 // A mask lists the folder; a plain name opens that one file.
 void OpenListOrFile(SessionRec *sess)
 {
-    const std::string name = Get(sess, "ZOPEN.TYPE");
+    const std::string name = DlgGet(sess, "ZOPEN.TYPE");
     if (HasWildcard(name)) {
         PlatSetFocus(SessGetMainWnd(sess));
         SessPostCmd(sess, "FILELIST NEW");
         return;
     }
-    std::string path = Get(sess, "ZOPEN.PATH");
+    std::string path = DlgGet(sess, "ZOPEN.PATH");
     if (path.empty() || path.back() != '/')
         path += '/';
     path += name;
-    if (Get(sess, "ZBROWSE") == "TRUE")
+    if (DlgGet(sess, "ZBROWSE") == "TRUE")
         FileBrowse(sess, path.c_str());
     else
         FileEdit(sess, path.c_str());
@@ -181,7 +179,7 @@ void DlgFlistOpenOpen(SessionRec *sess)
 
 void DlgFlistOpenApply(SessionRec *sess)
 {
-    if (Get(sess, "FlistOpenLYM.BtnPushed") == "Look for path ...")
+    if (DlgGet(sess, "FlistOpenLYM.BtnPushed") == "Look for path ...")
         return PickFolder(sess);
     if (!TakeFolder(sess) || !TakeName(sess) || !TakeOptions(sess))
         return;

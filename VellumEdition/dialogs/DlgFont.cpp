@@ -41,10 +41,7 @@ constexpr int kOtherSizes[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 0};
 // The joined face choices are held in this many bytes.
 constexpr size_t kChoicesBuf = 4096;
 
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
-
-std::string Context(SessionRec *sess) { return Get(sess, "ZFONTCONTEXT"); }
+std::string Context(SessionRec *sess) { return DlgGet(sess, "ZFONTCONTEXT"); }
 
 struct FontParts {
     char face[64], size[64], weight[64], charset[64];
@@ -115,7 +112,7 @@ void FontSetCommand(SessionRec *sess, const char *text)
                        "P2 = ...face...\n\nP3 = ...size...\n\nP4 = Normal | Bold\n\nP5 = ANSI | DEFAULT | OEM\n\n"
                        "Example:   fontset  Edit,Courier,10,Normal,DEFAULT");
     const std::string context = DlgUpper(f[0]);
-    Put(sess, ("ZFONT." + context).c_str(), f[1] + "," + f[2] + "," + f[3] + "," + f[4]);
+    DlgPut(sess, ("ZFONT." + context).c_str(), f[1] + "," + f[2] + "," + f[3] + "," + f[4]);
     if (context == "DIALOG") {
         DlgCacheFreeAll(sess); // the next dialog is laid out with the new font
     } else if (context == "PRINT") {
@@ -174,7 +171,7 @@ void DlgFont1Open(SessionRec *sess)
     if (SessTopIs(sess, "task") && context == "EDIT")
         return SessMsg(sess, "FONTDLG06", "Not allowed to change Edit font within active Edit.\n\nExit Edit, then "
                                           "change font.");
-    Put(sess, "ZFONT1DLGTITLE", "Font for " + context);
+    DlgPut(sess, "ZFONT1DLGTITLE", "Font for " + context);
     const FontParts current = CurrentFont(sess);
     FillFaceListOnce(sess);
     std::string choices;
@@ -187,15 +184,15 @@ void DlgFont1Open(SessionRec *sess)
             continue;
         choices += (choices.empty() ? "" : ",") + std::string(face);
         if (std::strcmp(face, current.face) == 0)
-            Put(sess, "Font1.Face", face);
+            DlgPut(sess, "Font1.Face", face);
     }
-    Put(sess, "ZFACECHOICES", choices);
+    DlgPut(sess, "ZFACECHOICES", choices);
     DlgFinishRun(sess, DlgRun(sess, "font1"), DlgFont1Apply);
 }
 
 void DlgFont1Apply(SessionRec *sess)
 {
-    Put(sess, "Font2.Face", Get(sess, "Font1.BtnPushed") == "Default" ? "Courier" : Get(sess, "Font1.Face"));
+    DlgPut(sess, "Font2.Face", DlgGet(sess, "Font1.BtnPushed") == "Default" ? "Courier" : DlgGet(sess, "Font1.Face"));
     SessPopActivity(sess);
     DlgFont2Open(sess);
 }
@@ -203,8 +200,8 @@ void DlgFont1Apply(SessionRec *sess)
 void DlgFont2Open(SessionRec *sess)
 {
     const std::string context = Context(sess);
-    const std::string face = Get(sess, "Font2.Face");
-    Put(sess, "ZFONT2DLGTITLE", "Font for " + context);
+    const std::string face = DlgGet(sess, "Font2.Face");
+    DlgPut(sess, "ZFONT2DLGTITLE", "Font for " + context);
     const FontParts current = CurrentFont(sess);
     FillFaceListOnce(sess);
     int flags[FONT_SIZE_FLAGS];
@@ -215,28 +212,28 @@ void DlgFont2Open(SessionRec *sess)
             continue;
         sizes += (sizes.empty() ? "" : ",") + std::to_string(size);
         if (std::to_string(size) == current.size)
-            Put(sess, "Font2.Size", std::to_string(size));
+            DlgPut(sess, "Font2.Size", std::to_string(size));
     }
-    Put(sess, "ZSIZECHOICES", sizes);
+    DlgPut(sess, "ZSIZECHOICES", sizes);
     const bool bold = context != "DIALOG" && (face == "Courier" || face == "Courier New" || face == "FixedSys" ||
                                               face == "Lucida Console" || face == "Terminal");
     if (bold) {
-        Put(sess, "ZWEIGHTCHOICES", "Normal,Bold");
+        DlgPut(sess, "ZWEIGHTCHOICES", "Normal,Bold");
         if (std::strcmp(current.weight, "Normal") == 0 || std::strcmp(current.weight, "Bold") == 0)
-            Put(sess, "Font2.Weight", current.weight);
+            DlgPut(sess, "Font2.Weight", current.weight);
     } else {
-        Put(sess, "ZWEIGHTCHOICES", "Normal");
-        Put(sess, "Font2.Weight", "Normal");
+        DlgPut(sess, "ZWEIGHTCHOICES", "Normal");
+        DlgPut(sess, "Font2.Weight", "Normal");
     }
-    Put(sess, "Font2.Charset", current.charset);
-    Put(sess, "ZCHARSETCHOICES", face == "Terminal" ? "DEFAULT,OEM" : "ANSI,DEFAULT");
+    DlgPut(sess, "Font2.Charset", current.charset);
+    DlgPut(sess, "ZCHARSETCHOICES", face == "Terminal" ? "DEFAULT,OEM" : "ANSI,DEFAULT");
     DlgFinishRun(sess, DlgRun(sess, "font2"), DlgFont2Apply);
 }
 
 void DlgFont2Apply(SessionRec *sess)
 {
-    const std::string line = Context(sess) + "," + Get(sess, "Font2.Face") + "," + Get(sess, "Font2.Size") + "," +
-                             Get(sess, "Font2.Weight") + "," + Get(sess, "Font2.Charset");
+    const std::string line = Context(sess) + "," + DlgGet(sess, "Font2.Face") + "," + DlgGet(sess, "Font2.Size") + "," +
+                             DlgGet(sess, "Font2.Weight") + "," + DlgGet(sess, "Font2.Charset");
     FontSetCommand(sess, line.c_str());
     SessPopActivity(sess);
 }

@@ -23,12 +23,6 @@ namespace {
 constexpr int REMEMBERED_LISTS = 4;
 const char kProfilePath[] = "ZPATH.FILEPROFILES";
 
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
-
 bool HiddenByEarlier(DirListHeader *const (&lists)[REMEMBERED_LISTS], DirListHeader *own, DirEntry *entry)
 {
     for (DirListHeader *other : lists)
@@ -106,7 +100,7 @@ bool MayReplaceExisting(SessionRec *sess, const std::string &type)
         return false;
     }
     OS_msg_yes_no(sess, ("OK to overwrite existing File Profile '" + type + "'?").c_str());
-    if (Get(sess, "ZYESNOANSWER") == "YES")
+    if (DlgGet(sess, "ZYESNOANSWER") == "YES")
         return true;
     DlgShowAgain(sess, "FPNEW");
     return false;
@@ -127,7 +121,7 @@ void ObjTypeListRows(SessionRec *sess, const char *zpathVar, const char *mask, c
                      ObjTypeRowFn rowOf, ObjTypeFolderFn folderRow)
 {
     DirListHeader *lists[REMEMBERED_LISTS] = {};
-    const std::string value = Get(sess, zpathVar);
+    const std::string value = DlgGet(sess, zpathVar);
     const std::string prefix = std::string(listVar) + ".";
     int rows = 0, folders = 1;
     size_t start = 0;
@@ -146,16 +140,16 @@ void ObjTypeListRows(SessionRec *sess, const char *zpathVar, const char *mask, c
             if (!kept && !slot)
                 slot = list, kept = true;
         if (folders > 1)
-            Put(sess, prefix + std::to_string(++rows), folderRow(folder));
+            DlgPut(sess, prefix + std::to_string(++rows), folderRow(folder));
         for (DirEntry *e = ListFirstAs<DirEntry>(&list->files); e; e = ListNextAs(e))
             if (!HiddenByEarlier(lists, list, e))
-                Put(sess, prefix + std::to_string(++rows), rowOf(sess, e->name));
+                DlgPut(sess, prefix + std::to_string(++rows), rowOf(sess, e->name));
         if (!kept)
             DirListFree(list);
     }
     for (DirListHeader *list : lists)
         DirListFree(list);
-    Put(sess, prefix + "0", std::to_string(rows));
+    DlgPut(sess, prefix + "0", std::to_string(rows));
 }
 
 FileProf *DlgFpEditProfile(SessionRec *sess)
@@ -197,34 +191,34 @@ void DlgFpTypeOpen(SessionRec *sess)
 {
     DlgFpEditEnd(sess);
     ObjTypeList(sess, kProfilePath, "*.FP", "FPType.Type");
-    Put(sess, "FPType.Type.Select", "1");
-    Put(sess, "FPType.Type.Top", "0");
-    Put(sess, "FPType.Type.Reply.0", "0");
-    Put(sess, "FPType.Popup.Reply", "");
+    DlgPut(sess, "FPType.Type.Select", "1");
+    DlgPut(sess, "FPType.Type.Top", "0");
+    DlgPut(sess, "FPType.Type.Reply.0", "0");
+    DlgPut(sess, "FPType.Popup.Reply", "");
     DlgFinishRun(sess, DlgRun(sess, "FPType"), DlgFpTypeApply);
 }
 
 void DlgFpTypeApply(SessionRec *sess)
 {
-    std::string choice = Get(sess, "FPType.Popup.Reply");
+    std::string choice = DlgGet(sess, "FPType.Popup.Reply");
     if (choice.empty())
-        choice = Get(sess, "FPType.BtnPushed");
+        choice = DlgGet(sess, "FPType.BtnPushed");
     const char action = choice.empty() ? '\0' : choice[0];
     if (action == 'N') {
-        Put(sess, "FPNew.Type", "");
+        DlgPut(sess, "FPNew.Type", "");
         SessPostCmd(sess, "DIALOG FPNEW");
         return;
     }
     if (std::strtol(VarStoreGet(sess, "FPType.Type.Reply.0"), nullptr, 10) < 1)
         return DlgRefuse(sess, "FPTYPE", "DLGFILEPROF25", "Must select file type before requesting operation.");
-    const std::string row = Get(sess, "FPType.Type.Reply.1");
+    const std::string row = DlgGet(sess, "FPType.Type.Reply.1");
     if (!row.empty() && row[0] == '<')
         return DlgRefuse(sess, "FPTYPE", "DLGFILEPROF5", "Not allowed to apply operation to path entry: <...>");
     switch (action) {
     case 'C':
-        Put(sess, "ZCOPYOBJ.TITLE", "Copy File Profile");
-        Put(sess, "COPYOBJ.FROM", row);
-        Put(sess, "COPYOBJ.TO", "");
+        DlgPut(sess, "ZCOPYOBJ.TITLE", "Copy File Profile");
+        DlgPut(sess, "COPYOBJ.FROM", row);
+        DlgPut(sess, "COPYOBJ.TO", "");
         SessPostCmd(sess, "DIALOG COPYOBJ");
         break;
     case 'R':
@@ -232,9 +226,9 @@ void DlgFpTypeApply(SessionRec *sess)
             SessMsgf(sess, "DLGFILEPROF20", "File Profile '%s' is in use, can not be renamed.", row.c_str());
             return SessPopActivity(sess);
         }
-        Put(sess, "ZRENAMEOBJ.TITLE", "Rename File Profile");
-        Put(sess, "RENAMEOBJ.FROM", row);
-        Put(sess, "RENAMEOBJ.TO", "");
+        DlgPut(sess, "ZRENAMEOBJ.TITLE", "Rename File Profile");
+        DlgPut(sess, "RENAMEOBJ.FROM", row);
+        DlgPut(sess, "RENAMEOBJ.TO", "");
         SessPostCmd(sess, "DIALOG RENAMEOBJ");
         break;
     case 'D':
@@ -258,8 +252,8 @@ void DlgFpNewOpen(SessionRec *sess) { DlgFinishRun(sess, DlgRun(sess, "fpnew"), 
 
 void DlgFpNewApply(SessionRec *sess)
 {
-    std::string type = Get(sess, "FPNew.Type");
-    const std::string recfm = Get(sess, "FPNew.Recfm");
+    std::string type = DlgGet(sess, "FPNew.Type");
+    const std::string recfm = DlgGet(sess, "FPNew.Recfm");
     if (type.empty())
         return DlgRefuse(sess, "FPNEW", "DLGFILEPROF35", "Specify file type for new file profile");
     if (!Alphanumeric(type))
@@ -297,9 +291,9 @@ void DlgNoMatchOnFpOpen(SessionRec *sess)
 
 void DlgNoMatchOnFpApply(SessionRec *sess)
 {
-    const std::string answer = Get(sess, "NoMatchOnFP.FileProf");
+    const std::string answer = DlgGet(sess, "NoMatchOnFP.FileProf");
     if (!answer.empty())
-        Put(sess, "ZNOMATCHRESPONSE", answer);
+        DlgPut(sess, "ZNOMATCHRESPONSE", answer);
     // Dropped, not popped: loading the file goes on in the caller.
     SessDropActivity(sess);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
-
 // Shows the dialog again with its opener's presets, before the caller goes on.
 void OpenAgain(SessionRec *sess)
 {
@@ -24,12 +22,12 @@ void OpenAgain(SessionRec *sess)
 // The "..." button: the file chooser, starting where the last file was.
 void ChooseFile(SessionRec *sess)
 {
-    const std::string spec = Get(sess, "ZIMPORT.FILESPEC");
+    const std::string spec = DlgGet(sess, "ZIMPORT.FILESPEC");
     char dir[PATH_BUF], mask[PATH_BUF], chosen[PATH_BUF] = "";
     if (!spec.empty()) {
         FileSpecSplitMask(sess, dir, mask, spec.c_str());
     } else {
-        const std::string folder = Get(sess, "ZDSNPATH"), type = Get(sess, "ZDSNTYPE");
+        const std::string folder = DlgGet(sess, "ZDSNPATH"), type = DlgGet(sess, "ZDSNTYPE");
         snprintf(dir, sizeof dir, "%s", folder.empty() ? SessGetDriveRoot(sess) : folder.c_str());
         snprintf(mask, sizeof mask, "%s", type.empty() ? "*.*" : type.c_str());
     }
@@ -52,20 +50,20 @@ void DlgImportOpen(SessionRec *sess)
 
 void DlgImportApply(SessionRec *sess)
 {
-    if (Get(sess, "Import.BtnPushed") == "...")
+    if (DlgGet(sess, "Import.BtnPushed") == "...")
         return ChooseFile(sess);
-    const std::string spec = Get(sess, "ZIMPORT.FILESPEC");
+    const std::string spec = DlgGet(sess, "ZIMPORT.FILESPEC");
     if (spec.empty())
         return OpenAgain(sess);
     VarStoreSetPersist(sess, "ZIMPORT.FILESPEC", 1);
     std::string parms = spec[0] == '\'' || spec[0] == '"' ? spec : "\"" + spec + "\"";
-    const std::string from = Get(sess, "Import.FromLineNumber"), to = Get(sess, "Import.ToLineNumber");
+    const std::string from = DlgGet(sess, "Import.FromLineNumber"), to = DlgGet(sess, "Import.ToLineNumber");
     if (!from.empty()) {
         parms += " " + from;
         if (!to.empty())
             parms += " " + to;
     }
-    if (Get(sess, "Import.AsNotes") == "TRUE")
+    if (DlgGet(sess, "Import.AsNotes") == "TRUE")
         parms += " ASNOTES";
     SessPopActivity(sess);
     VarStorePut(sess, "ZIMPORTPARMS", parms.c_str());

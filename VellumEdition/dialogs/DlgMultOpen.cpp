@@ -11,18 +11,13 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "filelists/Flist.h"
 #include "platform/OS.h"
 
 namespace {
 
 constexpr const char *kAgain = "MULTOPEN";
-
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
 
 std::string LeftTrim(const std::string &text)
 {
@@ -35,9 +30,9 @@ std::string Entry(int i) { return "ZMULT.PATH." + std::to_string(i); }
 std::vector<std::string> Folders(SessionRec *sess)
 {
     std::vector<std::string> folders;
-    const long n = DlgDecimal(Get(sess, "ZMULT.PATH.0"));
+    const long n = DlgDecimal(DlgGet(sess, "ZMULT.PATH.0"));
     for (long i = 1; i <= n; i++)
-        folders.push_back(Get(sess, Entry((int)i)));
+        folders.push_back(DlgGet(sess, Entry((int)i)));
     return folders;
 }
 
@@ -46,17 +41,17 @@ std::vector<std::string> Folders(SessionRec *sess)
 void PutFolders(SessionRec *sess, const std::vector<std::string> &folders)
 {
     for (size_t i = 0; i < folders.size(); i++) {
-        Put(sess, Entry((int)i + 1), folders[i]);
+        DlgPut(sess, Entry((int)i + 1), folders[i]);
         VarStoreSetPersist(sess, Entry((int)i + 1).c_str(), 1);
     }
-    Put(sess, "ZMULT.PATH.0", std::to_string(folders.size()));
+    DlgPut(sess, "ZMULT.PATH.0", std::to_string(folders.size()));
     VarStoreSetPersist(sess, "ZMULT.PATH.0", 1);
 }
 
 void DefaultWhenEmpty(SessionRec *sess, const char *var, const char *value)
 {
-    if (Get(sess, var).empty())
-        Put(sess, var, value);
+    if (DlgGet(sess, var).empty())
+        DlgPut(sess, var, value);
 }
 
 bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
@@ -92,17 +87,17 @@ bool OpenChecks(SessionRec *sess)
         DlgShowAgain(sess, kAgain);
         return false;
     }
-    if (const char *refusal = NameRefusal(LeftTrim(Get(sess, "ZOPEN.TYPE")))) {
+    if (const char *refusal = NameRefusal(LeftTrim(DlgGet(sess, "ZOPEN.TYPE")))) {
         DlgRefuse(sess, kAgain, "DLGMULTOPEN25", refusal);
         return false;
     }
-    if (!HasWildcard(Get(sess, "ZOPEN.DIRMASK"))) {
+    if (!HasWildcard(DlgGet(sess, "ZOPEN.DIRMASK"))) {
         DlgRefuse(sess, kAgain, "DLGMULTOPEN30", "Field 'DirMask' must have wildcard.");
         return false;
     }
-    Put(sess, "ZIMACRO", Get(sess, "ZOPEN.IMACRO"));
-    Put(sess, "ZXMACRO", Get(sess, "ZOPEN.XMACRO"));
-    const std::string profile = Get(sess, "ZOPEN.PROFILE");
+    DlgPut(sess, "ZIMACRO", DlgGet(sess, "ZOPEN.IMACRO"));
+    DlgPut(sess, "ZXMACRO", DlgGet(sess, "ZOPEN.XMACRO"));
+    const std::string profile = DlgGet(sess, "ZOPEN.PROFILE");
     if (!profile.empty()) {
         char found[PATHLIST_OUT];
         PathListFind(sess, "ZPATH.FILEPROFILES", (profile + ".fp").c_str(), found);
@@ -112,9 +107,9 @@ bool OpenChecks(SessionRec *sess)
             return false;
         }
     }
-    Put(sess, "ZPROFILE", profile);
-    Put(sess, "ZMAXRECLEN", Get(sess, "ZOPEN.MAXRECLEN"));
-    Put(sess, "ZBROWSE", Get(sess, "ZOPEN.BROWSE"));
+    DlgPut(sess, "ZPROFILE", profile);
+    DlgPut(sess, "ZMAXRECLEN", DlgGet(sess, "ZOPEN.MAXRECLEN"));
+    DlgPut(sess, "ZBROWSE", DlgGet(sess, "ZOPEN.BROWSE"));
     return true;
 }
 
@@ -122,12 +117,12 @@ void Open(SessionRec *sess)
 {
     if (!OpenChecks(sess))
         return;
-    if (Get(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && Get(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
-        Put(sess, "ZOPEN.SHOW.FILES", "TRUE");
+    if (DlgGet(sess, "ZOPEN.SHOW.DIRS") != "TRUE" && DlgGet(sess, "ZOPEN.SHOW.FILES") != "TRUE") {
+        DlgPut(sess, "ZOPEN.SHOW.FILES", "TRUE");
         SessMsg(sess, "DLGMULTOPEN40",
                 "Field 'Show', no directories or files requested, set to default (files=ON).");
     }
-    Put(sess, "ZMULTILIST", "TRUE");
+    DlgPut(sess, "ZMULTILIST", "TRUE");
     FlistOpenFromVars(sess);
 }
 
@@ -157,13 +152,13 @@ void DlgMultOpenOpen(SessionRec *sess)
     DefaultWhenEmpty(sess, "ZOPEN.TYPE", "*.*");
     DefaultWhenEmpty(sess, "ZOPEN.DIRMASK", "*.*");
     DlgPutRows(sess, "MULTOPEN.LIST", Folders(sess));
-    Put(sess, "ZOPEN.IMACRO", Get(sess, "ZIMACRO"));
-    Put(sess, "ZOPEN.XMACRO", Get(sess, "ZXMACRO"));
-    Put(sess, "ZOPEN.PROFILE", Get(sess, "ZPROFILE"));
-    Put(sess, "ZOPEN.MAXRECLEN", Get(sess, "ZMAXRECLEN"));
-    Put(sess, "ZOPEN.BROWSE", Get(sess, "ZBROWSE"));
-    Put(sess, "ZOPEN.RECURS", "FALSE");
-    Put(sess, "Multopen.Popup.Reply", "");
+    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
+    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
+    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
+    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
+    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPut(sess, "ZOPEN.RECURS", "FALSE");
+    DlgPut(sess, "Multopen.Popup.Reply", "");
     DlgHandle(sess, "multopen", DlgMultOpenApply);
 }
 
@@ -174,7 +169,7 @@ void DlgMultOpenApply(SessionRec *sess)
     switch (DlgListAction(sess, "Multopen")) {
     case 'A':
         if (selected)
-            Put(sess, "AddPath.NewPath", row);
+            DlgPut(sess, "AddPath.NewPath", row);
         return DlgAddPathOpen(sess);
     case 'D':
         if (!selected)
@@ -222,14 +217,14 @@ void DlgAddPathOpen(SessionRec *sess) { DlgHandle(sess, "AddPath", DlgAddPathApp
 
 void DlgAddPathApply(SessionRec *sess)
 {
-    if (Get(sess, "AddPath.BtnPushed") == "...") {
+    if (DlgGet(sess, "AddPath.BtnPushed") == "...") {
         char folder[PATH_BUF] = "";
         CodBrowseFolder(sess, folder);
         if (folder[0])
-            Put(sess, "AddPath.NewPath", folder);
+            DlgPut(sess, "AddPath.NewPath", folder);
         return AddPathAgain(sess);
     }
-    const std::string typed = Get(sess, "AddPath.NewPath");
+    const std::string typed = DlgGet(sess, "AddPath.NewPath");
     if (typed.empty())
         return AddPathRefuse(sess, "DLGADDPATH15", "New path required.");
     const std::string folder = StrTrimBlanks(typed);

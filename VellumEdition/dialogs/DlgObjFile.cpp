@@ -56,27 +56,33 @@ std::string FolderOf(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The messages of the copy and of the rename, each with its own IDs.
+struct ObjMsgIds {
+    const char *notFound;  // "'%s' not found." with the old name
+    const char *exists;    // "'%s' already exists, request ignored." with the new name
+    const char *failed;    // the copy or rename itself failed
+    const char *failedFmt; // its text, with the old name
+};
+const ObjMsgIds kCopyIds{"DLGCOPYOBJ20", "DLGCOPYOBJ10", "DLGCOPYOBJ15", "Unable to copy '%s'"};
+const ObjMsgIds kRenameIds{"DLGRENOBJ20", "DLGRENOBJ10", "DLGRENOBJ15", "Unable to rename '%s'"};
+
 // The work shared by the copy and the rename: look the old file up, refuse an
 // existing target, then copy or rename without ever replacing a file.
 void ObjFileCopyOrRename(SessionRec *sess, const char *oldName, const char *newName, const char *ext,
                          const char *pathVar, bool copy)
 {
-    const char *prefix = copy ? "DLGCOPYOBJ" : "DLGRENOBJ";
+    const ObjMsgIds &ids = copy ? kCopyIds : kRenameIds;
     const std::string oldFile = std::string(oldName) + "." + ext;
     char found[PATHLIST_OUT];
     PathListFind(sess, pathVar, oldFile.c_str(), found);
     if (!found[0]) {
-        SessMsgf(sess, (std::string(prefix) + "20").c_str(), "'%s' not found.", oldName);
+        SessMsgf(sess, ids.notFound, "'%s' not found.", oldName);
     } else {
         const std::string target = FolderOf(found) + newName + "." + ext;
-        if (OS_name_exists(target.c_str())) {
-            SessMsgf(sess, (std::string(prefix) + "10").c_str(), "'%s' already exists, request ignored.", newName);
-        } else if (copy) {
-            if (OS_file_copy(sess, found, target.c_str(), 0) != 0)
-                SessMsgf(sess, "DLGCOPYOBJ15", "Unable to copy '%s'", oldName);
-        } else if (OS_file_rename(sess, found, target.c_str()) != 0) {
-            SessMsgf(sess, "DLGRENOBJ15", "Unable to rename '%s'", oldName);
-        }
+        if (OS_name_exists(target.c_str()))
+            SessMsgf(sess, ids.exists, "'%s' already exists, request ignored.", newName);
+        else if ((copy ? OS_file_copy(sess, found, target.c_str(), 0) : OS_file_rename(sess, found, target.c_str())) != 0)
+            SessMsgf(sess, ids.failed, ids.failedFmt, oldName);
     }
     SessPopActivity(sess);
 }

@@ -63,12 +63,6 @@ constexpr Field kFields[PRINT_STYLE_KEYS] = {
     {"LineNumbersLeft", "bool", 7, "FALSE"},
 };
 
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
-
 // A style's row: its name, and its description after it when it has one.
 std::string StyleRow(SessionRec *sess, const std::string &fileName)
 {
@@ -175,9 +169,9 @@ void DeleteStyle(SessionRec *sess, const std::string &name)
         SessMsgf(sess, "DLGPRINTSTYLE10", "Not allowed to delete print style %s", name.c_str());
         return ShowListAgain(sess);
     }
-    if (name == Get(sess, "ZPRNSTYLE")) {
+    if (name == DlgGet(sess, "ZPRNSTYLE")) {
         SessMsg(sess, "DLGPRINTSTYLE15", "Deleting active style, style set to DEFAULT");
-        Put(sess, "ZPRNSTYLE", "DEFAULT");
+        DlgPut(sess, "ZPRNSTYLE", "DEFAULT");
     }
     char found[PATHLIST_OUT];
     PathListFind(sess, kStylePath, (name + kExt).c_str(), found);
@@ -266,49 +260,49 @@ int PrnStyleWrite(SessionRec *sess, const PrnStyleRec *rec, PrintStyleSlots *slo
         values[f] = rec->field[f].c_str();
     const int result = PrintStyleWrite(sess, rec->field[PRNSTYLE_NAME].c_str(), slots, values);
     if (result == 0)
-        Put(sess, "ZPRNSTYLE", rec->field[PRNSTYLE_NAME]);
+        DlgPut(sess, "ZPRNSTYLE", rec->field[PRNSTYLE_NAME]);
     return result;
 }
 
 void DlgPrnStyleOpen(SessionRec *sess)
 {
-    Put(sess, "PrnStyle.Name", Get(sess, "ZPRNSTYLE"));
+    DlgPut(sess, "PrnStyle.Name", DlgGet(sess, "ZPRNSTYLE"));
     ListStyles(sess);
-    Put(sess, "PrnStyle.Popup.Reply", "");
+    DlgPut(sess, "PrnStyle.Popup.Reply", "");
     DlgFinishRun(sess, DlgRun(sess, "prnstyle"), DlgPrnStyleApply);
 }
 
 void DlgPrnStyleApply(SessionRec *sess)
 {
-    std::string choice = Get(sess, "PrnStyle.Popup.Reply");
+    std::string choice = DlgGet(sess, "PrnStyle.Popup.Reply");
     if (choice.empty())
-        choice = Get(sess, "PrnStyle.BtnPushed");
+        choice = DlgGet(sess, "PrnStyle.BtnPushed");
     const char action = choice.empty() ? '\0' : choice[0];
     if (action == 'N')
         return NewStyle(sess);
     if (std::strtol(VarStoreGet(sess, "PrnStyle.List.Reply.0"), nullptr, 10) < 1)
         return Refuse(sess, "DLGPRINTSTYLE20", "Must select a print style before applying operation.");
-    const std::string row = Get(sess, "PrnStyle.List.Reply.1");
+    const std::string row = DlgGet(sess, "PrnStyle.List.Reply.1");
     const std::string name = row.substr(0, row.find(' '));
     if (name == "<In:")
         return Refuse(sess, "DLGPRINTSTYLE5", "Not allowed to apply operation to path entry: <...>");
     switch (action) {
     case 'C':
-        Put(sess, "ZCOPYOBJ.TITLE", "Copy Print Style");
-        Put(sess, "COPYOBJ.FROM", name);
-        Put(sess, "COPYOBJ.TO", "");
+        DlgPut(sess, "ZCOPYOBJ.TITLE", "Copy Print Style");
+        DlgPut(sess, "COPYOBJ.FROM", name);
+        DlgPut(sess, "COPYOBJ.TO", "");
         SessPostCmd(sess, "DIALOG COPYOBJ");
         break;
     case 'R':
-        Put(sess, "ZRENAMEOBJ.TITLE", "Rename Print Style");
-        Put(sess, "RENAMEOBJ.FROM", name);
-        Put(sess, "RENAMEOBJ.TO", "");
+        DlgPut(sess, "ZRENAMEOBJ.TITLE", "Rename Print Style");
+        DlgPut(sess, "RENAMEOBJ.FROM", name);
+        DlgPut(sess, "RENAMEOBJ.TO", "");
         SessPostCmd(sess, "DIALOG RENAMEOBJ");
         break;
     case 'D': DeleteStyle(sess, name); break;
     case 'E': EditStyle(sess, name); break;
     case 'S':
-        Put(sess, "ZPRNSTYLE", name);
+        DlgPut(sess, "ZPRNSTYLE", name);
         ShowListAgain(sess);
         break;
     default: break;

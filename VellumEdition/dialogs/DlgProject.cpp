@@ -11,6 +11,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "filelists/DirList.h"
 #include "filelists/FlistOps.h"
 #include "files/FileServ.h"
@@ -21,20 +22,14 @@ namespace {
 constexpr const char *kOpenAgain = "PROJOPEN";
 constexpr const char *kProjectAgain = "PROJECT";
 
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
-
 // The first folder of ZPATH.PROJECTS, stored back as the whole setting.
 std::string ProjectsFolder(SessionRec *sess)
 {
-    std::string folder = Get(sess, "ZPATH.PROJECTS");
+    std::string folder = DlgGet(sess, "ZPATH.PROJECTS");
     const size_t semi = folder.find(';');
     if (semi != std::string::npos) {
         folder = folder.substr(0, semi);
-        Put(sess, "ZPATH.PROJECTS", folder);
+        DlgPut(sess, "ZPATH.PROJECTS", folder);
     }
     return folder;
 }
@@ -57,9 +52,9 @@ std::vector<std::string> ProjectNames(SessionRec *sess, const std::string &folde
 void PostObjectDialog(SessionRec *sess, const char *kind, const char *title, const std::string &name)
 {
     const std::string upper = DlgUpper(kind);
-    Put(sess, "Z" + upper + ".TITLE", title);
-    Put(sess, upper + ".FROM", name);
-    Put(sess, upper + ".TO", "");
+    DlgPut(sess, "Z" + upper + ".TITLE", title);
+    DlgPut(sess, upper + ".FROM", name);
+    DlgPut(sess, upper + ".TO", "");
     SessPostCmd(sess, ("DIALOG " + upper).c_str());
 }
 
@@ -69,7 +64,7 @@ void DeleteProject(SessionRec *sess, const std::string &name)
     PathListFind(sess, "ZPATH.PROJECTS", (name + ".prj").c_str(), path);
     if (path[0])
         OS_file_delete(sess, path);
-    if (Get(sess, "ProjOpen.List.0") == "1")
+    if (DlgGet(sess, "ProjOpen.List.0") == "1")
         SessPopActivity(sess);
     else
         DlgShowAgain(sess, kOpenAgain);
@@ -78,7 +73,7 @@ void DeleteProject(SessionRec *sess, const std::string &name)
 bool Asked(SessionRec *sess, const std::string &question)
 {
     OS_msg_yes_no(sess, question.c_str());
-    return Get(sess, "ZYESNOANSWER") == "YES";
+    return DlgGet(sess, "ZYESNOANSWER") == "YES";
 }
 
 // The verbs after which the project dialog does not come back by itself.
@@ -91,7 +86,7 @@ bool LeavesTheDialog(const std::string &verb)
 // dialog is to come back because of an error.
 bool RunOnSelection(SessionRec *sess, const std::string &verb, const std::vector<std::string> &rows)
 {
-    const bool confirm = Get(sess, "ZFLIST.CONFIRMDELETE") == "TRUE";
+    const bool confirm = DlgGet(sess, "ZFLIST.CONFIRMDELETE") == "TRUE";
     bool allYes = false;
     if (verb == "DELETE" && confirm && rows.size() > 1) {
         if (!Asked(sess, "OK to delete all files in selection?"))
@@ -125,12 +120,9 @@ void DlgProjOpenOpen(SessionRec *sess)
     const std::vector<std::string> names = ProjectNames(sess, ProjectsFolder(sess));
     DlgPutRows(sess, "ProjOpen.List", names);
     if (names.empty()) {
-        SessMsg(sess, "DLGPROJECT5",
-                "No projects found.\n\nOpen a File List on desired files, use primary command SAVEPROJ to create a "
-                "project.");
-        SessPushActivity(sess, "dialog", "dummy");
-        SessPopActivity(sess);
-        return;
+        return DlgReactivateTop(sess, "DLGPROJECT5",
+                                "No projects found.\n\nOpen a File List on desired files, use primary command "
+                                "SAVEPROJ to create a project.");
     }
     DlgHandleList(sess, "ProjOpen", DlgProjOpenApply);
 }
@@ -154,7 +146,7 @@ void DlgProjOpenApply(SessionRec *sess)
 void DlgProjectOpen(SessionRec *sess)
 {
     ProjectListFill(sess);
-    Put(sess, "Project.Popup.Reply", "");
+    DlgPut(sess, "Project.Popup.Reply", "");
     const int r = DlgRun(sess, "project");
     switch (r) {
     case DLG_DONE: DlgProjectApply(sess); break;
@@ -170,7 +162,7 @@ void DlgProjectOpen(SessionRec *sess)
 
 void DlgProjectApply(SessionRec *sess)
 {
-    Put(sess, "ZPROFILE", Get(sess, "Project.FileProf"));
+    DlgPut(sess, "ZPROFILE", DlgGet(sess, "Project.FileProf"));
     const std::string verb = DlgUpper(DlgListChoice(sess, "Project"));
     if (verb == "ADDFILE") {
         ProjectAddFiles(sess);
@@ -181,7 +173,7 @@ void DlgProjectApply(SessionRec *sess)
         return DlgRefuse(sess, kProjectAgain, "DLGPROJECT20", "Select file before requesting operation.");
     std::vector<std::string> rows;
     for (long i = 1; i <= selected; i++)
-        rows.push_back(Get(sess, "Project.List.Reply." + std::to_string(i)));
+        rows.push_back(DlgGet(sess, "Project.List.Reply." + std::to_string(i)));
     const bool error = RunOnSelection(sess, verb, rows);
     if (error || !LeavesTheDialog(verb))
         DlgShowAgain(sess, kProjectAgain);

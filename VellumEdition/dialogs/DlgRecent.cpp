@@ -12,6 +12,7 @@
 #include "dialogs/DlgEditState.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
+#include "dialogs/DlgApply.h"
 #include "files/FileServ.h"
 
 namespace {
@@ -20,12 +21,6 @@ constexpr const char *kAgain = "RECENT";
 constexpr size_t kNameMax = 32;
 constexpr size_t kNameCut = 29;
 constexpr const char *kArrow = "  --> ";
-
-std::string Get(SessionRec *sess, const std::string &var) { return VarStoreGet(sess, var.c_str()); }
-void Put(SessionRec *sess, const std::string &var, const std::string &value)
-{
-    VarStorePut(sess, var.c_str(), value.c_str());
-}
 
 struct Recent {
     std::string name; // the file name, whole
@@ -90,7 +85,7 @@ void EmptyHistory(SessionRec *sess)
 
 bool SortChanged(SessionRec *sess, const DlgEditState *state)
 {
-    return state && Get(sess, "ZRECENT.SORTBYNAME") != state->recentSortByName;
+    return state && DlgGet(sess, "ZRECENT.SORTBYNAME") != state->recentSortByName;
 }
 
 // The path of a row: what follows the arrow after the name field; "" when the
@@ -122,12 +117,12 @@ void RecentFileRemove(SessionRec *sess, const char *path)
 void DlgRecentOpen(SessionRec *sess)
 {
     FileHistLoad(sess);
-    Put(sess, "RECENT.POPUP.REPLY", "");
+    DlgPut(sess, "RECENT.POPUP.REPLY", "");
     std::vector<Recent> files = Listed(sess);
     size_t width = 0;
     for (const Recent &f : files)
         width = std::max(width, std::min(f.name.size(), kNameMax));
-    const std::string sort = Get(sess, "ZRECENT.SORTBYNAME");
+    const std::string sort = DlgGet(sess, "ZRECENT.SORTBYNAME");
     if (DlgEditState *state = DlgEditStateGet(sess)) {
         snprintf(state->recentSortByName, sizeof state->recentSortByName, "%s", sort.c_str());
         state->recentNameWidth = (int)width;
@@ -159,7 +154,7 @@ void DlgRecentApply(SessionRec *sess)
     }
     std::vector<std::string> paths;
     for (long i = 1; i <= selected; i++)
-        paths.push_back(RowPath(Get(sess, "ZMRULIST.REPLY." + std::to_string(i)), state));
+        paths.push_back(RowPath(DlgGet(sess, "ZMRULIST.REPLY." + std::to_string(i)), state));
     const int32_t tasks = SessGetTaskCount(sess);
     bool end = false;
     for (const std::string &path : paths) {

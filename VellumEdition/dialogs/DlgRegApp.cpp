@@ -17,14 +17,12 @@
 #include "dialogs/DlgEditState.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgSettings.h"
+#include "dialogs/DlgApply.h"
 #include "files/RegApp.h"
 
 namespace {
 
 template <class Rec> Rec *First(SList *list) { return reinterpret_cast<Rec *>(SListFirst(list)); }
-
-void Put(SessionRec *sess, const char *var, const std::string &value) { VarStorePut(sess, var, value.c_str()); }
-std::string Get(SessionRec *sess, const char *var) { return VarStoreGet(sess, var); }
 
 void CopyField(char *field, size_t size, const std::string &text) { snprintf(field, size, "%s", text.c_str()); }
 
@@ -63,14 +61,16 @@ struct Family {
     const char *dlg;      // "RegApp"
     const char *again;    // "REGAPP": the list shown again
     const char *editCmd;  // "DIALOG REGAPPEDIT"
-    const char *idPrefix; // "DLGREGAPP"
+    // The message IDs of Delete, Edit, MoveToTop and Open without a selected row.
+    const char *idDelete, *idEdit, *idMove, *idOpen;
     void (*drop)(SessionRec *sess);
     int (*write)(SessionRec *sess, SList *list);
 };
-const Family kApps{"RegApp", "REGAPP", "DIALOG REGAPPEDIT", "DLGREGAPP", DlgEditStateDropRegApps,
-                   OptionsWriteRegApp};
-const Family kExts{"RegExt", "REGEXT", "DIALOG REGEXTEDIT", "DLGREGEXT", DlgEditStateDropRegExts,
-                   OptionsWriteRegExt};
+const Family kApps{"RegApp",      "REGAPP",      "DIALOG REGAPPEDIT",     "DLGREGAPP5", "DLGREGAPP10",
+                   "DLGREGAPP15", "DLGREGAPP20", DlgEditStateDropRegApps, OptionsWriteRegApp};
+// The extension list has no Open.
+const Family kExts{"RegExt",      "REGEXT", "DIALOG REGEXTEDIT",     "DLGREGEXT5",      "DLGREGEXT10",
+                   "DLGREGEXT15", nullptr,  DlgEditStateDropRegExts, OptionsWriteRegExt};
 
 std::string Var(const Family &f, const char *field) { return std::string(f.dlg) + "." + field; }
 
@@ -81,10 +81,9 @@ void Again(SessionRec *sess, const Family &f)
     DlgShowAgain(sess, f.again);
 }
 
-void NoSelection(SessionRec *sess, const Family &f, const char *number, const char *verb)
+void NoSelection(SessionRec *sess, const Family &f, const char *id, const char *verb)
 {
-    const std::string id = std::string(f.idPrefix) + number;
-    SessMsgf(sess, id.c_str(), "Select entry in list then apply '%s'.", verb);
+    SessMsgf(sess, id, "Select entry in list then apply '%s'.", verb);
     Again(sess, f);
 }
 
@@ -132,19 +131,19 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
     switch (action) {
     case 'D':
         if (!any)
-            return NoSelection(sess, f, "5", "Delete");
+            return NoSelection(sess, f, f.idDelete, "Delete");
         if (r)
             Remove(sess, f, list, r);
         return Again(sess, f);
     case 'M':
         if (!any)
-            return NoSelection(sess, f, "15", "MoveToTop");
+            return NoSelection(sess, f, f.idMove, "MoveToTop");
         if (r)
             MoveToTop(sess, f, list, r);
         return Again(sess, f);
     case 'E':
         if (!any)
-            return NoSelection(sess, f, "10", "Edit");
+            return NoSelection(sess, f, f.idEdit, "Edit");
         if (r) {
             *underEdit = r;
             DlgRunGeneralCommand(sess, f.editCmd);
@@ -159,7 +158,7 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
     case 'O':
         if (onOpen) {
             if (!any)
-                return NoSelection(sess, f, "20", "Open");
+                return NoSelection(sess, f, f.idOpen, "Open");
             onOpen(sess, r);
             return;
         }
@@ -172,17 +171,17 @@ void ListApply(SessionRec *sess, const Family &f, SList *list, char *(*key)(Rec 
 
 void PresetNewApp(SessionRec *sess)
 {
-    Put(sess, "RegAppEdit.Name", "");
-    Put(sess, "RegAppEdit.Description", "");
-    Put(sess, "RegAppEdit.OpenWith", "");
-    Put(sess, "RegAppEdit.Interpret", "FALSE");
+    DlgPut(sess, "RegAppEdit.Name", "");
+    DlgPut(sess, "RegAppEdit.Description", "");
+    DlgPut(sess, "RegAppEdit.OpenWith", "");
+    DlgPut(sess, "RegAppEdit.Interpret", "FALSE");
 }
 
 void OpenWithApp(SessionRec *sess, RegAppRec *r)
 {
     if (r)
         RegAppLaunch(sess, r->Name, VarStoreGet(sess, "ZREGAPPFILESPEC"));
-    Put(sess, "ZREGAPPFILESPEC", "");
+    DlgPut(sess, "ZREGAPPFILESPEC", "");
     DlgEditStateDropRegApps(sess);
     SessPopActivity(sess);
 }
@@ -219,8 +218,8 @@ void DlgRegAppOpen(SessionRec *sess)
     for (RegAppRec *r = First<RegAppRec>(list); r; r = r->next)
         rows.push_back(DlgPad(r->Name, w) + "   " + r->Description);
     DlgPutRows(sess, "RegApp.List", rows);
-    Put(sess, "RegApp.FieldHeader", DlgPad(" Name", 1 + w) + "    Description");
-    Put(sess, "RegApp.Popup.Reply", "");
+    DlgPut(sess, "RegApp.FieldHeader", DlgPad(" Name", 1 + w) + "    Description");
+    DlgPut(sess, "RegApp.Popup.Reply", "");
     RunList(sess, kApps, DlgRegAppApply);
 }
 
@@ -236,10 +235,10 @@ void DlgRegAppEditOpen(SessionRec *sess)
 {
     DlgEditState *state = DlgEditStateGet(sess);
     if (RegAppRec *r = state ? state->regAppEdit : nullptr) {
-        Put(sess, "RegAppEdit.Name", r->Name);
-        Put(sess, "RegAppEdit.Description", r->Description);
-        Put(sess, "RegAppEdit.OpenWith", r->OpenWith);
-        Put(sess, "RegAppEdit.Interpret", r->Interpret);
+        DlgPut(sess, "RegAppEdit.Name", r->Name);
+        DlgPut(sess, "RegAppEdit.Description", r->Description);
+        DlgPut(sess, "RegAppEdit.OpenWith", r->OpenWith);
+        DlgPut(sess, "RegAppEdit.Interpret", r->Interpret);
     }
     DlgHandle(sess, "RegAppEdit", DlgRegAppEditApply);
 }
@@ -254,8 +253,8 @@ void DlgRegAppEditApply(SessionRec *sess)
         SessPopActivity(sess);
         return;
     }
-    const std::string pushed = DlgUpper(Get(sess, "RegAppEdit.BtnPushed"));
-    Put(sess, "RegAppEdit.BtnPushed", pushed);
+    const std::string pushed = DlgUpper(DlgGet(sess, "RegAppEdit.BtnPushed"));
+    DlgPut(sess, "RegAppEdit.BtnPushed", pushed);
     RegAppRec *r = state->regAppEdit;
     if (!r) {
         r = static_cast<RegAppRec *>(MemAlloc(sizeof(RegAppRec)));
@@ -265,10 +264,10 @@ void DlgRegAppEditApply(SessionRec *sess)
         }
         state->regAppEdit = r;
     }
-    CopyField(r->Name, sizeof r->Name, DlgUpper(Get(sess, "RegAppEdit.Name")));
-    CopyField(r->Description, sizeof r->Description, Get(sess, "RegAppEdit.Description"));
-    CopyField(r->OpenWith, sizeof r->OpenWith, Get(sess, "RegAppEdit.OpenWith"));
-    CopyField(r->Interpret, sizeof r->Interpret, Get(sess, "RegAppEdit.Interpret"));
+    CopyField(r->Name, sizeof r->Name, DlgUpper(DlgGet(sess, "RegAppEdit.Name")));
+    CopyField(r->Description, sizeof r->Description, DlgGet(sess, "RegAppEdit.Description"));
+    CopyField(r->OpenWith, sizeof r->OpenWith, DlgGet(sess, "RegAppEdit.OpenWith"));
+    CopyField(r->Interpret, sizeof r->Interpret, DlgGet(sess, "RegAppEdit.Interpret"));
     bool listed = false;
     for (RegAppRec *a = First<RegAppRec>(list); a && !listed; a = a->next)
         listed = a == r;
@@ -300,8 +299,8 @@ void DlgRegExtOpen(SessionRec *sess)
     for (RegExtRec *r = First<RegExtRec>(list); r; r = r->next)
         rows.push_back(DlgPad(r->Extension, w) + "   " + r->Application);
     DlgPutRows(sess, "RegExt.List", rows);
-    Put(sess, "RegExt.FieldHeader", DlgPad(w < 9 ? " Ext" : " Extension", 1 + w) + "    Application");
-    Put(sess, "RegExt.Popup.Reply", "");
+    DlgPut(sess, "RegExt.FieldHeader", DlgPad(w < 9 ? " Ext" : " Extension", 1 + w) + "    Application");
+    DlgPut(sess, "RegExt.Popup.Reply", "");
     RunList(sess, kExts, DlgRegExtApply);
 }
 
@@ -316,8 +315,8 @@ void DlgRegExtEditOpen(SessionRec *sess)
 {
     DlgEditState *state = DlgEditStateGet(sess);
     RegExtRec *r = state ? state->regExtEdit : nullptr;
-    Put(sess, "RegExtEdit.Extension", r ? r->Extension : "");
-    Put(sess, "RegExtEdit.Application", r ? r->Application : "");
+    DlgPut(sess, "RegExtEdit.Extension", r ? r->Extension : "");
+    DlgPut(sess, "RegExtEdit.Application", r ? r->Application : "");
     DlgHandle(sess, "RegExtEdit", DlgRegExtEditApply);
 }
 
@@ -339,8 +338,8 @@ void DlgRegExtEditApply(SessionRec *sess)
         SListAppend(list, AsSListNode(r));
         state->regExtEdit = r;
     }
-    CopyField(r->Extension, sizeof r->Extension, DlgUpper(Get(sess, "RegExtEdit.Extension")));
-    CopyField(r->Application, sizeof r->Application, DlgUpper(Get(sess, "RegExtEdit.Application")));
+    CopyField(r->Extension, sizeof r->Extension, DlgUpper(DlgGet(sess, "RegExtEdit.Extension")));
+    CopyField(r->Application, sizeof r->Application, DlgUpper(DlgGet(sess, "RegExtEdit.Application")));
     OptionsWriteRegExt(sess, list);
     SessPopActivity(sess);
 }

@@ -1,6 +1,8 @@
 // Running a dialog: parse, lay out, push the dialog activity, show it modally (or answer it unattended).
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
@@ -94,18 +96,77 @@ void ApplyAnswer(DlgDef *def, HWND dlg, const std::string &answer)
     }
 }
 
-// The unattended run: the next scripted answer (OK when none is left), logged
-// with the dialog's name. Returns 0, or -1 when the dialog could not be made.
-int RunUnattended(SessionRec *sess, DlgDef *def)
+// "ROWS:2+5": the row numbers (from 1) after the colon, in the order given;
+// false when the answer is no ROWS answer.
+bool RowsAnswer(const std::string &answer, std::vector<long> *rows)
+{
+    if (Upper(answer.substr(0, 5).c_str()) != "ROWS:")
+        return false;
+    rows->clear();
+    for (size_t at = 5; at <= answer.size();) {
+        size_t plus = answer.find('+', at);
+        if (plus == std::string::npos)
+            plus = answer.size();
+        rows->push_back(std::strtol(answer.substr(at, plus - at).c_str(), nullptr, 10));
+        at = plus + 1;
+    }
+    return true;
+}
+
+// Selects the rows in the dialog's first list, as clicks would: a list that
+// takes several rows gets each of them, a list of one row keeps the last one
+// named. A row the list does not have, or a dialog without a list, is logged.
+void SelectRows(DlgDef *def, const std::vector<long> &rows)
+{
+    DlgObj *list = ListFirstAs<DlgObj>(&def->objects);
+    while (list && list->type != DLGOBJ_LIST)
+        list = ListNextAs(list);
+    if (!list) {
+        PlatTestLog(def->name, "dialog", "no list: rows not selected");
+        return;
+    }
+    const long count = (long)PlatSendMessage(list->window, LB_GETCOUNT, 0, 0);
+    for (long row : rows) {
+        if (row < 1 || row > count)
+            PlatTestLog(def->name, "dialog", ("no row " + std::to_string(row)).c_str());
+        else if (list->multiselect)
+            PlatSendMessage(list->window, LB_SETSEL, 1, (intptr_t)(row - 1));
+        else
+            PlatSendMessage(list->window, LB_SETCURSEL, (uintptr_t)(row - 1), 0);
+    }
+}
+
+// The next scripted answer, OK when none is left; a ROWS answer takes the
+// answer after it as well. The log line names the dialog and both.
+std::string TakeAnswer(DlgDef *def, std::vector<long> *rows, bool *withRows)
 {
     std::string answer;
     bool scripted = PlatTestAnswerTake(&answer);
+    std::string logged;
+    *withRows = scripted && RowsAnswer(answer, rows);
+    if (*withRows) {
+        logged = answer + " ";
+        scripted = PlatTestAnswerTake(&answer);
+    }
     if (!scripted)
         answer = "OK";
-    PlatTestLog(def->name, "dialog", (answer + (scripted ? "" : " default")).c_str());
+    PlatTestLog(def->name, "dialog", (logged + answer + (scripted ? "" : " default")).c_str());
+    return answer;
+}
+
+// The unattended run: the next scripted answer (OK when none is left), logged
+// with the dialog's name; a ROWS answer first selects rows of its list.
+// Returns 0, or -1 when the dialog could not be made.
+int RunUnattended(SessionRec *sess, DlgDef *def)
+{
+    std::vector<long> rows;
+    bool withRows = false;
+    const std::string answer = TakeAnswer(def, &rows, &withRows);
     HWND dlg = PlatDialogCreate(def->tmpl, (size_t)def->tmplSize, SessGetMainWnd(sess), DlgProc, 0);
     if (!dlg)
         return -1;
+    if (withRows)
+        SelectRows(def, rows);
     ApplyAnswer(def, dlg, answer);
     for (int round = 0; round < 10 && !PlatDialogIsEnded(dlg); round++)
         PlatProcessEvents(); // a cancel button posts its WM_CLOSE

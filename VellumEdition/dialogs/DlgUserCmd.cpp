@@ -172,9 +172,7 @@ int UserCmdRun(SessionRec *sess, const char *name)
     }
     UserCmdSlots slots;
     if (ReadSlots(sess, name, &slots) != 0) {
-        // The reader said why; the dummy activity hands the focus back to the one on top.
-        SessPushActivity(sess, "dialog", "dummy");
-        SessPopActivity(sess);
+        DlgReactivateTop(sess, nullptr, nullptr); // the reader said why
         return -1;
     }
     UserCmdExec(sess, SlotValue(slots, "Command").c_str(), SlotValue(slots, "Mode").c_str(),

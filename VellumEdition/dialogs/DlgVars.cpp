@@ -8,6 +8,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgSettings.h"
+#include "dialogs/DlgApply.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ std::vector<std::string> Rows(SessionRec *sess, size_t width)
     return rows;
 }
 
-void Put(SessionRec *sess, const char *name, const std::string &value) { VarStorePut(sess, name, value.c_str()); }
-
 void DeleteSelected(SessionRec *sess)
 {
     long n = DlgSelectionCount(sess, "Vars.List");
@@ -56,7 +55,7 @@ void DeleteSelected(SessionRec *sess)
         const std::string name = DlgFirstWord(DlgSelectedRow(sess, "Vars.List"));
         if (!name.empty()) {
             VarStoreClear(sess, name.c_str());
-            Put(sess, "Vars.List.Top", "0");
+            DlgPut(sess, "Vars.List.Top", "0");
         }
     }
     DlgShowAgain(sess, kVarsAgain);
@@ -76,17 +75,17 @@ void EditSelected(SessionRec *sess)
         DlgShowAgain(sess, kVarsAgain);
         return;
     }
-    Put(sess, "Vars2.Title", "Edit Variable");
+    DlgPut(sess, "Vars2.Title", "Edit Variable");
     const std::string name = DlgFirstWord(DlgSelectedRow(sess, "Vars.List"));
     if (name.empty()) {
         DlgShowAgain(sess, kVarsAgain);
         return;
     }
-    Put(sess, "Vars.List.Top", "0");
-    Put(sess, "Vars2.Name", name);
+    DlgPut(sess, "Vars.List.Top", "0");
+    DlgPut(sess, "Vars2.Name", name);
     const VarNode *v = VarStoreFind(sess, name.c_str());
-    Put(sess, "Vars2.Persist", v && v->persist ? "TRUE" : "FALSE");
-    Put(sess, "Vars2.Value", VarStoreGet(sess, name.c_str()));
+    DlgPut(sess, "Vars2.Persist", v && v->persist ? "TRUE" : "FALSE");
+    DlgPut(sess, "Vars2.Value", VarStoreGet(sess, name.c_str()));
     SessPostCmd(sess, "DIALOG VARS2");
 }
 
@@ -104,7 +103,7 @@ void FindApply(SessionRec *sess)
                 found = i;
         }
         if (found)
-            Put(sess, "Vars.List.Top", std::to_string(found - 1));
+            DlgPut(sess, "Vars.List.Top", std::to_string(found - 1));
         else
             SessMsgf(sess, "DLGVARS25", "Variable '%s' not found.", find.c_str());
     }
@@ -127,10 +126,10 @@ void FindOpen(SessionRec *sess)
 
 void NewVariable(SessionRec *sess)
 {
-    Put(sess, "Vars2.Title", "New Variable");
-    Put(sess, "Vars2.Name", "");
-    Put(sess, "Vars2.Value", "");
-    Put(sess, "Vars2.Persist", "FALSE");
+    DlgPut(sess, "Vars2.Title", "New Variable");
+    DlgPut(sess, "Vars2.Name", "");
+    DlgPut(sess, "Vars2.Value", "");
+    DlgPut(sess, "Vars2.Persist", "FALSE");
     SessPostCmd(sess, "DIALOG VARS2");
 }
 
@@ -141,8 +140,8 @@ void DlgVarsOpen(SessionRec *sess)
     VarTable *table = SessGetVarTable(sess);
     const size_t width = table ? static_cast<size_t>(table->longestName) : 0;
     DlgPutRows(sess, "Vars.List", Rows(sess, width));
-    Put(sess, "Vars.Header", DlgPad("      Name", width) + "  Persist        Value");
-    Put(sess, "Vars.Popup.Reply", "");
+    DlgPut(sess, "Vars.Header", DlgPad("      Name", width) + "  Persist        Value");
+    DlgPut(sess, "Vars.Popup.Reply", "");
     DlgHandle(sess, "vars", DlgVarsApply);
 }
 

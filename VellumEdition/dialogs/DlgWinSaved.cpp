@@ -93,12 +93,9 @@ void DlgWinSavedOpen(SessionRec *sess)
 {
     const std::vector<std::string> rows = SavedNames(sess);
     if (rows.empty()) {
-        SessMsg(sess, "DLGWINSAVED05",
-                "No saved windows found.\n\nUse primary command  'WINDOWSAVE  name'  to save window position and "
-                "size.");
-        SessPushActivity(sess, "dialog", "dummy");
-        SessPopActivity(sess);
-        return;
+        return DlgReactivateTop(sess, "DLGWINSAVED05",
+                                "No saved windows found.\n\nUse primary command  'WINDOWSAVE  name'  to save window "
+                                "position and size.");
     }
     DlgPutRows(sess, "WinSaved.List", rows);
     DlgHandleList(sess, "WinSaved", DlgWinSavedApply);

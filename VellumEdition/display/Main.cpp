@@ -12,6 +12,7 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
+#include "dialogs/DlgApply.h"
 #include "dialogs/DlgDef.h"
 #include "filelists/Flist.h"
 #include "display/EditArea.h"
@@ -235,8 +236,7 @@ bool EndTopActivity(SessionRec *sess, bool *done)
         if (after.tasks != before.tasks)
             return true;
         // The task refused to end (its save prompt was cancelled): show it again.
-        SessPushActivity(sess, "dialog", "dummy");
-        SessPopActivity(sess);
+        DlgReactivateTop(sess, nullptr, nullptr);
         return false;
     }
     bool moved = after.top != before.top || after.activities != before.activities || after.tasks != before.tasks;

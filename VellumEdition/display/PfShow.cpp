@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "commands/Keymap.h"
-#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
-#include "display/EditView.h"
+#include "dialogs/Dlg.h"
 #include "filelists/Flist.h"
 #include "platform/PlatControls.h"
 #include "platform/PlatWin.h"
@@ -130,48 +129,14 @@ PlatWnd *PfShowCreate(SessionRec *sess)
     return bar;
 }
 
-namespace {
-
-const char *const kPfShowVars[] = {"ZPFSHOW.GLOBAL",   "ZPFSHOW.F01TOF12", "ZPFSHOW.F13TOF24",
-                                   "ZPFSHOW.F25TOF36", "ZPFSHOW.F37TOF48", "ZPFSHOW.LEGENDS"};
-
-bool IsTrue(SessionRec *sess, const char *name) { return std::strcmp(VarStoreGet(sess, name), "TRUE") == 0; }
-
-// Every file list lays itself out again when it next gets the focus, as a new
-// one does; the one on top is resized at once instead.
-void RelayoutFileLists(SessionRec *sess)
-{
-    for (auto *f = ListFirstAs<FlistContext>(SessGetFlistList(sess)); f; f = ListNextAs(f)) {
-        f->resizeWanted = 1;
-    }
-    if (SessTopIs(sess, "filelist") && SessGetCurFlist(sess)) {
-        SessGetCurFlist(sess)->resizeWanted = 0;
-        SessPostCmd(sess, "FILELIST RESIZE");
-    }
-}
-
-} // namespace
-
-void DlgPfShowApply(SessionRec *sess)
-{
-    for (const char *name : kPfShowVars)
-        VarStoreSetPersist(sess, name, 1);
-    ProfileWrite(sess);
-    PfShowSetRows(sess);
-    WinComputeGrid(sess);
-    SessPopActivity(sess);
-    RelayoutFileLists(sess);
-    PfShowLayout(sess);
-}
-
 void PcmdgenPfShow(SessionRec *sess)
 {
-    if (IsTrue(sess, "ZPFSHOW.GLOBAL")) {
+    if (VarTrue(sess, "ZPFSHOW.GLOBAL")) {
         VarStorePut(sess, "ZPFSHOW.GLOBAL", "FALSE");
     } else {
         VarStorePut(sess, "ZPFSHOW.GLOBAL", "TRUE");
-        if (!IsTrue(sess, "ZPFSHOW.F01TOF12") && !IsTrue(sess, "ZPFSHOW.F13TOF24") &&
-            !IsTrue(sess, "ZPFSHOW.F25TOF36") && !IsTrue(sess, "ZPFSHOW.F37TOF48"))
+        if (!VarTrue(sess, "ZPFSHOW.F01TOF12") && !VarTrue(sess, "ZPFSHOW.F13TOF24") &&
+            !VarTrue(sess, "ZPFSHOW.F25TOF36") && !VarTrue(sess, "ZPFSHOW.F37TOF48"))
             VarStorePut(sess, "ZPFSHOW.F01TOF12", "TRUE");
     }
     SessPushActivity(sess, "dialog", "dummy");

@@ -17,13 +17,8 @@ void PfShowHide(SessionRec *sess);
 std::string PfShowLegend(SessionRec *sess, int n);
 // The bar's window procedure: a click on button k runs PF key k + 1.
 intptr_t PfShowWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-// Applies the PF-show settings after they changed: makes them persistent and
-// writes the profile, recounts the rows, pops the top activity (the settings
-// dialog, or the stand-in PFSHOW pushes), lets every file list lay itself out
-// again and places the bar.
-void DlgPfShowApply(SessionRec *sess);
 // The general command PFSHOW: shows the bar (with the first row when no row is
-// chosen) or hides it, then applies the settings.
+// chosen) or hides it, then applies the settings (DlgPfShowApply).
 void PcmdgenPfShow(SessionRec *sess);
 // Creates the bar (child 4094 of the main window) with its 48 buttons and
 // stores them in the session; null on failure.

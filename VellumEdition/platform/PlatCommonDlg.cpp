@@ -47,6 +47,19 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The next scripted answer for an unattended common dialog, CANCEL when none
+// is left, logged as "title<tab>how<tab>answer" (" default" added when none was left).
+std::string TakeAnswer(const QDialog &dialog, const char *how)
+{
+    std::string answer;
+    const bool scripted = PlatTestAnswerTake(&answer);
+    if (!scripted)
+        answer = "CANCEL";
+    PlatTestLog(PlatAnsiFromQString(dialog.windowTitle()).c_str(), how,
+                (answer + (scripted ? "" : " default")).c_str());
+    return answer;
+}
+
 bool IsPdfName(const std::string &name) { return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".PDF"; }
 
 bool HasSystemPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
@@ -63,8 +76,7 @@ int PlatChooseCustomColors(PlatWnd *owner, uint32_t custom[16])
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (PlatIsUnattended()) {
         TakePicture(dialog);
-        std::string answer;
-        const bool ok = PlatTestAnswerTake(&answer) && Upper(answer) == "OK";
+        const bool ok = Upper(TakeAnswer(dialog, "color")) == "OK";
         if (ok && g_queuedColors)
             for (int i = 0; i < 16; ++i)
                 QColorDialog::setCustomColor(i, ColorOf((*g_queuedColors)[i]));
@@ -108,9 +120,7 @@ PlatPrinter *PlatPrintSetupDialog(PlatWnd *owner, const PlatPrinter *current)
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (PlatIsUnattended()) {
         TakePicture(dialog);
-        std::string answer;
-        if (!PlatTestAnswerTake(&answer))
-            return nullptr;
+        const std::string answer = TakeAnswer(dialog, "print");
         if (IsPdfName(answer))
             return PlatPrinterNew(answer.c_str(), 1);
         if (Upper(answer) != "OK")

@@ -31,7 +31,8 @@ void PlatTestLogClear();
 
 // Scripted answers: LYMTESTANSWERS (a comma-separated list, read by PlatInit)
 // fills this queue; tests push more. Answers are YES, NO, CANCEL, OK, HELP, a
-// push button's caption or a file name, taken in order by questions and dialogs.
+// push button's caption or a file name, taken in order by questions and dialogs;
+// a dialog takes "ROWS:2+5" (rows of its list to select) and the answer after it.
 void PlatTestAnswerPush(const char *answer);
 void PlatTestAnswersClear();
 // Takes the next answer into *answer; false when none is left.

@@ -456,8 +456,14 @@ TEST_F(DlgOptionsKeysTest, PaletteTakesTheCustomColoursOrRefusesDuplicates)
     // Cancel changes nothing.
     PlatTestQueueCustomColors(chosen);
     PlatTestAnswerPush("CANCEL");
+    PlatTestLogClear();
     GpcmdDispatch(sess, "DIALOG CLRPALETTE");
     EXPECT_EQ(SessGetPaletteColor(sess, 3), before[3]);
+    // Logged with the chooser's title and the answer.
+    const std::vector<std::string> log = PlatTestLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("\tcolor\tCANCEL"), std::string::npos) << log.back();
+    EXPECT_NE(log.back().find('\t'), 0u) << "no title";
     EXPECT_EQ(SessGetActivityCount(sess), depth);
     // Two equal colours: one message, no slot changed.
     chosen[7] = chosen[2];

@@ -334,17 +334,31 @@ TEST_F(DlgPrnStyleTest, NewAndEditSheetsOkAndCancelWriteNothingUnchanged)
     EXPECT_EQ(Get("ZPRNSTYLE"), "DEFAULT");
 }
 
+// Each unattended print setup is logged with the dialog's title and the answer it took.
+bool PrintSetupLogged(const std::string &answer)
+{
+    for (const std::string &line : PlatTestLogLines()) {
+        const size_t how = line.find("\tprint\t");
+        if (how != std::string::npos && how > 0 && line.substr(how + 7) == answer)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(DlgPrnStyleTest, PrintSetupKeepsAConfirmedPrinterAndTheFirstCancelLeavesNone)
 {
+    PlatTestLogClear();
     PlatTestAnswerPush("CANCEL");
     GpcmdDispatch(sess, "DIALOG PRNSETUP");
     EXPECT_EQ(SessGetPrintSetup(sess), nullptr);
+    EXPECT_TRUE(PrintSetupLogged("CANCEL"));
     const std::string pdf = tmpDir + "/out.pdf";
     PlatTestAnswerPush(pdf.c_str());
     GpcmdDispatch(sess, "DIALOG PRNSETUP");
     auto *printer = static_cast<PlatPrinter *>(SessGetPrintSetup(sess));
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(std::string(PlatPrinterName(printer)), pdf);
+    EXPECT_TRUE(PrintSetupLogged(pdf));
     PlatTestAnswerPush("CANCEL");
     GpcmdDispatch(sess, "DIALOG PRNSETUP");
     EXPECT_EQ(SessGetPrintSetup(sess), printer);
@@ -354,6 +368,7 @@ TEST_F(DlgPrnStyleTest, PrintSetupKeepsAConfirmedPrinterAndTheFirstCancelLeavesN
     EXPECT_EQ(std::string(PlatPrinterName(static_cast<PlatPrinter *>(SessGetPrintSetup(sess)))), pdf);
     GpcmdDispatch(sess, "DIALOG PRNSETUP"); // no answer: cancelled
     EXPECT_NE(SessGetPrintSetup(sess), nullptr);
+    EXPECT_TRUE(PrintSetupLogged("CANCEL default"));
     PlatPrinterFree(static_cast<PlatPrinter *>(SessGetPrintSetup(sess)));
     SessSetPrintSetup(sess, nullptr);
     PlatTestAnswerPush("OK");
