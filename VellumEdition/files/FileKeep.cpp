@@ -156,6 +156,10 @@ int FileKeepAskBeforeWrite(TaskRec *task, const char *path) {
     return 0;
 }
 
+void FileKeepWritten(TaskRec *task) {
+    if (FileState *fs = TaskGetFileState(task)) fs->changesAccepted = 1;
+}
+
 std::string FileKeepBatchRefusal(TaskRec *task) {
     const FileState *fs = TaskGetFileState(task);
     if (!fs) return "";

@@ -25,6 +25,10 @@ void FileKeepNoticeAtLoad(TaskRec *task);
 // after "FILE67" when the user cancelled, the file untouched.
 int FileKeepAskBeforeWrite(TaskRec *task, const char *path);
 
+// After a save: the file now holds the task's lines, so later writes over it
+// ask nothing more.
+void FileKeepWritten(TaskRec *task);
+
 // For a save that nobody is asked about: empty when every byte outside the
 // changed lines would be written back as it was read; otherwise why not, in
 // words that end a result line ("records were folded or truncated at load").

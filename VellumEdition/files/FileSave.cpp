@@ -439,6 +439,7 @@ int FileSave(TaskRec *task, int /*ending*/) {
     if (MakeBackup(task, path) != 0 || WriteNewVersion(task, path) != 0) return -1;
     if (!TaskIsQuietSave(task)) SessMsg(sess, "FILE90", "File saved");
     RecordSavedStamp(task, path);
+    FileKeepWritten(task);
     TaskSetModified(task, 0);
     if (TaskIsNewFile(task)) TaskSetNewFileSaved(task, 1);
     return 0;
