@@ -56,7 +56,8 @@ bool EndsChange(const TaskRec *task, const FileState *fs) {
 
 std::string EndsText(const TaskRec *task, const FileState *fs) {
     const char *written = KindName(WrittenKind(task, fs));
-    if (MixedEnds(fs)) return "Its records end in " + KindNames(fs->endKinds) + ", every record end becomes " + written + ".";
+    if (MixedEnds(fs))
+        return "Its records end in " + KindNames(fs->endKinds) + ", every record end becomes " + written + ".";
     return "Its record ends " + KindNames(fs->endKinds) + " become " + written + ".";
 }
 
@@ -79,10 +80,11 @@ std::string Counted(int32_t n, const char *what) {
 Reasons WriteChanges(const TaskRec *task, const FileState *fs) {
     Reasons out;
     if (fs->loadStopped)
-        out.push_back("Loading stopped after record " + std::to_string(fs->recordsRead) +
+        out.push_back("Loading stopped at record " + std::to_string(fs->recordsRead) +
                       ", the records after it are not in the file's lines.");
-    if (TaskGetRecsFolded(task) > 0) out.push_back(Counted(TaskGetRecsFolded(task), "records were folded into more lines."));
-    if (TaskGetRecsTruncated(task) > 0) out.push_back(Counted(TaskGetRecsTruncated(task), "records were truncated."));
+    int32_t folded = TaskGetRecsFolded(task), truncated = TaskGetRecsTruncated(task);
+    if (folded > 0) out.push_back(Counted(folded, "records were folded into more lines."));
+    if (truncated > 0) out.push_back(Counted(truncated, "records were truncated."));
     AddFileFindings(task, fs, out);
     return out;
 }

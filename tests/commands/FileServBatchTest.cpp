@@ -92,7 +92,8 @@ std::vector<KeepCase> KeepCases()
         {"eof_byte_read_not_written", "a.ve", "needle\n\x1A", nullptr, "its end-of-file byte x'1A' would be dropped"},
         {"eof_byte_read_and_written", "a.vew", "needle\n\x1A", "pin\n\x1A", ""},
         {"long_record", "a.vf", longRecord, nullptr, "records were folded or truncated at load"},
-        {"trailing_blanks_stripped", "a.vs", "needle\nb  \n", nullptr, "trailing blanks, tabs or padding were changed at load"},
+        {"trailing_blanks_stripped", "a.vs", "needle\nb  \n", nullptr,
+         "trailing blanks, tabs or padding were changed at load"},
         {"blanks_to_tabs", "a.vto", "needle\n        b\n", nullptr, "blanks in its records would become tabs"},
     };
 }
