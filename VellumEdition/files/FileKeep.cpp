@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/Line.h"
-#include "core/Path.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "files/FileLoad.h"
@@ -132,7 +131,7 @@ int32_t FileEndKindOf(const char *terminator) {
 
 void FileKeepNoticeAtLoad(TaskRec *task) {
     const FileState *fs = TaskGetFileState(task);
-    if (!fs || TaskIsBrowse(task) || SessIsQuietLoad(TaskGetSession(task))) return;
+    if (!fs || TaskIsBrowse(task) || !TaskIsSaveable(task) || SessIsQuietLoad(TaskGetSession(task))) return;
     Reasons found;
     AddFileFindings(task, fs, found);
     if (found.empty()) return;

@@ -12,9 +12,10 @@ struct TaskRec;
 // terminator name: "LF", "CR", anything else CR+LF (as saving writes it).
 int32_t FileEndKindOf(const char *terminator);
 
-// At the end of loading an edit task (not a quiet load): "FILE57" when its
-// records end in more than one way, it holds NUL bytes, bytes after its
-// end-of-file byte were not loaded, or its last record is cut short.
+// At the end of loading a task that can be saved (not a quiet load):
+// "FILE57" when its records end in more than one way, it holds NUL bytes,
+// bytes after its end-of-file byte were not loaded, or its last record is cut
+// short.
 void FileKeepNoticeAtLoad(TaskRec *task);
 
 // Before writing the task's lines over path, the file they were loaded from:
