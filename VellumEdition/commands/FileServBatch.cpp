@@ -16,6 +16,7 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "core/Charset.h"
+#include "files/FileKeep.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "platform/OS.h"
@@ -52,28 +53,34 @@ void EndHidden(TaskRec *task)
     TaskEnd(task);
 }
 
-bool LoadCutRecords(const TaskRec *task)
+// A file changed by a batch command is saved only when every byte outside
+// the changed lines comes back as it was read; otherwise the changes are
+// dropped, the file stays untouched and *refusal says why.
+bool KeepsFileBytes(SessionRec *sess, TaskRec *task, const char *verb, std::string *refusal)
 {
-    return TaskGetRecsFolded(task) > 0 || TaskGetRecsTruncated(task) > 0;
+    FileLoadRest(task);
+    std::string why = FileKeepBatchRefusal(task);
+    if (why.empty())
+        return true;
+    TaskSetModified(task, 0);
+    *refusal = why;
+    SessMsgf(sess, "FILE68", "File  '%s'\n\nnot saved by %s: %s.", TaskGetPath(task), verb, why.c_str());
+    return false;
 }
 
-int ChangeInTask(TaskRec *task, const char *operands, int *refused)
+int ChangeInTask(TaskRec *task, const char *operands, std::string *refusal)
 {
     if (!TaskIsSaveable(task))
         return 0;
     FileLoadRest(task);
-    if (LoadCutRecords(task)) {
-        // Saving would write the folded or truncated records back as loaded.
-        TaskSetModified(task, 0);
-        *refused = 1;
-        return 0;
-    }
     std::string text = std::string("all quiet ") + operands;
     TextChangeByParms(task, text.c_str());
     FindParms *fp = TaskGetFindBlock(task);
     int result = 0;
     if (fp && !fp->error && TaskGetFindLineCount(task) > 0)
         result = TaskGetFindStrCount(task);
+    if (TaskIsModified(task) && !KeepsFileBytes(TaskGetSession(task), task, "CHANGE", refusal))
+        return 0;
     TaskSetQuietSave(task, 1);
     return result;
 }
@@ -110,10 +117,10 @@ std::string RunOne(SessionRec *sess, BatchVerb verb, const std::string &path, co
 {
     if (verb == BatchVerb::Change) {
         VarStorePut(sess, "ZFIND.SAVE", "TRUE");
-        int refused = 0;
-        int n = FileServBatchChange(sess, path.c_str(), operands, &refused);
-        if (refused)
-            return "not saved: records were folded or truncated at load";
+        std::string refusal;
+        int n = FileServBatchChange(sess, path.c_str(), operands, &refusal);
+        if (!refusal.empty())
+            return "not saved: " + refusal;
         return n > 0 ? Counted(n, "Change") : "not changed";
     }
     if (verb == BatchVerb::Find) {
@@ -127,7 +134,11 @@ std::string RunOne(SessionRec *sess, BatchVerb verb, const std::string &path, co
         }
         return n > 0 ? Counted(n, "Find") : "not found";
     }
-    return FileServBatchSetEor(sess, path.c_str(), operands) == 0 ? "SetEOR" : "not changed";
+    std::string refusal;
+    int result = FileServBatchSetEor(sess, path.c_str(), operands, &refusal);
+    if (!refusal.empty())
+        return "not saved: " + refusal;
+    return result == 0 ? "SetEOR" : "not changed";
 }
 
 // The checks of FileServFindCannotHit on the file's profile: loading it
@@ -198,20 +209,20 @@ bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *opera
     return cannot;
 }
 
-int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused)
+int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, std::string *refusal)
 {
-    int refusedLocal = 0;
+    std::string why;
     int result = 0;
     {
         HiddenMode hidden(sess);
         TaskRec *task = TaskNew(sess, path, 0);
         if (task) {
-            result = ChangeInTask(task, operands, &refusedLocal);
+            result = ChangeInTask(task, operands, &why);
             EndHidden(task);
         }
     }
-    if (refused)
-        *refused = refusedLocal;
+    if (refusal)
+        *refusal = why;
     return result;
 }
 
@@ -243,13 +254,18 @@ int FileServBatchFindLoaded(SessionRec *sess, const char *path, const char *oper
     return result;
 }
 
-int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands)
+int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands, std::string *refusal)
 {
     HiddenMode hidden(sess);
     TaskRec *task = TaskNew(sess, path, 0);
     if (!task)
         return -1;
     int result = TaskSetEor(task, operands);
+    std::string why;
+    if (result == 0 && !KeepsFileBytes(sess, task, "SETEOR", &why))
+        result = 1;
+    if (refusal)
+        *refusal = why;
     if (result == 0) {
         TaskSetQuietSave(task, 1);
         // SAVE runs on the current task; the hidden task is current for this command only.

@@ -9,9 +9,10 @@
 struct SessionRec;
 
 // Occurrences changed and saved; 0 when nothing changed or the file cannot be
-// changed. A file whose load folded or truncated records is never changed
-// (saving would rewrite the records as cut); *refused is then set to 1.
-int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, int *refused = nullptr);
+// changed. A changed file is saved only when every byte outside the changed
+// lines comes back as it was read (FileKeepBatchRefusal): otherwise it stays
+// untouched, "FILE68" names it and *refusal says why (empty when saved).
+int FileServBatchChange(SessionRec *sess, const char *path, const char *operands, std::string *refusal = nullptr);
 // Occurrences found; 0 when none or the file cannot be opened, -1 when the
 // FIND itself failed (its message was shown).
 // Before loading, the file's raw bytes are read once: when FileServFindCannotHit
@@ -28,8 +29,10 @@ int FileServBatchFindLoaded(SessionRec *sess, const char *path, const char *oper
 // case-exact). In any doubt false: the file is loaded and searched.
 bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *operands);
 // 0 when the terminator was set and the file saved; the SETEOR error result
-// otherwise; -1 when the file cannot be opened.
-int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands);
+// otherwise; -1 when the file cannot be opened; 1 when saving would change
+// more than the record ends (the same rule and message as CHANGE, *refusal
+// says why; the file stays untouched).
+int FileServBatchSetEor(SessionRec *sess, const char *path, const char *operands, std::string *refusal = nullptr);
 
 enum class BatchVerb { Change, Find, SetEor };
 

@@ -16,6 +16,7 @@
 #include "core/Task.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
+#include "files/FileKeep.h"
 #include "files/FileLoad.h"
 #include "files/FileSave.h"
 #include "platform/OS.h"
@@ -73,6 +74,11 @@ int ExportTo(TaskRec *task, const char *path, int mode)
     bool existed = OS_file_exists(sess, path) != 0;
     if (existed && CheckExisting(task, path, mode) != 0)
         return -1;
+    // Over the task's own file, what its load changed is written back only when the user agrees.
+    if (existed && OS_same_file(path, TaskGetPath(task)) && FileKeepAskBeforeWrite(task, path) != 0) {
+        SelectClear(task);
+        return -1;
+    }
     if (!TaskHasSelection(task))
         return Refuse(task, "SELECT115", "Use mouse or ZZ line command to make selection before invoking EXPORT");
     LineRec *first = TaskGetSelFirstLine(task);

@@ -92,7 +92,10 @@ void InstallUpperHooks()
                       [](SessionRec *sess, const char *path, const char *operands) {
                           return FileServBatchChange(sess, path, operands);
                       },
-                      FileServBatchSetEor, FlatFilePrint, UserCmdRun, DlgAttributesOpen, nullptr});
+                      [](SessionRec *sess, const char *path, const char *operands) {
+                          return FileServBatchSetEor(sess, path, operands);
+                      },
+                      FlatFilePrint, UserCmdRun, DlgAttributesOpen, nullptr});
     HelpSetHooks({CmdTableOfWord, GpcmdDispatch});
     XmacSetHooks({EpcmdDispatch, GpcmdDispatch});
     XmacServiceSetHooks({CursorRight, OS_local_now});

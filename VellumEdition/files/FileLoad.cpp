@@ -15,6 +15,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "files/FileKeep.h"
 #include "files/FileProf.h"
 #include "platform/OS.h"
 #include "platform/PlatWin.h"
@@ -240,6 +241,7 @@ int32_t LoadFixedBlock(TaskRec *task, FileState *fs) {
         fs->recordsRead++;
         CountBytes(task, len);
         // A short last record is padded: a copy. The others are kept where read.
+        if (len < reclen) fs->recordsShaped++;
         bool added = len < reclen ? AddLineOrStop(task, fs->readBuf + at, len, true)
                                   : AddSharedLineOrStop(task, fs, fs->readBuf + at, len, IsEbcdic(prof));
         if (!added) return made;
@@ -265,9 +267,11 @@ RdpLayout RdpLayoutOf(const FileProf *prof) {
 }
 
 // Reads static bytes and compares them; 1 match, 0 end of file, -1 mismatch.
-int ReadStatic(FileState *fs, const uint8_t *expect, int32_t n) {
+// *taken grows by the bytes read.
+int ReadStatic(FileState *fs, const uint8_t *expect, int32_t n, int32_t *taken) {
     uint8_t got[8];
     int32_t read = ReadBytes(fs, got, n);
+    *taken += read;
     if (read < n) return 0;
     return std::memcmp(got, expect, (size_t)n) == 0 ? 1 : -1;
 }
@@ -283,13 +287,20 @@ void RdpMismatch(TaskRec *task, FileState *fs, const char *where) {
 // Reads one length-prefixed record; false when loading ends.
 bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l, uint8_t *record) {
     FileProf *prof = TaskGetProfile(task);
-    int st = ReadStatic(fs, l.before, l.beforeLen);
+    int32_t taken = 0; // bytes of this record's head read
+    int st = ReadStatic(fs, l.before, l.beforeLen, &taken);
     if (st < 0) RdpMismatch(task, fs, "before");
     uint8_t lenBytes[2];
-    if (st > 0 && ReadBytes(fs, lenBytes, 2) < 2) st = 0;
-    if (st > 0) st = ReadStatic(fs, l.after, l.afterLen);
+    if (st > 0) {
+        int32_t read = ReadBytes(fs, lenBytes, 2);
+        taken += read;
+        if (read < 2) st = 0;
+    }
+    if (st > 0) st = ReadStatic(fs, l.after, l.afterLen, &taken);
     if (st < 0 && !fs->endOfFile) RdpMismatch(task, fs, "after");
     if (st <= 0) {
+        // A head cut short by the end of the file makes no record: its bytes are not loaded.
+        if (st == 0 && taken > 0) fs->tailIncomplete = 1;
         fs->endOfFile = 1;
         return false;
     }
@@ -304,6 +315,7 @@ bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l, uint8_t *re
         return false;
     }
     int32_t got = ReadBytes(fs, record, n);
+    if (got < n) fs->tailIncomplete = 1; // saved with the length it has
     fs->recordsRead++;
     CountBytes(task, got);
     if (got > prof->MaxRecLen) prof->MaxRecLen = got;
@@ -314,15 +326,16 @@ bool LoadRdpRecord(TaskRec *task, FileState *fs, const RdpLayout &l, uint8_t *re
 
 struct VScan {
     bool special[256];   // bytes the fast copy loop must stop at
-    uint8_t specials[4];
+    uint8_t specials[5];
     int32_t specialCount;
     // Where each special byte next occurs in the current block (bytesInBuf
     // when it does not occur again), valid for the block counted in `block`.
-    int32_t next[4];
+    int32_t next[5];
     int32_t block;
     FileChars ch;
     bool eofRead;
     bool tabsIn;
+    bool lenient;        // read without the strict rule (BOOLreadeorstrict 0)
     uint8_t *record;     // the record being collected: the batch's buffer of MAX_REC_LEN bytes
     // A record that needs no tab expansion, no trailing-blank handling and no
     // folding becomes its line here at once (what FileAddRecord would make).
@@ -357,6 +370,10 @@ VScan VScanOf(TaskRec *task, uint8_t *record) {
     AddSpecial(v, v.ch.lf);
     if (v.eofRead) AddSpecial(v, EOF_BYTE);
     if (v.tabsIn) AddSpecial(v, v.ch.tab);
+    // A NUL byte in a file read without the strict rule marks it as one whose
+    // line-end bytes may be data; one is enough to know.
+    v.lenient = !prof->BOOLreadeorstrict;
+    if (v.lenient && !TaskGetFileState(task)->nulSeen) AddSpecial(v, 0);
     v.prof = TaskGetProfile(task);
     char trail = v.prof->TrailingBlanksOption[0];
     v.padded = trail == 'P';
@@ -404,6 +421,7 @@ void SetTerminator(FileState *fs, const char *t) {
 VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
     if (c == v.ch.lf) {
         SetTerminator(fs, "LF");
+        fs->endKinds |= FILE_END_LF;
         return V_RECORD;
     }
     if (c != v.ch.cr) return V_NONE;
@@ -411,8 +429,10 @@ VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
     int d = NextByte(fs);
     if (d == v.ch.lf) {
         SetTerminator(fs, "CR+LF");
+        fs->endKinds |= FILE_END_CRLF;
         return V_RECORD;
     }
+    fs->endKinds |= FILE_END_CR;
     if (d < 0) {
         SetTerminator(fs, "CR");
         return V_RECORD;
@@ -432,42 +452,74 @@ VEnd LooseTerminator(FileState *fs, const VScan &v, int c) {
 // is read next.
 VEnd StrictTerminator(FileState *fs, const VScan &v, int c, bool *crIsData) {
     *crIsData = false;
-    if (std::strcmp(fs->terminator, "CR") == 0) return c == v.ch.cr ? V_RECORD : V_NONE;
-    if (std::strcmp(fs->terminator, "LF") == 0) return c == v.ch.lf ? V_RECORD : V_NONE;
+    int32_t kind = FileEndKindOf(fs->terminator);
+    if (kind != FILE_END_CRLF) {
+        if (c != (kind == FILE_END_CR ? v.ch.cr : v.ch.lf)) return V_NONE;
+        fs->endKinds |= kind;
+        return V_RECORD;
+    }
     if (c != v.ch.cr) return V_NONE;
     int d = NextByte(fs);
-    if (d == v.ch.lf) return V_RECORD;
+    if (d == v.ch.lf) {
+        fs->endKinds |= FILE_END_CRLF;
+        return V_RECORD;
+    }
     PushBack(fs, d);
     *crIsData = true;
     return V_NONE;
 }
 
+// What ended a record (or the rest of one being passed over).
+enum VStop { STOP_BYTE, STOP_END, STOP_END_AHEAD, STOP_FILE_END };
+
+// The end of the file, or the x'1A' that ends it: a record collected up to
+// here has no line end.
+VStop FileEnds(FileState *fs, bool collected) {
+    fs->endOfFile = 1;
+    if (collected) fs->lastUnended = 1;
+    return STOP_FILE_END;
+}
+
+// Looks at a byte that the ordinary-byte runs stopped at: a record end, the
+// end-of-file byte, or a byte of the record (STOP_BYTE), noting what the
+// save must know about.
+VStop LookAtByte(FileState *fs, const VScan &v, int c, bool collected) {
+    if (c < 0) return FileEnds(fs, collected);
+    bool strict = v.prof->BOOLreadeorstrict && fs->terminator[0];
+    bool crIsData = false;
+    VEnd end = strict ? StrictTerminator(fs, v, c, &crIsData) : LooseTerminator(fs, v, c);
+    if (end != V_NONE) {
+        fs->lastUnended = 0;
+        return end == V_RECORD_AHEAD ? STOP_END_AHEAD : STOP_END;
+    }
+    if (v.eofRead && c == EOF_BYTE && !crIsData) {
+        fs->eofByteSeen = 1;
+        if (NextByte(fs) >= 0) fs->bytesAfterEof = 1;
+        return FileEnds(fs, collected);
+    }
+    if (c == 0 && v.lenient) fs->nulSeen = 1;
+    return STOP_BYTE;
+}
+
 // Collects one RECFM V record into the record buffer; *firstRun receives
 // the bytes that the first run copied straight from the block.
-VEnd CollectVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len, int32_t *firstRun) {
+VEnd CollectVRecord(FileState *fs, VScan &v, int32_t *len, int32_t *firstRun) {
     *len = 0;
     *firstRun = -1;
     fs->tabSeen = 0;
-    const FileProf *prof = TaskGetProfile(task);
+    fs->recordCut = 0;
     for (;;) {
         CopyOrdinaryRun(fs, v, len);
         if (*firstRun < 0) *firstRun = *len;
         int c = NextByte(fs);
-        if (c < 0) {
-            fs->endOfFile = 1;
-            return *len > 0 ? V_RECORD : V_NONE;
-        }
-        bool strict = prof->BOOLreadeorstrict && fs->terminator[0];
-        bool crIsData = false;
-        VEnd end = strict ? StrictTerminator(fs, v, c, &crIsData) : LooseTerminator(fs, v, c);
-        if (end != V_NONE) return end;
-        if (v.eofRead && c == EOF_BYTE && !crIsData) {
-            fs->endOfFile = 1;
-            return *len > 0 ? V_RECORD : V_NONE;
-        }
+        VStop stop = LookAtByte(fs, v, c, *len > 0);
+        if (stop == STOP_FILE_END) return *len > 0 ? V_RECORD : V_NONE;
+        if (stop != STOP_BYTE) return stop == STOP_END_AHEAD ? V_RECORD_AHEAD : V_RECORD;
         if (*len == MAX_REC_LEN) {
-            // A record ends after MAX_REC_LEN bytes; this byte begins the next one.
+            // The record goes on past a line's room: this byte begins the
+            // rest, which the long-record rule deals with.
             PushBack(fs, c);
+            fs->recordCut = 1;
             return V_RECORD;
         }
         if (v.tabsIn && c == v.ch.tab) fs->tabSeen = 1;
@@ -475,31 +527,94 @@ VEnd CollectVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len, int32_
     }
 }
 
+// Passes over the rest of a record that goes on past a line's room, up to and
+// including its end; the bytes passed over.
+int64_t SkipRecordRest(FileState *fs, VScan &v) {
+    int64_t skipped = 0;
+    for (;;) {
+        if (!fs->pushed && fs->position < fs->bytesInBuf) {
+            int32_t stop = NextSpecial(fs, v);
+            skipped += stop - fs->position;
+            fs->position = stop;
+        }
+        int c = NextByte(fs);
+        if (LookAtByte(fs, v, c, true) != STOP_BYTE) return skipped;
+        ++skipped;
+    }
+}
+
 // Collects one RECFM V record and tells whether it lies whole in the read
 // block (v.inBlock): it does when the first run copied all of it from the
 // block and no read happened before its end was known (a read may have
 // filled the same block again), and a byte of the block follows it.
-VEnd ReadVRecord(TaskRec *task, FileState *fs, VScan &v, int32_t *len) {
+VEnd ReadVRecord(FileState *fs, VScan &v, int32_t *len) {
     bool fromBlock = !fs->pushed && fs->position < fs->bytesInBuf;
     int32_t at = fs->position, reads = fs->readCalls, firstRun = 0;
-    VEnd end = CollectVRecord(task, fs, v, len, &firstRun);
+    VEnd end = CollectVRecord(fs, v, len, &firstRun);
     bool whole = fromBlock && reads == fs->readCalls && *len == firstRun && at + *len < fs->bufSize;
     v.inBlock = whole ? fs->readBuf + at : nullptr;
     return end;
 }
 
+int32_t StripTrailing(const uint8_t *bytes, int32_t len, uint8_t blank);
+void NotifyLongRecord(TaskRec *task, int32_t length);
+
+int32_t ClampedLength(int64_t n) { return n > 2147483647 ? 2147483647 : (int32_t)n; }
+
+// A record longer than a line can hold (its first MAX_REC_LEN bytes are
+// collected, the rest follows in the file), by the long-record option: folded
+// (the rest is read as further records), truncated (the rest is passed over),
+// or loading stops (Notify, and AutoIncrease, which cannot make a line that
+// long). Whatever it becomes is counted, so that no save writes it back
+// unasked.
+void LoadCutRecord(TaskRec *task, FileState *fs, VScan &v, int32_t len, int seqArea) {
+    FileProf *prof = TaskGetProfile(task);
+    char option = prof->LongRecordOption[0];
+    if (option == 'F') {
+        if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
+        TaskSetRecsFolded(task, TaskGetRecsFolded(task) + 1);
+        return;
+    }
+    fs->recordCut = 0;
+    if (option == 'T') {
+        int32_t truncated = TaskGetRecsTruncated(task);
+        int32_t keep = len < prof->MaxRecLen ? len : prof->MaxRecLen;
+        if (FileAddRecord(task, v.record, keep, seqArea) != 0) fs->endOfFile = 1;
+        TaskSetRecsTruncated(task, truncated + 1);
+        SkipRecordRest(fs, v);
+        return;
+    }
+    int32_t length = ClampedLength(len + SkipRecordRest(fs, v));
+    if (option == 'A') {
+        SessMsgf(TaskGetSession(task), "FILE38", "Record %d has length %d, more than %d.\n\nFile load aborted.",
+                 (int)fs->recordsRead, (int)length, (int)MAX_REC_LEN);
+        StopLoading(task, fs);
+        return;
+    }
+    NotifyLongRecord(task, length);
+    AddLineOrStop(task, v.record, len < prof->MaxRecLen ? len : prof->MaxRecLen, false);
+    fs->loadStopped = 1;
+    fs->endOfFile = 1;
+}
+
 // Reads one RECFM V record into lines; the batch count it adds (0 or 1),
 // -1 when no record was left.
-int32_t StripTrailing(const uint8_t *bytes, int32_t len, uint8_t blank);
-
 int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) {
     int32_t len = 0;
-    VEnd end = ReadVRecord(task, fs, v, &len);
+    VEnd end = ReadVRecord(fs, v, &len);
     if (end == V_NONE) return -1;
     fs->recordsRead++;
     CountBytes(task, len);
+    if (fs->recordCut) {
+        LoadCutRecord(task, fs, v, len, seqArea);
+        return 1;
+    }
     bool plain = !v.padded && !(fs->tabSeen && v.prof->TabsIn > 0);
-    if (plain && v.stripped) len = StripTrailing(v.record, len, v.ch.blank);
+    if (plain && v.stripped) {
+        int32_t kept = StripTrailing(v.record, len, v.ch.blank);
+        if (kept != len) fs->recordsShaped++;
+        len = kept;
+    }
     if (!plain || len > v.prof->MaxRecLen) {
         if (FileAddRecord(task, v.record, len, seqArea) != 0) fs->endOfFile = 1;
     } else if (v.inBlock) {
@@ -637,6 +752,7 @@ void FinishLoading(TaskRec *task, FileState *fs) {
     AppendBottomLine(task);
     CheckSequenceNumbers(task);
     ReportSpecialTreatment(task);
+    FileKeepNoticeAtLoad(task);
 }
 
 // ---- Opening ----------------------------------------------------------------
@@ -777,6 +893,7 @@ int32_t FileHexToBytes(const char *hex, uint8_t *out, int32_t max) {
 
 int FileSetTerminator(TaskRec *task, const char *terminator) {
     FileState *fs = TaskGetFileState(task);
+    if (fs && terminator) fs->terminatorChosen = 1;
     if (!fs || !terminator || std::strcmp(fs->terminator, terminator) == 0) return 0;
     std::snprintf(fs->terminator, sizeof fs->terminator, "%s", terminator);
     return 1;
@@ -909,8 +1026,11 @@ int AddLongRecord(TaskRec *task, const uint8_t *bytes, int32_t len, bool pad, in
 // The record with its tabs expanded (tabs before trailing blanks are treated).
 int AddShapedRecord(TaskRec *task, const uint8_t *bytes, int32_t len, int seqArea) {
     FileProf *prof = TaskGetProfile(task);
+    FileState *fs = TaskGetFileState(task);
+    int32_t whole = len;
     if (prof->TrailingBlanksOption[0] == 'S') len = StripTrailing(bytes, len, CharsOf(prof).blank);
     bool pad = prof->TrailingBlanksOption[0] == 'P';
+    if (len != whole || (pad && len < prof->MaxRecLen)) fs->recordsShaped++;
     if (len == 0 || len <= prof->MaxRecLen) return AddLineOrStop(task, bytes, len, pad) ? 0 : -1;
     return AddLongRecord(task, bytes, len, pad, seqArea);
 }
@@ -922,8 +1042,10 @@ int AddExpandedRecord(TaskRec *task, const uint8_t *bytes, int32_t length, int s
     FileChars ch = CharsOf(prof);
     uint8_t expanded[MAX_REC_LEN];
     int32_t len = 0;
-    if (ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, expanded, &len))
+    if (ExpandTabs(bytes, length, ch.tab, ch.blank, prof->TabsIn, expanded, &len)) {
+        TaskGetFileState(task)->recordsShaped++;
         return AddShapedRecord(task, expanded, len, seqArea);
+    }
     return AddShapedRecord(task, bytes, length, seqArea);
 }
 

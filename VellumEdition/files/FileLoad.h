@@ -44,7 +44,22 @@ struct FileState {
     uint8_t pushedBytes[4];
     int32_t loadStopped;      // 1: loading ended early, the lines are not the whole file
     int32_t errorSeen;        // 1: a read error ended the file
+    // What the reader met that a save cannot write back as it was read, noted
+    // as it looks at each record end (FileKeep tells and asks about them).
+    int32_t endKinds;         // FILE_END_CRLF | FILE_END_CR | FILE_END_LF: the record ends met
+    int32_t lastUnended;      // 1: the last record ended at the end of the file without a line end
+    int32_t nulSeen;          // 1: a record read without the strict rule held a NUL byte
+    int32_t eofByteSeen;      // 1: an x'1A' ended the file (BOOLeofread)
+    int32_t bytesAfterEof;    // 1: bytes followed that x'1A'; they were not loaded
+    int32_t tailIncomplete;   // 1: the file ended within a RECFM R record (its head or its data)
+    int32_t recordsShaped;    // records the profile changed: trailing blanks, tabs, padding
+    int32_t recordCut;        // 1 while the record just collected goes on past a line's room
+    int32_t terminatorChosen; // 1 once SETEOR chose the terminator the save writes
+    int32_t changesAccepted;  // 1 once the user agreed to write back what loading changed
 };
+
+// The kinds of record end of FileState::endKinds.
+enum : int32_t { FILE_END_CRLF = 1, FILE_END_CR = 2, FILE_END_LF = 4 };
 
 // Opens the task's file and reads it (or, under virtual load, its first
 // batch). 0 on success; -1 after a message (FILE5, FILE10, FILE20, FILE25,

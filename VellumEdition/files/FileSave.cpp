@@ -14,6 +14,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "files/FileKeep.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
 #include "files/SeqNum.h"
@@ -473,6 +474,12 @@ int FileSave(TaskRec *task, int /*ending*/) {
     PathMapNetworkDrive(sess, TaskGetPath(task), path);
     FileLoadRest(task);
     if (SaveDisabled(task)) return RefuseDisabled(task);
+    // Records the load changed, or line ends it cannot give back, are not
+    // written over the file unasked.
+    if (FileKeepAskBeforeWrite(task, path) != 0) {
+        TaskSetEndAllowed(task, 0);
+        return -1;
+    }
     RunExitMacro(task);
     if (ChangedOnDisk(task, path)) {
         char text[PATH_BUF + 128];
@@ -490,6 +497,7 @@ int FileSave(TaskRec *task, int /*ending*/) {
     }
     if (!TaskIsQuietSave(task)) SessMsg(sess, "FILE90", "File saved");
     RecordSavedStamp(task, path);
+    FileKeepWritten(task);
     TaskSetModified(task, 0);
     if (TaskIsNewFile(task)) TaskSetNewFileSaved(task, 1);
     return 0;

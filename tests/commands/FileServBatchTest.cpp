@@ -60,12 +60,93 @@ TEST_F(FileServBatchTest, ChangeNeverSavesAFileWhoseLoadCutRecords)
         SCOPED_TRACE(name);
         const std::string bytes = "abcdefghijkl\nab\n";
         std::string path = File(name, bytes);
-        int refused = 0;
-        EXPECT_EQ(FileServBatchChange(sess, path.c_str(), "ab QQ", &refused), 0);
-        EXPECT_EQ(refused, 1);
+        std::string refusal;
+        EXPECT_EQ(FileServBatchChange(sess, path.c_str(), "ab QQ", &refusal), 0);
+        EXPECT_EQ(refusal, "records were folded or truncated at load");
+        EXPECT_TRUE(Shown("FILE68"));
         EXPECT_EQ(ReadFile(path), bytes);
         ExpectNoTaskLeft();
     }
+}
+
+// A batch saves a changed file only when every byte outside the changed
+// lines comes back as it was read; otherwise the file stays as it was and
+// the result line says why.
+struct KeepCase {
+    const char *name;
+    const char *file;    // its extension picks the profile
+    std::string bytes;
+    const char *saved;   // the file after CHANGE needle pin, or null: left untouched
+    const char *why;     // the result line after "not saved: "
+};
+
+std::vector<KeepCase> KeepCases()
+{
+    std::string longRecord = "needle " + std::string(70000, 'y') + "\n";
+    return {
+        {"crlf", "a.v", "needle\r\nb\r\n", "pin\r\nb\r\n", ""},
+        {"lf", "a.v", "needle\nb\n", "pin\nb\n", ""},
+        {"cr", "a.v", "needle\rb\r", "pin\rb\r", ""},
+        {"mixed", "a.v", "needle\r\nb\nc needle\rd\n", nullptr, "its records end in CR+LF, CR and LF"},
+        {"nul", "a.v", std::string("needle\0\nb\n", 10), nullptr, "it holds NUL bytes"},
+        {"no_final_end", "a.v", "b\nneedle", nullptr, "its last record has no line end"},
+        {"trailing_eof_byte", "a.v", "needle\n\x1A", nullptr, "its last record has no line end"},
+        {"eof_byte_read_not_written", "a.ve", "needle\n\x1A", nullptr, "its end-of-file byte x'1A' would be dropped"},
+        {"eof_byte_read_and_written", "a.vew", "needle\n\x1A", "pin\n\x1A", ""},
+        {"long_record", "a.vf", longRecord, nullptr, "records were folded or truncated at load"},
+        {"trailing_blanks_stripped", "a.vs", "needle\nb  \n", nullptr,
+         "trailing blanks, tabs or padding were changed at load"},
+        {"blanks_to_tabs", "a.vto", "needle\n        b\n", nullptr, "blanks in its records would become tabs"},
+    };
+}
+
+class BatchKeepsBytes : public FileServBatchTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(BatchKeepsBytes, ChangeSavesOnlyWhenTheRestComesBackAsRead)
+{
+    const KeepCase &c = GetParam();
+    Profile("VE", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTrailingBlanksOption=None\nBOOLeofread=TRUE\n");
+    Profile("VEW", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTrailingBlanksOption=None\nBOOLeofread=TRUE\n"
+                   "BOOLeofwrite=TRUE\n");
+    Profile("VF", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\nTrailingBlanksOption=None\nLongRecordOption=F\n");
+    Profile("VS", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTrailingBlanksOption=Strip\n");
+    Profile("VTO", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=4\nTrailingBlanksOption=None\n");
+    std::string path = File(c.file, c.bytes);
+    std::vector<std::string> lines = FileServBatchOverFiles(sess, BatchVerb::Change, {path}, "needle pin");
+    ASSERT_EQ(lines.size(), 1u);
+    if (c.saved) {
+        EXPECT_EQ(lines[0], path + "  1Change");
+        EXPECT_EQ(ReadFile(path), c.saved);
+        EXPECT_FALSE(Shown("FILE68"));
+    } else {
+        EXPECT_EQ(lines[0], path + "  not saved: " + c.why);
+        EXPECT_EQ(ReadFile(path), c.bytes);
+        EXPECT_NE(MsgText("FILE68").find(path), std::string::npos);
+    }
+    ExpectNoTaskLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchKeepsBytes, ::testing::ValuesIn(KeepCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// SETEOR changes the record ends it was asked for and nothing else.
+TEST_F(FileServBatchTest, SetEorSavesOnlyWhenTheRestComesBackAsRead)
+{
+    std::string plain = File("a.v", "a\nb\n");
+    std::string mixed = File("b.v", "a\r\nb\nc\rd\n");
+    std::string unended = File("c.v", "a\nb");
+    std::vector<std::string> lines = FileServBatchOverFiles(sess, BatchVerb::SetEor, {plain, mixed, unended}, "CR+LF");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], plain + "  SetEOR");
+    EXPECT_EQ(ReadFile(plain), "a\r\nb\r\n");
+    EXPECT_EQ(lines[1], mixed + "  not saved: its records end in CR+LF, CR and LF");
+    EXPECT_EQ(ReadFile(mixed), "a\r\nb\nc\rd\n");
+    EXPECT_EQ(lines[2], unended + "  not saved: its last record has no line end");
+    EXPECT_EQ(ReadFile(unended), "a\nb");
+    std::string refusal;
+    EXPECT_EQ(FileServBatchSetEor(sess, mixed.c_str(), "LF", &refusal), 1);
+    EXPECT_EQ(refusal, "its records end in CR+LF, CR and LF");
+    ExpectNoTaskLeft();
 }
 
 TEST_F(FileServBatchTest, FindCountsOccurrencesAndChangesNothing)

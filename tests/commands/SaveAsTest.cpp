@@ -124,6 +124,27 @@ TEST_F(SaveAsTest, OntoItsOwnFileIsASave) {
     EXPECT_EQ(ReadFile(path), "new\n");
 }
 
+// Record ends that a write unifies are asked about only over the file they
+// were read from: SAVEAS to a new file writes at once, and the new file then
+// holds what the task holds, so its saves ask nothing either.
+TEST_F(SaveAsTest, UnifiedRecordEndsAreAskedAboutOnlyOverTheLoadedFile) {
+    const std::string mixed = "a\r\nb\nc\r\n";
+    OpenTxt(mixed, "Recfm=VARIABLE\nMaxRecLen=80\n");
+    PlatTestAnswerPush("CANCEL");
+    SaveAs(sess, "a.txt");
+    EXPECT_TRUE(Shown("FILE67"));
+    EXPECT_EQ(ReadFile(path), mixed);
+    SaveAs(sess, "new.txt");
+    EXPECT_FALSE(PlatTestAnswersPending());
+    EXPECT_EQ(ReadFile(Out("new.txt")), "a\r\nb\r\nc\r\n");
+    Change(1, "A");
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(FileSave(task, 0), 0);
+    EXPECT_TRUE(PlatTestAnswersPending());
+    EXPECT_EQ(ReadFile(Out("new.txt")), "A\r\nb\r\nc\r\n");
+    EXPECT_EQ(ReadFile(path), mixed);
+}
+
 // A virtually loaded file is read to its end before anything is written,
 // onto another file and onto its own.
 TEST_F(SaveAsTest, TheRestOfAVirtualLoadIsReadFirst) {

@@ -210,6 +210,27 @@ TEST_F(SelectExportTest, CreateAndReplaceOfABlockUseTheSameWriter) {
     EXPECT_EQ(Lines(), (Strings{"l1", "l2", "l3"}));
 }
 
+// REPLACE over the task's own file writes back what its load changed (here
+// a folded record) only when the user agrees; another target is not asked about.
+TEST_F(SelectExportTest, ReplaceOverTheLoadedFileAsksWhenTheLoadChangedRecords) {
+    const std::string input = "abcdefghijkl\nmn\n";
+    OpenRaw(input, "Recfm=VARIABLE\nMaxRecLen=8\nNewFileRecordTerminator=LF\nLongRecordOption=Fold\n");
+    Type(1, "CC");
+    Type(3, "CC");
+    Enter();
+    PlatTestAnswerPush("CANCEL");
+    EXPECT_EQ(TaskReplaceCmd(task, path.c_str()), -1);
+    EXPECT_TRUE(Shown("FILE67"));
+    EXPECT_EQ(ReadFile(path), input);
+    SelectAll(task);
+    EXPECT_EQ(SelectExport(task, "other.txt", EXPORT_REPLACE), 0);
+    EXPECT_EQ(ReadFile(Out("other.txt")), "abcdefgh\nijkl\nmn\n");
+    SelectAll(task);
+    PlatTestAnswerPush("OK");
+    EXPECT_EQ(SelectExport(task, path.c_str(), EXPORT_REPLACE), 0);
+    EXPECT_EQ(ReadFile(path), "abcdefgh\nijkl\nmn\n");
+}
+
 // The file-open dialog gives no name here: that is a cancelled EXPORT.
 TEST_F(SelectExportTest, WithoutANameNothingIsWritten) {
     OpenRaw("a\n", "Recfm=VARIABLE\nMaxRecLen=80\nNewFileRecordTerminator=LF\n");

@@ -15,6 +15,7 @@
 #include "core/Sess.h"
 #include "core/TaskLine.h"
 #include "files/FileSave.h"
+#include "platform/PlatTest.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ struct ByteCase {
     std::string input;
     std::vector<std::string> lines;
     std::string saved;
+    bool asks = false;   // the save would change what was read: it asks first (answered OK)
 };
+
+const bool ASKS = true;
 
 std::vector<ByteCase> ByteCases() {
     std::string big(64001, 'x'), exact(64000, 'y');
@@ -43,7 +47,18 @@ std::vector<ByteCase> ByteCases() {
         {"lf_no_final", V_BASE, "A\nB", {"A", "B"}, "A\nB\n"},
         {"cr", V_BASE, "A\rB\r", {"A", "B"}, "A\rB\r"},
         {"cr_cr_gives_empty_line", V_BASE, "A\r\rB\r", {"A", "", "B"}, "A\r\rB\r"},
-        {"cr_formfeed_keeps_unknown", V_BASE, "A\r\fB\r\n", {"A", "\fB"}, "A\r\n\fB\r\n"},
+        {"lf", V_BASE, "A\nB\n", {"A", "B"}, "A\nB\n"},
+        {"crlf_no_final", V_BASE, "A\r\nB", {"A", "B"}, "A\r\nB\r\n"},
+        {"cr_formfeed_keeps_unknown", V_BASE, "A\r\fB\r\n", {"A", "\fB"}, "A\r\n\fB\r\n", ASKS},
+        {"mixed_ends", V_BASE, "a\r\nb\rc\nd\r\n", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd\r\n", ASKS},
+        {"lone_cr_in_lf_file", V_BASE, "a\nb\rc\n", {"a", "b", "c"}, "a\nb\nc\n", ASKS},
+        {"nul_bytes", V_BASE, std::string("a\0b\nc\0\n", 7), {std::string("a\0b", 3), std::string("c\0", 2)},
+         std::string("a\0b\nc\0\n", 7), ASKS},
+        {"strict_nul_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n", std::string("a\0\r\n", 4),
+         {std::string("a\0", 2)}, std::string("a\0\r\n", 4)},
+        {"eof_byte_trailing_is_data", V_BASE, "a\n\x1A", {"a", "\x1A"}, "a\n\x1A\n"},
+        {"eof_byte_read_and_written", std::string(V_BASE) + "BOOLeofread=TRUE\nBOOLeofwrite=TRUE\n",
+         "a\r\n\x1A", {"a"}, "a\r\n\x1A"},
         {"strict_lf_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n",
          "A\r\nB\nC\r\n", {"A", "B\nC"}, "A\r\nB\nC\r\n"},
         {"strict_lone_cr_is_data", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n",
@@ -54,12 +69,17 @@ std::vector<ByteCase> ByteCases() {
         {"strict_cr_only", std::string(V_BASE) + "BOOLreadeorstrict=TRUE\n", "A\rB\nC\r",
          {"A", "B\nC"}, "A\rB\nC\r"},
         {"eof_byte_read", std::string(V_BASE) + "BOOLeofread=TRUE\n", "A\r\nB\x1Ajunk\r\n",
-         {"A", "B"}, "A\r\nB\r\n"},
+         {"A", "B"}, "A\r\nB\r\n", ASKS},
         {"eof_byte_is_data_without_option", V_BASE, "A\x1A" "B\r\n", {"A\x1A" "B"}, "A\x1A" "B\r\n"},
         {"eof_byte_written", std::string(V_BASE) + "BOOLeofwrite=TRUE\n", "A\r\n", {"A"},
          "A\r\n\x1A"},
-        {"split_after_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\n", big + "\r\n",
-         {std::string(64000, 'x'), "x"}, std::string(64000, 'x') + "\r\nx\r\n"},
+        {"fold_after_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\nLongRecordOption=Fold\n",
+         "h\n" + big + "\nt\n", {"h", std::string(64000, 'x'), "x", "t"},
+         "h\n" + std::string(64000, 'x') + "\nx\nt\n", ASKS},
+        {"truncate_after_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\nLongRecordOption=Truncate\n",
+         big + big + "\r\nt\r\n", {std::string(64000, 'x'), "t"}, std::string(64000, 'x') + "\r\nt\r\n", ASKS},
+        {"autoincrease_of_a_long_line", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nLongRecordOption=AutoIncrease\n",
+         "a\n" + exact + "\n", {"a", exact}, "a\n" + exact + "\n"},
         {"exactly_64000", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\n", exact + "\r\n", {exact},
          exact + "\r\n"},
         {"tabs_in", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=4\n", "a\tb\r\n\tc\r\n",
@@ -99,6 +119,10 @@ std::vector<ByteCase> ByteCases() {
         {"rdp_static", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=C1C2\nRDPStaticAfter=F0\n",
          Bytes({0xC1, 0xC2, 0x00, 0x02, 0xF0, 'h', 'i'}), {"hi"},
          Bytes({0xC1, 0xC2, 0x00, 0x02, 0xF0, 'h', 'i'})},
+        {"rdp_head_cut_short", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n",
+         Bytes({0x00, 0x02, 'a', 'b', 0x00}), {"ab"}, Bytes({0x00, 0x02, 'a', 'b'}), ASKS},
+        {"rdp_data_cut_short", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n",
+         Bytes({0x00, 0x05, 'a', 'b'}), {"ab"}, Bytes({0x00, 0x02, 'a', 'b'}), ASKS},
         {"rdp_static_none", "Recfm=RDP\nMaxRecLen=100\nRDPStaticBefore=NONE\nRDPStaticAfter=\n",
          Bytes({0x00, 0x01, 'q'}), {"q"}, Bytes({0x00, 0x01, 'q'})},
         {"rdp_static_eight_bytes",
@@ -110,6 +134,16 @@ std::vector<ByteCase> ByteCases() {
 
 class ByteFixture : public FileFixture, public ::testing::WithParamInterface<ByteCase> {};
 
+// Questions asked through message boxes since the test began.
+int Questions() {
+    int n = 0;
+    for (const std::string &line : PlatTestLogLines())
+        if (line.find("\tquestion\t") != std::string::npos) ++n;
+    return n;
+}
+
+// A save that would change what was read asks first: Cancel leaves the file
+// as it was, OK writes what the table says. A second save does not ask again.
 TEST_P(ByteFixture, LoadsAndSavesBackByteForByte) {
     const ByteCase &c = GetParam();
     Profile("T", c.profile);
@@ -119,9 +153,20 @@ TEST_P(ByteFixture, LoadsAndSavesBackByteForByte) {
     ASSERT_EQ(loadRc, 0);
     EXPECT_EQ(Lines(task), c.lines);
     EXPECT_EQ(LineGetType(TaskGetLastLine(task)), LINE_BOF);
+    if (c.asks) {
+        PlatTestAnswerPush("CANCEL");
+        EXPECT_EQ(FileSave(task, 0), -1);
+        EXPECT_EQ(Questions(), 1);
+        EXPECT_TRUE(Shown("FILE67"));
+        EXPECT_EQ(ReadFile(path), c.input);
+        PlatTestAnswerPush("OK");
+    }
     ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(Questions(), c.asks ? 2 : 0);
     EXPECT_EQ(ReadFile(path), c.saved);
     EXPECT_TRUE(Shown("FILE90"));
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(Questions(), c.asks ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ByteFixture, ::testing::ValuesIn(ByteCases()),
@@ -562,6 +607,63 @@ TEST_F(FileLoad, NotifyMakesABrowseThatCannotSave) {
     EXPECT_EQ(Lines(task), (std::vector<std::string>{"ok", "0123456789"}));
     EXPECT_EQ(FileSave(task, 0), -1);
     EXPECT_EQ(ReadFile(path), input);
+}
+
+// A record longer than a line can hold (64,000 bytes) is a long record as
+// any other: Notify stops loading with a browse task that cannot save.
+TEST_F(FileLoad, NotifyStopsAtARecordLongerThanALine) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=64000\nTabsIn=0\nLongRecordOption=Notify\n");
+    std::string input = "head\n" + std::string(70000, 'y') + "\ntail\n";
+    std::string path = WriteFile(Data("long.txt"), input);
+    TaskRec *task = Open(path, "T");
+    EXPECT_NE(MsgText("FILE55").find("Record 2 has length 70000.\n\nActive File Profile is  'T'.  Field  "
+                                     "'MaxRecordLength'  has value 64000."),
+              std::string::npos);
+    EXPECT_NE(MsgText("FILE56").find("greater than 70000."), std::string::npos);
+    EXPECT_TRUE(TaskIsBrowse(task));
+    EXPECT_EQ(Lines(task), (std::vector<std::string>{"head", std::string(64000, 'y')}));
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_TRUE(Shown("FILE65"));
+    EXPECT_EQ(ReadFile(path), input);
+}
+
+// AutoIncrease cannot raise the record length past a line's room: loading stops.
+TEST_F(FileLoad, AutoIncreaseStopsAtARecordLongerThanALine) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nLongRecordOption=AutoIncrease\n");
+    std::string input = "head\n" + std::string(200000, 'y') + "\ntail\n";
+    std::string path = WriteFile(Data("long.txt"), input);
+    TaskRec *task = Open(path, "T");
+    EXPECT_EQ(MsgText("FILE38"), "Record 2 has length 200000, more than 64000.\n\nFile load aborted.");
+    EXPECT_EQ(Lines(task), std::vector<std::string>{"head"});
+    EXPECT_EQ(FileSave(task, 0), -1);
+    EXPECT_EQ(ReadFile(path), input);
+}
+
+// Folding a record that long reads its rest as further records, each folded
+// again where it is longer than MaxRecLen; every cut is counted.
+TEST_F(FileLoad, FoldOfARecordLongerThanALineCountsEveryCut) {
+    Profile("T", "Recfm=VARIABLE\nMaxRecLen=30000\nTabsIn=0\nLongRecordOption=Fold\n");
+    TaskRec *task = Open(WriteFile(Data("long.txt"), std::string(70000, 'y') + "\n"), "T");
+    std::vector<std::string> lines = Lines(task);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), 30000u);
+    EXPECT_EQ(lines[1].size(), 30000u);
+    EXPECT_EQ(lines[2].size(), 4000u);
+    EXPECT_EQ(lines[3].size(), 6000u);
+    EXPECT_EQ(TaskGetRecsFolded(task), 3);
+}
+
+TEST_F(FileLoad, MixedRecordEndsAndNulBytesAreToldAtLoad) {
+    Profile("T", V_BASE);
+    std::string path = WriteFile(Data("m.txt"), std::string("a\r\nb\nc\0\n", 9));
+    Open(path, "T");
+    EXPECT_EQ(MsgText("FILE57"), "File  '" + path +
+                                     "'\n\nIts records end in CR+LF and LF, every record end becomes CR+LF.\n\n"
+                                     "It holds NUL bytes (x'00') and may not be a text file.\n\n"
+                                     "You will be asked before the first SAVE.");
+    ClearMessages();
+    Open(WriteFile(Data("plain.txt"), "a\nb"), "T");
+    EXPECT_FALSE(Shown("FILE57"));
 }
 
 TEST_F(FileLoad, AutoIncreaseRaisesAndRewritesTheProfile) {
