@@ -99,6 +99,23 @@ TEST_F(EditAreaScrollSelectTest, ScrollBarLinesPagesAndThumb)
     EXPECT_EQ(TaskGetLeftCol(task), 0);
 }
 
+// The thumb shows the share of the file on screen: a screenful of a 200-line
+// file is a small thumb, a file that fits on the screen fills the bar.
+TEST_F(EditAreaScrollSelectTest, TheThumbIsSizedByTheShareOfLinesShown)
+{
+    PlatSendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    PlatProcessEvents();
+    int32_t total = 0;
+    TaskShownLineNumber(task, nullptr, &total);
+    int want = rows * 1000 / total;
+    EXPECT_NEAR(PlatGetScrollThumb(TaskGetVScrollWnd(task)), want, 10) << rows << " of " << total;
+    TaskRec *small = Open("short.txt", "a\nb\n");
+    ASSERT_NE(small, nullptr);
+    PlatSendMessage(TaskGetEditWnd(small), WM_VSCROLL, SB_LINEDOWN, 0);
+    PlatProcessEvents();
+    EXPECT_GE(PlatGetScrollThumb(TaskGetVScrollWnd(small)), 990);
+}
+
 TEST_F(EditAreaScrollSelectTest, DoubleClickSelectsTheWordAndCopyPutsItOnTheClipboard)
 {
     PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(3)));
