@@ -331,9 +331,16 @@ intptr_t EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: return WidgetText(hwnd, msg, wParam, lParam, e ? PlatAnsiFromQString(e->text()) : "");
     case EM_SETSEL:
+        // An end of -1 is the end of the text, as (0, -1) selects it all.
         if (e)
-            e->setSelection((int)wParam, (int)lParam - (int)wParam);
+            e->setSelection((int)wParam, (lParam < 0 ? (int)e->text().length() : (int)lParam) - (int)wParam);
         return 0;
+    case EM_GETSEL: {
+        if (!e || !e->hasSelectedText())
+            return e ? (intptr_t)(e->cursorPosition() | (e->cursorPosition() << 16)) : 0;
+        int start = e->selectionStart(), end = e->selectionEnd();
+        return (intptr_t)(start | (end << 16));
+    }
     default:
         if (IsInputMsg(msg))
             return DefaultInput(hwnd, msg, wParam);
