@@ -67,8 +67,9 @@ int CtrlLetterOf(CtlHost *h, const QKeyEvent *e, uint32_t vk)
 void RouteKeyPress(CtlHost *h, QKeyEvent *e)
 {
     uint32_t vk = PlatVkFromQtKey(e->key());
-    if ((vk == VK_RETURN || vk == VK_ESCAPE) && PlatDialogKey(h->hwnd, vk))
-        return; // the dialog manager takes Enter and Esc before the control
+    PlatNoteKeyEventModifiers(e);
+    if (vk && PlatDialogKey(h->hwnd, vk))
+        return; // the dialog manager takes its keys before the control
     int ch = CharOf(e);
     if (ch < 0)
         ch = CtrlLetterOf(h, e, vk);
@@ -77,7 +78,6 @@ void RouteKeyPress(CtlHost *h, QKeyEvent *e)
     h->keyHasChar = ch >= 0;
     HWND hwnd = h->hwnd;
     uint64_t serial = hwnd->serial;
-    PlatNoteKeyEventModifiers(e);
     if (vk)
         PlatSendGuarded(hwnd, WM_KEYDOWN, vk, PlatKeyDataOfEvent(e, vk, false));
     else if (ch < 0)

@@ -1,6 +1,8 @@
 // Real keys, wheel, scroll-bar and mouse messages through the edit area: the frame's top line, the caret, the selection and the clipboard.
 #include "EditViewTestUtil.h"
 
+#include <filesystem>
+
 #include "commands/Epcmd.h"
 #include "commands/Select.h"
 #include "core/Frame.h"
@@ -136,6 +138,25 @@ TEST_F(EditAreaScrollSelectTest, DoubleClickSelectsTheWordAndCopyPutsItOnTheClip
     PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(4)));
     PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(2), Y(4)));
     EXPECT_FALSE(TaskHasSelection(task));
+}
+
+// With the double-click macro on (the shipped setting), the shipped DBLCLICK
+// macro does what the double click does without it: the word is selected.
+TEST_F(EditAreaScrollSelectTest, TheShippedDoubleClickMacroSelectsTheWord)
+{
+    std::error_code ec;
+    std::string shipped = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path().string();
+    WriteFile(instDir + "/Macros/DBLCLICK.C", ReadFile(shipped + "/Macros/DBLCLICK.C"));
+    VarStorePut(sess, "ZDBLCLICKMACRO", "TRUE");
+    PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(7), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(7), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, PlatMakeLParam(X(7), Y(3)));
+    PlatProcessEvents();
+    for (const ShownMsg &m : Messages())
+        ADD_FAILURE() << m.id << " " << m.text;
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(LineGetSelStart(TaskGetRowLine(task, 3)), 6);
+    EXPECT_EQ(LineGetSelEnd(TaskGetRowLine(task, 3)), 8);
 }
 
 TEST_F(EditAreaScrollSelectTest, CopiedTextPastesBackThroughTheClipboard)
