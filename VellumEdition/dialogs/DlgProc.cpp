@@ -127,6 +127,14 @@ void FillList(SessionRec *sess, DlgObj *o)
     int32_t top = DlgTextToInt(VarValue(sess, var + ".Top"));
     PlatSendMessage(o->window, LB_SETTOPINDEX, (uintptr_t)top, 0);
     PlatSendMessage(o->window, LB_SETCARETINDEX, (uintptr_t)top, 0);
+    // The current row is selected too, so that OK or Enter on a list just
+    // opened acts on that row instead of answering that none was chosen.
+    if (top >= 0 && top < (int32_t)PlatSendMessage(o->window, LB_GETCOUNT, 0, 0)) {
+        if (o->multiselect)
+            PlatSendMessage(o->window, LB_SETSEL, 1, top);
+        else
+            PlatSendMessage(o->window, LB_SETCURSEL, (uintptr_t)top, 0);
+    }
     PlatSetRedraw(o->window, true);
 }
 

@@ -3,8 +3,10 @@
 #include "EditViewTestUtil.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "commands/Epcmd.h"
+#include "commands/Gpcmd.h"
 #include "core/Mem.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgDef.h"
@@ -49,7 +51,8 @@ protected:
         ViewTest::SetUp();
         std::error_code ec;
         std::string shipped = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path().string();
-        WriteFile(instDir + "/Dialogs/CHANGE.dlg", ReadFile(shipped + "/Dialogs/CHANGE.dlg"));
+        for (const char *name : {"/Dialogs/CHANGE.dlg", "/Dialogs/TASKLIST.dlg"})
+            WriteFile(instDir + name, ReadFile(shipped + name));
         task = Open("names.txt", "smith\nsmith and smith\n");
         ASSERT_NE(task, nullptr);
         PlatRegisterClass("DlgTypist", TypistProc, 1);
@@ -85,11 +88,13 @@ protected:
     }
     void AltKey(char c) { typist.keys.push_back({(uint32_t)c, PLAT_TEST_ALT}); }
     // Opens the Change dialog as Search > Change does, the keys typed into it.
-    void ChangeDialog()
+    void ChangeDialog() { RunTyping([this] { WmCmdDispatch(sess, ID_CHANGE, 0); }); }
+    // Runs what opens a dialog, the keys typed into the dialog.
+    void RunTyping(const std::function<void()> &open)
     {
         PlatSetTimer(actor, 1, 0);
         PlatSetTimer(actor, 2, 5000);
-        WmCmdDispatch(sess, ID_CHANGE, 0);
+        open();
         PlatProcessEvents();
         EXPECT_FALSE(typist.stuck) << "the keys did not end the dialog";
         typist.keys.clear();
@@ -141,6 +146,21 @@ TEST_F(DialogKeyboardTest, AltLetterPressesTheButtonItMarks)
     AltKey('C');
     ChangeDialog();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"JONES", "smith and smith"}));
+}
+
+// A list dialog opens with its first row current and selected: Enter in the
+// task list switches to the task of that row instead of answering that no
+// row was chosen.
+TEST_F(DialogKeyboardTest, AListOpensWithItsFirstRowSelected)
+{
+    TaskRec *second = Open("second.txt", "x\n");
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(SessGetCurTask(sess), second);
+    Type("\n");
+    RunTyping([this] { GpcmdDispatch(sess, "TASKLIST"); });
+    EXPECT_FALSE(Shown("TASKLIST20"));
+    EXPECT_STREQ(VarStoreGet(sess, "TASKLIST.LIST.REPLY.0"), "1");
+    EXPECT_NE(std::string(VarStoreGet(sess, "TASKLIST.LIST.REPLY.1")).find("second.txt"), std::string::npos);
 }
 
 } // namespace
