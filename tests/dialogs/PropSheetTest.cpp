@@ -345,11 +345,9 @@ TEST_F(PropSheetTest, UnattendedCancelClearsEveryChangedFlag)
     ExpectSheetActivityOnTop();
 }
 
-// A sheet opens with its first row selected; with no row to select, Edit is
-// refused.
 TEST_F(PropSheetTest, EditWithoutASelectedRowIsRefusedAndTheSheetComesBack)
 {
-    sheet = PropSheetNew(sess, "Options", "EDITOR");
+    BuildSheet();
     PlatTestAnswerPush("Edit");
     PlatTestAnswerPush("OK");
     EXPECT_EQ(PropSheetRun(sess, sheet), 1);
