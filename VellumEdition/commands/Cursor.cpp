@@ -665,6 +665,10 @@ void CursorUpdateScrollCaret(TaskRec *task)
     TaskSetHScrollPos(task, h);
     PlatSetScrollPos(TaskGetVScrollWnd(task), v);
     PlatSetScrollPos(TaskGetHScrollWnd(task), h);
+    int32_t lines = 0;
+    TaskShownLineNumber(task, nullptr, &lines);
+    PlatSetScrollThumb(TaskGetVScrollWnd(task), SessGetScreenRows(sess), lines);
+    PlatSetScrollThumb(TaskGetHScrollWnd(task), SessGetScreenCols(sess) - TaskGetLcmdCols(task), lrecl);
     CmdShowStatus(sess);
     int32_t row = TaskGetCursorRow(task), col = TaskGetCursorCol(task);
     if (row > 0 && col > 0)

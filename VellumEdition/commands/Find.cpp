@@ -441,6 +441,32 @@ void FindNotFoundMsg(TaskRec *task)
     }
 }
 
+namespace {
+
+// Looks at the records' lengths only: packed runs are measured, not made lines.
+bool HasRecordLongerThan(TaskRec *task, int32_t len)
+{
+    for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
+        auto *line = reinterpret_cast<LineRec *>(n);
+        if (LineIsPacked(line) ? LinePackLongest(line) > len
+                               : LineGetType(line) == LINE_TEXT && LineGetLength(line) > len)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string FindColsNote(TaskRec *task, const FindParms *fp)
+{
+    if (fp->colEnd <= 0 || !HasRecordLongerThan(task, fp->colEnd))
+        return std::string();
+    char note[48];
+    std::snprintf(note, sizeof note, " between cols %d and %d", static_cast<int>(fp->colStart),
+                  static_cast<int>(fp->colEnd));
+    return note;
+}
+
 FindRepeatText FindStripRepeatWords(const char *text)
 {
     std::string out;
@@ -659,8 +685,8 @@ void FindExecute(TaskRec *task)
         FindPositionAfterHit(task, t.first, t.firstCol, fp->len1);
         FocusClient(task);
         if (fp->occurrence == FIND_ALL && !fp->quiet)
-            SessMsgf(sess, "FIND35", "Found %d occurrences in %d lines.", static_cast<int>(t.strs),
-                     static_cast<int>(t.lines));
+            SessMsgf(sess, "FIND35", "Found %d occurrences in %d lines%s.", static_cast<int>(t.strs),
+                     static_cast<int>(t.lines), FindColsNote(task, fp).c_str());
     }
     if (!t.first && !fp->quiet && !fp->error)
         FindNotFoundMsg(task);

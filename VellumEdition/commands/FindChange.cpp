@@ -697,8 +697,8 @@ void ReportChange(TaskRec *task, FindParms *fp, const ChangeTally &t)
         if (TaskGetClientWnd(task))
             PlatSetFocus(TaskGetClientWnd(task));
         if (fp->occurrence == FIND_ALL && !fp->quiet)
-            SessMsgf(sess, "FIND70", "Changed %d occurrences in %d lines", static_cast<int>(t.changed),
-                     static_cast<int>(t.lines));
+            SessMsgf(sess, "FIND70", "Changed %d occurrences in %d lines%s", static_cast<int>(t.changed),
+                     static_cast<int>(t.lines), FindColsNote(task, fp).c_str());
     } else if (t.found == 0 && !fp->quiet && !fp->error) {
         FindNotFoundMsg(task);
     }

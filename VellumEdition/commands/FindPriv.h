@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 struct TaskRec;
 struct LineRec;
@@ -12,6 +13,10 @@ struct PlatWnd;
 // 1 when a search pads short lines with blanks (ZPADBLANKSINFIND and a string
 // ending in a blank, "=" or "-" picture); read once for a run of searches.
 int FindPadBlanks(TaskRec *task, const FindParms *fp);
+// " between cols A and B" when a data record of the task is longer than the
+// right column searched, else "": a count then says it covered only those
+// columns, so a hit further right is not read as "there is no other".
+std::string FindColsNote(TaskRec *task, const FindParms *fp);
 // FindSearch with the padding decided by the caller (the ALL loops decide once).
 void FindSearchPadded(TaskRec *task, FindParms *fp, int pad, LineRec *line, int32_t column, LineRec **outLine,
                       int32_t *outColumn);

@@ -219,3 +219,48 @@ std::string KeymapGetCtrlCmd(SessionRec *sess, PlatWnd *field, int code)
         cmd = WithField(cmd, field, true, kKeyCmdMax);
     return Cut(cmd, kKeyCmdMax);
 }
+
+namespace {
+
+bool SameCommand(const char *bound, const char *command)
+{
+    std::string a = bound, b = command;
+    auto trim = [](std::string &t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        for (char &c : t)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+    };
+    trim(a);
+    trim(b);
+    return !a.empty() && a == b;
+}
+
+std::string PfKeyName(int n)
+{
+    static const char *const kBanks[] = {"", "Shift+", "Ctrl+", "Alt+"};
+    return std::string(kBanks[(n - 1) / 12]) + "F" + std::to_string((n - 1) % 12 + 1);
+}
+
+} // namespace
+
+std::string KeymapKeyNameFor(SessionRec *sess, const char *command)
+{
+    char var[16];
+    for (int n = 1; n <= 12; n++) {
+        std::snprintf(var, sizeof var, "ZPF%02d.MAP", n);
+        if (SameCommand(VarStoreGet(sess, var), command))
+            return PfKeyName(n);
+    }
+    for (char letter = 'A'; letter <= 'Z'; letter++) {
+        std::snprintf(var, sizeof var, "ZCTRL.%c", letter);
+        if (SameCommand(VarStoreGet(sess, var), command))
+            return std::string("Ctrl+") + letter;
+    }
+    for (int n = 13; n <= 48; n++) {
+        std::snprintf(var, sizeof var, "ZPF%02d.MAP", n);
+        if (SameCommand(VarStoreGet(sess, var), command))
+            return PfKeyName(n);
+    }
+    return std::string();
+}

@@ -27,3 +27,8 @@ int KeymapHandleAltKey(PlatWnd *wnd, uint32_t vk, intptr_t keyData);
 // appended (the field is emptied) unless it is COPY, CUT, PASTE or DELETE.
 // "" and "CTRLKEY5" when unbound; "" without a message for codes 27..31.
 std::string KeymapGetCtrlCmd(SessionRec *sess, PlatWnd *field, int code);
+// The name of a key bound to exactly this command (blanks around it and case
+// aside), for menus to show beside their items: "F5", "Ctrl+S", "Shift+F3",
+// "Alt+F4"; F1..F12 first, then the Ctrl letters, then the other PF keys.
+// "" when no key runs it.
+std::string KeymapKeyNameFor(SessionRec *sess, const char *command);

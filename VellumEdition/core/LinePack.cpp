@@ -299,6 +299,15 @@ LineRec *LinePackTakeAll(LineRec *run)
 
 int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
 
+int32_t LinePackLongest(const LineRec *run)
+{
+    const LinePack *p = PackOf(run);
+    int32_t longest = 0;
+    for (int32_t i = p->head; i < p->used; i++)
+        longest = std::max(longest, int32_t(p->ends[i] - StartOf(p, i)));
+    return longest;
+}
+
 const char *LinePackRecord(const LineRec *run, int32_t i, int32_t *len)
 {
     const LinePack *p = PackOf(run);

@@ -43,6 +43,8 @@ LineRec *LinePackTakeAt(LineRec *run, const char *at);
 LineRec *LinePackTakeAll(LineRec *run);
 // Records still packed in a run.
 int32_t LinePackCount(const LineRec *run);
+// The length of the longest record still packed in a run (0 for none).
+int32_t LinePackLongest(const LineRec *run);
 // The text of the run's packed record i (0 .. LinePackCount - 1): *len bytes.
 const char *LinePackRecord(const LineRec *run, int32_t i, int32_t *len);
 // The bytes from the text of a run's first packed record to the end of its

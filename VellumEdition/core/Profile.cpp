@@ -247,6 +247,8 @@ void SetKeyboardDefaults(SessionRec *sess)
     SetDefault(sess, "ZENTER.STYLE", "Windows");
     SetDefault(sess, "ZENTER.KEY.3270", "Ctrl+Enter");
     SetDefault(sess, "ZENTER.KEY.CR", "Enter");
+    // The shipped PF keys have labels that name key and command: show them.
+    SetDefault(sess, "ZPFSHOW.LEGENDS", "Labels");
     SessSetEnterStyle(sess, VarStoreGet(sess, "ZENTER.STYLE"));
     SessSetEnter3270Key(sess, VarStoreGet(sess, "ZENTER.KEY.3270"));
     SessSetEnterCrKey(sess, VarStoreGet(sess, "ZENTER.KEY.CR"));

@@ -83,6 +83,7 @@ struct DlgDef {
     HWND window;              // the dialog window while it is shown
     int32_t cx, cy;           // dialog size in dialog units
     int32_t cancelled, help, ret;
+    int32_t unattended;       // answered from the scripted answers, not shown to a person
     char name[32];            // upper case
     char title[96];
 };

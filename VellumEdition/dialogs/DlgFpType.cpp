@@ -111,10 +111,12 @@ bool MayReplaceExisting(SessionRec *sess, const std::string &type)
 void ObjTypeList(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar)
 {
     auto typeRow = [](SessionRec *, const std::string &fileName) { return TypeName(fileName.c_str()); };
-    auto upperFolder = [](const std::string &folder) {
-        return "<In: " + DlgUpper(folder.back() == '/' ? folder : folder + "/") + ">";
+    // Folder names are shown as they are: on a case-sensitive file system an
+    // upper-cased path names another folder.
+    auto folderRow = [](const std::string &folder) {
+        return "<In: " + (folder.back() == '/' ? folder : folder + "/") + ">";
     };
-    ObjTypeListRows(sess, zpathVar, mask, listVar, typeRow, upperFolder);
+    ObjTypeListRows(sess, zpathVar, mask, listVar, typeRow, folderRow);
 }
 
 void ObjTypeListRows(SessionRec *sess, const char *zpathVar, const char *mask, const char *listVar,

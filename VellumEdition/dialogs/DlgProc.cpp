@@ -113,7 +113,7 @@ void FillButton(SessionRec *sess, DlgDef *def, DlgObj *o)
     VarStorePut(sess, (std::string(def->name) + ".BtnPushed").c_str(), "");
 }
 
-void FillList(SessionRec *sess, DlgObj *o)
+void FillList(SessionRec *sess, const DlgDef *def, DlgObj *o)
 {
     std::string var = Var(o);
     PlatSetRedraw(o->window, false);
@@ -127,6 +127,15 @@ void FillList(SessionRec *sess, DlgObj *o)
     int32_t top = DlgTextToInt(VarValue(sess, var + ".Top"));
     PlatSendMessage(o->window, LB_SETTOPINDEX, (uintptr_t)top, 0);
     PlatSendMessage(o->window, LB_SETCARETINDEX, (uintptr_t)top, 0);
+    // Shown to a person, the current row is selected too, so that OK or Enter
+    // on a list just opened acts on that row instead of answering that none
+    // was chosen. An unattended run selects only the rows its answers name.
+    if (!def->unattended && top >= 0 && top < (int32_t)PlatSendMessage(o->window, LB_GETCOUNT, 0, 0)) {
+        if (o->multiselect)
+            PlatSendMessage(o->window, LB_SETSEL, 1, top);
+        else
+            PlatSendMessage(o->window, LB_SETCURSEL, (uintptr_t)top, 0);
+    }
     PlatSetRedraw(o->window, true);
 }
 
@@ -173,7 +182,7 @@ void FillObject(SessionRec *sess, DlgDef *def, DlgObj *o)
         break;
     case DLGOBJ_LIST:
         Subclass(sess, o->window, PROC_LIST, DlgListProc);
-        FillList(sess, o);
+        FillList(sess, def, o);
         break;
     case DLGOBJ_OUTPUT:
         Subclass(sess, o->window, PROC_TEXT, DlgTextProc);

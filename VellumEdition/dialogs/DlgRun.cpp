@@ -178,7 +178,8 @@ int RunUnattended(SessionRec *sess, DlgDef *def)
 
 int ShowDialog(SessionRec *sess, DlgDef *def)
 {
-    if (PlatIsUnattendedDialogs())
+    def->unattended = PlatIsUnattendedDialogs() ? 1 : 0;
+    if (def->unattended)
         return RunUnattended(sess, def);
     int r = PlatDialogBoxIndirect(def->tmpl, (size_t)def->tmplSize, SessGetMainWnd(sess), DlgProc, 0);
     if (r == -2)

@@ -1,6 +1,7 @@
 // The edit view's shared windows: creation, grid, layout, toolbar, popup menu and status line.
 #include "display/EditView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -181,16 +182,25 @@ const char *ColsFormat(int32_t lrecl)
     return lrecl < 100 ? "%02d %02d" : lrecl < 1000 ? "%03d %03d" : lrecl < 10000 ? "%04d %04d" : "%05d %05d";
 }
 
+int MessageLineWidth(SessionRec *sess, int cols, bool vert)
+{
+    return cols * CharW(sess) + 3 + (vert ? SessGetVScrollWidth(sess) : 0);
+}
+
+// The estimate's width, within the message line's.
+int StatusFieldWidth(SessionRec *sess, TaskRec *task, int total)
+{
+    return std::min(total, CharW(sess) * (TaskStatusEstimate(sess, task) + 2));
+}
+
 void LayoutMessageLine(SessionRec *sess, TaskRec *task, int cols, int rows, bool vert, bool horiz)
 {
     int w = CharW(sess);
     int r = RowH(sess);
     int y = rows * r + 1 + (horiz ? SessGetHScrollHeight(sess) + 1 : 0);
     int height = SessGetMsgLineHeight(sess) + 1;
-    int total = cols * w + 3 + (vert ? SessGetVScrollWidth(sess) : 0);
-    int status = w * (TaskStatusEstimate(sess, task) + 2);
-    if (status > total)
-        status = total;
+    int total = MessageLineWidth(sess, cols, vert);
+    int status = StatusFieldWidth(sess, task, total);
     int msg = total - status;
     PlatWnd *msgWnd = TaskGetMsgWnd(task);
     PlatWnd *statusWnd = TaskGetStatusWnd(task);
@@ -468,11 +478,29 @@ bool TaskStatusText(SessionRec *sess, char *out, int32_t size)
     return true;
 }
 
+namespace {
+
+// The status field was laid out for the task as it was then; a file that has
+// since grown to more digits of lines would have its text cut.
+bool StatusFieldTooNarrow(SessionRec *sess, TaskRec *task)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    PlatGetWindowRect(TaskGetStatusWnd(task), &x, &y, &w, &h);
+    int total = MessageLineWidth(sess, SessGetScreenCols(sess), VarTrue(sess, "ZSCROLL.VERT.BAR"));
+    return w < StatusFieldWidth(sess, task, total);
+}
+
+} // namespace
+
 void TaskShowStatus(SessionRec *sess)
 {
     if (!sess || SessIsNoWindowMode(sess))
         return;
     char text[256];
-    if (TaskStatusText(sess, text, sizeof text))
-        PlatSetWindowText(TaskGetStatusWnd(SessGetCurTask(sess)), text);
+    if (!TaskStatusText(sess, text, sizeof text))
+        return;
+    TaskRec *task = SessGetCurTask(sess);
+    if (StatusFieldTooNarrow(sess, task))
+        WinLayoutScrollBars(sess);
+    PlatSetWindowText(TaskGetStatusWnd(task), text);
 }

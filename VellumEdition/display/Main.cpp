@@ -402,6 +402,34 @@ PlatMenu *MainMenuBuild()
     return root;
 }
 
+namespace {
+
+// The command text a menu item runs, or null.
+const char *MenuItemCommand(uint32_t id)
+{
+    for (const MenuCmd &m : kMenuCmds)
+        if (m.id == id)
+            return m.cmd;
+    return WmCmdTextOf(id);
+}
+
+} // namespace
+
+void MainMenuShowKeys(SessionRec *sess)
+{
+    PlatMenu *menu = PlatGetMenu(SessGetMainWnd(sess));
+    if (!menu)
+        return;
+    for (const MenuRow &r : kMenu) {
+        const char *cmd = r.id > 1 ? MenuItemCommand(r.id) : nullptr;
+        if (!cmd)
+            continue;
+        std::string key = KeymapKeyNameFor(sess, cmd);
+        std::string text = key.empty() ? std::string(r.text) : std::string(r.text) + "\t" + key;
+        PlatMenuSetItemText(menu, r.id, text.c_str());
+    }
+}
+
 intptr_t MainWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     SessionRec *sess = SessionOf(wnd);
@@ -413,6 +441,7 @@ intptr_t MainWndProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
         return PlatDefWindowProc(wnd, msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT: return OnPaint(wnd, msg, wParam, lParam);
+    case WM_INITMENUPOPUP: MainMenuShowKeys(sess); return 0;
     case WM_MOVE: return OnMove(wnd, sess, wParam, lParam);
     case WM_SIZE: return OnSize(wnd, sess, wParam, lParam);
     case WM_ACTIVATE: return OnActivate(wnd, sess, wParam, lParam);

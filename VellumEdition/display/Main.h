@@ -15,6 +15,9 @@ void MainDrawSeparator(SessionRec *sess);
 // Builds the main menu ("LYMMENU").
 struct PlatMenu;
 PlatMenu *MainMenuBuild();
+// Writes beside each item of the main window's menu the key bound to its
+// command (F5 beside Repeat Find, Ctrl+S beside Save), as the keys are now.
+void MainMenuShowKeys(SessionRec *sess);
 // Registers the window classes of the main window and the edit view: LYMMain,
 // LYMClient, LYMEdit, LYMFieldbar and LYMPFShow. 0, or -1 when one failed.
 int MainRegisterClasses();

@@ -12,7 +12,9 @@
 #include "core/CmdHist.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/VarStore.h"
 #include "display/WmCmd.h"
+#include "platform/PlatControls.h"
 #include "platform/PlatInput.h"
 #include "platform/PlatWin.h"
 
@@ -143,6 +145,10 @@ intptr_t OnChar(SessionRec *sess, TaskRec *task, PlatWnd *wnd, uintptr_t ch, int
     }
     if (ch == 9 || ch == 10 || ch == 13)
         return 0;
+    if (ch == 1 && !*VarStoreGet(sess, "ZCTRL.A")) { // an unbound Ctrl+A selects the field's text
+        PlatSendMessage(wnd, EM_SETSEL, 0, -1);
+        return 0;
+    }
     if (ch >= 1 && ch <= 26 && ch != 8) {
         CharCtrlKey(sess, (int)ch);
         return 0;

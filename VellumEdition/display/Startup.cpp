@@ -61,7 +61,7 @@ FontSpec SplitFontSetting(SessionRec *sess, const char *var)
     return spec;
 }
 
-// A size in points as a character-cell height in pixels on this screen,
+// A size in points as pixels on this screen,
 // rounded to the nearest pixel.
 int PointsToPixels(int points)
 {
@@ -93,7 +93,9 @@ PlatFont *CreateSettingFont(const FontSpec &spec, int weight)
     int32_t points = 0;
     if (!IntTextRead(spec.size, MIN_POINTS, MAX_POINTS, &points))
         return nullptr;
-    return PlatCreateFont(spec.face, PointsToPixels(points), weight, CharsetOf(spec.charset));
+    // A point size is the em size, not the cell's height: 10 points of the
+    // fixed-pitch font make the readable 8 x 16 cell at 96 dpi.
+    return PlatCreateFont(spec.face, -PointsToPixels(points), weight, CharsetOf(spec.charset));
 }
 
 PlatTextMetrics MetricsOf(PlatFont *font)

@@ -273,6 +273,14 @@ intptr_t ClientOnSysKeyDown(PlatWnd *wnd, uintptr_t vk, intptr_t lParam)
 
 } // namespace
 
+const char *WmCmdTextOf(uint32_t id)
+{
+    for (const TextCmd &c : kTextCmds)
+        if (c.id == id)
+            return c.text;
+    return nullptr;
+}
+
 intptr_t WmCmdDispatch(SessionRec *sess, uint32_t id, intptr_t param)
 {
     TaskRec *task = sess ? SessGetCurTask(sess) : nullptr;

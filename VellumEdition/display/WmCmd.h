@@ -23,6 +23,9 @@ enum WmCmdId : uint32_t {
 // Runs identifier id (param as the identifier says) for the current task, then
 // brings its display up to date. Nothing without a current task. Returns 0.
 intptr_t WmCmdDispatch(SessionRec *sess, uint32_t id, intptr_t param);
+// The edit command text a menu or key identifier runs, or null for one that
+// runs no command text.
+const char *WmCmdTextOf(uint32_t id);
 // The arrow keys of the edit area by ZARROWKEYMODE and the Ctrl and Shift state.
 void WmCmdArrowLeft(SessionRec *sess);
 void WmCmdArrowRight(SessionRec *sess);

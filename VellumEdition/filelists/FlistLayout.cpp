@@ -241,6 +241,7 @@ void FlistSetVScrollPos(SessionRec *sess)
         return;
     int pos = fl->topRow < 2 ? 0 : fl->topRow >= fl->rowCount - 1 ? 100 : fl->topRow * 100 / fl->rowCount;
     PlatSetScrollPos(fl->wnd[FW_VSCROLL], pos);
+    PlatSetScrollThumb(fl->wnd[FW_VSCROLL], fl->visibleCount, fl->rowCount);
 }
 
 void FlistSetHScrollPos(SessionRec *sess)

@@ -67,8 +67,9 @@ int CtrlLetterOf(CtlHost *h, const QKeyEvent *e, uint32_t vk)
 void RouteKeyPress(CtlHost *h, QKeyEvent *e)
 {
     uint32_t vk = PlatVkFromQtKey(e->key());
-    if ((vk == VK_RETURN || vk == VK_ESCAPE) && PlatDialogKey(h->hwnd, vk))
-        return; // the dialog manager takes Enter and Esc before the control
+    PlatNoteKeyEventModifiers(e);
+    if (vk && PlatDialogKey(h->hwnd, vk))
+        return; // the dialog manager takes its keys before the control
     int ch = CharOf(e);
     if (ch < 0)
         ch = CtrlLetterOf(h, e, vk);
@@ -77,7 +78,6 @@ void RouteKeyPress(CtlHost *h, QKeyEvent *e)
     h->keyHasChar = ch >= 0;
     HWND hwnd = h->hwnd;
     uint64_t serial = hwnd->serial;
-    PlatNoteKeyEventModifiers(e);
     if (vk)
         PlatSendGuarded(hwnd, WM_KEYDOWN, vk, PlatKeyDataOfEvent(e, vk, false));
     else if (ch < 0)
@@ -331,9 +331,16 @@ intptr_t EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: return WidgetText(hwnd, msg, wParam, lParam, e ? PlatAnsiFromQString(e->text()) : "");
     case EM_SETSEL:
+        // An end of -1 is the end of the text, as (0, -1) selects it all.
         if (e)
-            e->setSelection((int)wParam, (int)lParam - (int)wParam);
+            e->setSelection((int)wParam, (lParam < 0 ? (int)e->text().length() : (int)lParam) - (int)wParam);
         return 0;
+    case EM_GETSEL: {
+        if (!e || !e->hasSelectedText())
+            return e ? (intptr_t)(e->cursorPosition() | (e->cursorPosition() << 16)) : 0;
+        int start = e->selectionStart(), end = e->selectionEnd();
+        return (intptr_t)(start | (end << 16));
+    }
     default:
         if (IsInputMsg(msg))
             return DefaultInput(hwnd, msg, wParam);

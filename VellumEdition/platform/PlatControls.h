@@ -36,6 +36,9 @@ constexpr uint32_t BM_CLICK = 0x00F5;
 constexpr uintptr_t BST_UNCHECKED = 0;
 constexpr uintptr_t BST_CHECKED = 1;
 
+// Selection of an edit control: EM_SETSEL (start, end; end -1 = the end of the
+// text); EM_GETSEL answers start | end << 16.
+constexpr uint32_t EM_GETSEL = 0x00B0;
 constexpr uint32_t EM_SETSEL = 0x00B1;
 
 constexpr uint32_t CB_GETCOUNT = 0x0146;

@@ -1,6 +1,7 @@
 // Dialogs built from in-memory dialog templates: decoding, creation, the modal run and the dialog keys.
 #include "platform/PlatDialog.h"
 #include "platform/PlatControls.h"
+#include "platform/PlatInput.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatText.h"
 #include "platform/PlatWinImpl.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -293,10 +295,106 @@ bool PlatDialogIsEnded(HWND dlg)
     return !IsDialog(dlg) || PlatGetWindowWord(dlg, W_ENDED) != 0;
 }
 
+namespace {
+
+bool Shown(HWND dlg, HWND kid)
+{
+    QWidget *w = PlatWidgetOf(kid);
+    return w && w->isVisibleTo(PlatWidgetOf(dlg)) && PlatIsWindowEnabled(kid);
+}
+
+// Controls that take the focus; static texts and frames do not.
+bool IsTabStop(HWND dlg, HWND kid)
+{
+    std::string cls = PlatGetClassName(kid);
+    return (cls == "BUTTON" || cls == "EDIT" || cls == "COMBOBOX" || cls == "LISTBOX") && Shown(dlg, kid);
+}
+
+// The dialog's own child that holds the control (a combo for its edit field).
+HWND ChildHolding(HWND dlg, HWND control)
+{
+    for (HWND h = control; h; h = PlatGetParent(h))
+        if (PlatGetParent(h) == dlg)
+            return h;
+    return nullptr;
+}
+
+// Gives a control the focus as the dialog manager does: an edit field (also
+// the one of a combo) with its text selected.
+void FocusControl(HWND kid)
+{
+    HWND edit = PlatGetClassName(kid) == "COMBOBOX" ? PlatComboGetEdit(kid) : nullptr;
+    HWND target = edit ? edit : kid;
+    PlatSetFocus(target);
+    if (PlatGetClassName(target) == "EDIT" || edit)
+        PlatSendMessage(target, EM_SETSEL, 0, -1);
+}
+
+// The next (previous) tab stop after `from`, round the dialog; from may be null.
+HWND NextTabStop(HWND dlg, HWND from, bool back)
+{
+    const std::vector<HWND> &kids = dlg->children;
+    int n = (int)kids.size(), at = -1;
+    for (int i = 0; i < n; i++)
+        if (kids[i] == from)
+            at = i;
+    for (int step = 1; step <= n; step++) {
+        int i = at < 0 ? (back ? n - step : step - 1) : ((at + (back ? -step : step)) % n + n) % n;
+        if (IsTabStop(dlg, kids[i]))
+            return kids[i];
+    }
+    return nullptr;
+}
+
+// The letter a caption marks with "&" ("&&" is a plain ampersand), upper-cased; 0 for none.
+int MnemonicOf(const std::string &caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); i++) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            i++;
+            continue;
+        }
+        return std::toupper((unsigned char)caption[i + 1]);
+    }
+    return 0;
+}
+
+bool TakeMnemonic(HWND dlg, uint32_t vk)
+{
+    for (HWND kid : dlg->children) {
+        if (!Shown(dlg, kid) || MnemonicOf(PlatGetWindowTextString(kid)) != (int)vk)
+            continue;
+        if (PlatGetClassName(kid) == "BUTTON") {
+            PlatSetFocus(kid);
+            PlatSendMessage(kid, BM_CLICK, 0, 0);
+        } else if (HWND next = NextTabStop(dlg, kid, false)) {
+            FocusControl(next);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PlatDialogKey(HWND control, uint32_t vk)
 {
     HWND dlg = DialogOf(control);
     if (!dlg)
+        return false;
+    bool ctrl = PlatIsKeyDown(VK_CONTROL), alt = PlatIsKeyDown(VK_MENU);
+    if (vk == VK_TAB) {
+        if (ctrl || alt)
+            return false;
+        if (HWND next = NextTabStop(dlg, ChildHolding(dlg, control), PlatIsKeyDown(VK_SHIFT)))
+            FocusControl(next);
+        return true;
+    }
+    if (alt && !ctrl && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        return TakeMnemonic(dlg, vk);
+    if (vk != VK_RETURN && vk != VK_ESCAPE)
         return false;
     if (vk == VK_ESCAPE) {
         PlatSendMessage(dlg, WM_COMMAND, IDCANCEL_CMD, 0);

@@ -24,9 +24,14 @@ void PlatEndDialog(HWND dlg, int result);
 // True once PlatEndDialog was called for the dialog.
 bool PlatDialogIsEnded(HWND dlg);
 
-// The keys a dialog takes before its controls: Enter pushes the focused push
-// button, else the default push button (else WM_COMMAND IDOK); Esc sends
-// WM_COMMAND IDCANCEL. True when control lies in a dialog and the key was taken.
+// The keys a dialog takes before its controls, as a dialog manager does:
+// Enter pushes the focused push button, else the default push button (else
+// WM_COMMAND IDOK); Esc sends WM_COMMAND IDCANCEL; Tab and Shift+Tab move the
+// focus to the next (previous) control in definition order, passing over
+// static texts and hidden or disabled controls; Alt+letter goes to the
+// control whose caption marks that letter with "&" (a button is pressed, a
+// static text hands the focus to the control after it). True when control
+// lies in a dialog and the key was taken; the modifiers are those held now.
 bool PlatDialogKey(HWND control, uint32_t vk);
 
 // True while dialogs are answered from the scripted answers instead of a

@@ -230,7 +230,7 @@ PlatFont *NewFont(const QString &family, int height, int weight, int charSet)
     if (!QGuiApplication::instance())
         return nullptr;
     auto *font = new PlatFont;
-    font->raw = RawFontForCellHeight(family, height, weight);
+    font->raw = height < 0 ? RawFontOf(family, -height, weight) : RawFontForCellHeight(family, height, weight);
     if (!font->raw.isValid()) {
         delete font;
         return nullptr;
@@ -519,7 +519,7 @@ int PlatPaintWindowIntoImage(PlatWnd *hwnd, PlatImage *img, const PlatRect *rect
 
 PlatFont *PlatCreateFont(const char *face, int height, int weight, int charSet)
 {
-    if (height < 1)
+    if (height == 0)
         return nullptr;
     if (face && std::strcmp(face, "Terminal") == 0)
         charSet = OEM_CHARSET;

@@ -88,10 +88,12 @@ int PlatPaintWindowIntoImage(PlatWnd *hwnd, PlatImage *img, const PlatRect *rect
 
 // ---- Fonts -----------------------------------------------------------------------
 
-// A font by face, cell height in pixels, weight and character set. The faces
+// A font by face, height in pixels, weight and character set. A positive
+// height is the character cell's (ascent + descent), a negative one the em
+// size, as a point size converts to (10 points at 96 dpi: -13). The faces
 // "Courier", "Courier New", "Fixedsys", "Terminal", "System" and any face the
 // system lacks give the system's fixed-pitch font; "MS Sans Serif" the default
-// sans font. "Terminal" is an OEM font whatever charSet says. Null when height < 1.
+// sans font. "Terminal" is an OEM font whatever charSet says. Null when height is 0.
 PlatFont *PlatCreateFont(const char *face, int height, int weight, int charSet);
 // The stock fixed-pitch font (owned by the layer, never deleted).
 PlatFont *PlatGetStockFixedFont();

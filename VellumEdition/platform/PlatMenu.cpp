@@ -67,7 +67,11 @@ QMenu *MakeSubMenu(QWidget *parent, const PlatMenu::Entry &e, HWND target, bool 
 {
     auto *sub = new QMenu(PlatQStringFromAnsi(e.text), parent);
     PlatMenu *model = e.sub.get();
-    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, model, target, post]() {
+    uint64_t serial = target ? target->serial : 0;
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, model, target, serial, post]() {
+        // As a pop-up opens its owner may bring its items up to date first.
+        if (target && PlatIsSameWindow(target, serial))
+            PlatSendGuarded(target, WM_INITMENUPOPUP, 0, 0);
         sub->clear();
         FillQMenu(sub, model, target, post);
     });
@@ -196,6 +200,15 @@ bool PlatMenuGetItemText(PlatMenu *menu, uintptr_t id, std::string *text)
     if (text)
         *text = e->text;
     return true;
+}
+
+int PlatMenuSetItemText(PlatMenu *menu, uintptr_t id, const char *text)
+{
+    PlatMenu::Entry *e = FindItem(menu, id);
+    if (!e)
+        return -1;
+    e->text = text ? text : "";
+    return 0;
 }
 
 int PlatMenuEnableItem(PlatMenu *menu, uintptr_t id, bool enable)

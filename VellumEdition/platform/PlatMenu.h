@@ -29,6 +29,10 @@ int PlatMenuBarHeight(HWND hwnd);
 // The text of the item with this command number, searched through the sub-menus;
 // false when there is none.
 bool PlatMenuGetItemText(PlatMenu *menu, uintptr_t id, std::string *text);
+// Sets the text of the item with this command number, searched through the
+// sub-menus; a tab in it puts the rest at the right (a key's name). -1 when
+// there is no such item.
+int PlatMenuSetItemText(PlatMenu *menu, uintptr_t id, const char *text);
 // Greys an item out or enables it again; -1 when there is no such item.
 int PlatMenuEnableItem(PlatMenu *menu, uintptr_t id, bool enable);
 bool PlatMenuIsItemEnabled(PlatMenu *menu, uintptr_t id);

@@ -2,6 +2,8 @@
 #include "platform/PlatScroll.h"
 #include "platform/PlatWinImpl.h"
 
+#include <algorithm>
+
 #include <QAbstractSlider>
 #include <QScrollBar>
 
@@ -101,6 +103,30 @@ int PlatSetScrollPos(HWND bar, int pos, bool)
         return -1;
     PlatSendMessage(bar, SBM_SETPOS, (uintptr_t)pos, 0);
     return 0;
+}
+
+int PlatSetScrollThumb(HWND bar, int32_t shown, int32_t total)
+{
+    QScrollBar *sb = BarOf(bar);
+    if (!sb)
+        return -1;
+    // Qt draws the thumb as pageStep / (range + pageStep) of the groove.
+    constexpr int kWhole = 1 << 24;
+    int range = sb->maximum() - sb->minimum();
+    int page = kWhole;
+    if (shown < total && shown > 0)
+        page = int(std::min<int64_t>(kWhole, std::max<int64_t>(1, int64_t(range) * shown / (total - shown))));
+    sb->setPageStep(page);
+    return 0;
+}
+
+int PlatGetScrollThumb(HWND bar)
+{
+    QScrollBar *sb = BarOf(bar);
+    if (!sb)
+        return 0;
+    int64_t page = sb->pageStep(), range = sb->maximum() - sb->minimum();
+    return int(page * 1000 / (range + page));
 }
 
 int PlatGetScrollPos(HWND bar)

@@ -34,5 +34,10 @@ void PlatScrollRegister();
 int PlatSetScrollRange(HWND bar, int min, int max);
 int PlatSetScrollPos(HWND bar, int pos, bool redraw = true);
 int PlatGetScrollPos(HWND bar);
+// Sizes the thumb as the share `shown` of `total` (lines or columns): the
+// whole bar when everything is shown. The range and position stay as set.
+int PlatSetScrollThumb(HWND bar, int32_t shown, int32_t total);
+// The thumb's share of the bar in thousandths (0 for no bar).
+int PlatGetScrollThumb(HWND bar);
 // Acts on a bar as a person would (tests): the code of a line, page or thumb action.
 void PlatScrollAction(HWND bar, uintptr_t code, int thumbPos = 0);

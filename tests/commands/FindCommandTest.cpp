@@ -522,3 +522,32 @@ TEST(FindFirstOfTwoPairsScan, AgreesWithAPlainScan)
 }
 
 } // namespace
+
+// A count covers only the columns searched: when a record reaches past the
+// right one, FIND ALL and CHANGE ALL say which columns those were, so a hit
+// beyond them is not taken for "no other". Packed records count too.
+TEST_F(FindCommandMore, CountsNameTheColumnsWhenRecordsReachPastThem)
+{
+    const std::string beyond = "abc" + std::string(27, ' ') + "abc\n"; // second abc at column 31
+    struct Case {
+        const char *name;
+        std::string profile, file;
+        const char *command, *id, *text;
+    } const cases[] = {
+        {"find_past_bound", V20, beyond, "FIND abc ALL", "FIND35", "Found 1 occurrences in 1 lines between cols 1 and 20."},
+        {"change_past_bound", V20, beyond, "CHANGE abc xyz ALL", "FIND70", "Changed 1 occurrences in 1 lines between cols 1 and 20"},
+        {"find_past_bound_in_packed_record", V20, "abc\nq\n" + std::string(40, 'q') + "\nr\n", "FIND abc ALL",
+         "FIND35", "Found 1 occurrences in 1 lines between cols 1 and 20."},
+        {"find_within_bound", V20, "abc\nx abc\n", "FIND abc ALL", "FIND35", "Found 2 occurrences in 2 lines."},
+        {"change_within_bound", V20, "abc\n", "CHANGE abc xyz ALL", "FIND70", "Changed 1 occurrences in 1 lines"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        TaskRec *task = Open(c.profile, c.file);
+        ASSERT_NE(task, nullptr);
+        Run(task, c.command);
+        EXPECT_EQ(MsgText(c.id), c.text);
+        TaskFree(task);
+    }
+}

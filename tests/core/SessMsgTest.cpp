@@ -205,8 +205,9 @@ std::string InstalledDataDir()
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
 }
 
-// The shipped message settings send the results of finding, changing, saving and
-// the repeat-search wrap to the short-message field; errors and questions stay boxes.
+// The shipped message settings send the results of finding, changing, saving,
+// sorting, the repeat-search wrap and the notices of keys with nothing to do to
+// the short-message field; errors and questions stay boxes.
 TEST_F(SessMsgTest, ShippedSettingsShowInformationAsShortMessages)
 {
     std::string shipped = ReadFile(InstalledDataDir() + "/Profiles/OptionsMessages.txt");
@@ -220,7 +221,9 @@ TEST_F(SessMsgTest, ShippedSettingsShowInformationAsShortMessages)
     } kCases[] = {
         {"FIND35", "short"},  {"FIND50", "short"},  {"FIND10", "short"}, {"FIND200", "short"},
         {"FIND70", "short"},  {"FIND40", "short"},  {"FIND45", "short"}, {"FIND215", "short"},
-        {"FILE90", "short"},  {"FIND30", "box"},    {"FIND205", "box"},  {"FIND90", "box"},
+        {"FILE90", "short"},  {"SORT40", "short"}, {"LCMDDISP115", "short"}, {"SESSION7", "short"},
+        {"SESSION15", "short"}, {"CTRLKEY5", "short"}, {"PFKEY5", "short"}, {"LCMD5", "box"},
+        {"FIND30", "box"},    {"FIND205", "box"},  {"FIND90", "box"},
         {"FILE70", "box"},    {"FILE85", "box"},    {"LINE135", "box"},  {"XMAC10", "box"},
     };
     for (const auto &c : kCases) {

@@ -398,12 +398,12 @@ TEST_F(DlgFileProfTest, TheTypeListShowsFolderRowsAndHidesLaterNamesOfTheSameTyp
     Put("ZPATH.FILEPROFILES", profDir + ";" + shared + "/;" + empty);
     ObjTypeList(sess, "ZPATH.FILEPROFILES", "*.FP", "FPType.Type");
     EXPECT_EQ(Get("FPType.Type.0"), "6");
-    EXPECT_EQ(Get("FPType.Type.1"), "<In: " + DlgUpper(profDir) + "/>");
+    EXPECT_EQ(Get("FPType.Type.1"), "<In: " + profDir + "/>");
     EXPECT_EQ(Get("FPType.Type.2"), "COB");
     EXPECT_EQ(Get("FPType.Type.3"), "TXT");
-    EXPECT_EQ(Get("FPType.Type.4"), "<In: " + DlgUpper(shared) + "/>");
+    EXPECT_EQ(Get("FPType.Type.4"), "<In: " + shared + "/>");
     EXPECT_EQ(Get("FPType.Type.5"), "C");
-    EXPECT_EQ(Get("FPType.Type.6"), "<In: " + DlgUpper(empty) + "/>");
+    EXPECT_EQ(Get("FPType.Type.6"), "<In: " + empty + "/>");
 }
 
 TEST_F(DlgFileProfTest, ProfilesCancelEndsTheList)

@@ -492,7 +492,8 @@ TEST_F(DlgRunTest, ListRowsCaretAndReplies)
         auto *list = static_cast<QListWidget *>(W(2));
         ASSERT_EQ(list->count(), 2) << "an empty row value is skipped";
         EXPECT_EQ(list->currentRow(), 1) << "the caret is on the Top row";
-        EXPECT_TRUE(list->selectedItems().isEmpty()) << "the caret selects nothing";
+        ASSERT_EQ(list->selectedItems().size(), 1) << "a list opens with its caret row selected";
+        EXPECT_EQ(list->row(list->selectedItems()[0]), 1);
         list->item(0)->setSelected(true);
         list->item(1)->setSelected(true);
         SavePicture("files");
@@ -571,7 +572,8 @@ TEST_F(DlgRunTest, PopupMenuChoiceEndsTheDialog)
         std::string text;
         EXPECT_TRUE(PlatMenuGetItemText(req.menu, 17, &text));
         EXPECT_EQ(text, "Seventeen");
-        EXPECT_TRUE(static_cast<QListWidget *>(W(2))->selectedItems().isEmpty()) << "a right press selects nothing";
+        EXPECT_EQ(static_cast<QListWidget *>(W(2))->selectedItems().size(), 1)
+            << "a right press selects nothing beyond the caret row";
         PlatPostMessage(req.owner, WM_COMMAND, 17, 0); // above 16: nothing happens
         PlatProcessEvents();
         EXPECT_FALSE(PlatDialogIsEnded(Def()->window));
@@ -580,7 +582,8 @@ TEST_F(DlgRunTest, PopupMenuChoiceEndsTheDialog)
     });
     EXPECT_EQ(r, DLG_DONE);
     EXPECT_EQ(Get("FILES.POPUP.REPLY"), "Browse");
-    EXPECT_EQ(Get("FILES.ROWS.REPLY.0"), "0");
+    EXPECT_EQ(Get("FILES.ROWS.REPLY.0"), "1");
+    EXPECT_EQ(Get("FILES.ROWS.REPLY.1"), "row1");
 }
 
 TEST_F(DlgRunTest, CommitListEndsOnADoubleClick)
@@ -657,7 +660,7 @@ TEST_F(DlgRunTest, ListBoxKinds)
     EXPECT_EQ(Get("LISTS.SORTED.REPLY.1"), "r10");
     EXPECT_EQ(Get("LISTS.EXTENDED.REPLY.0"), "2");
     EXPECT_EQ(Get("LISTS.EXTENDED.REPLY.2"), "r7");
-    EXPECT_EQ(Get("LISTS.SINGLE.REPLY.0"), "0");
+    EXPECT_EQ(Get("LISTS.SINGLE.REPLY.0"), "1"); // its caret row, selected as it opened
 }
 
 TEST_F(DlgRunTest, ArrowsAndHomeMoveBetweenFields)

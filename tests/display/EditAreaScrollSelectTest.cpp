@@ -1,6 +1,8 @@
 // Real keys, wheel, scroll-bar and mouse messages through the edit area: the frame's top line, the caret, the selection and the clipboard.
 #include "EditViewTestUtil.h"
 
+#include <filesystem>
+
 #include "commands/Epcmd.h"
 #include "commands/Select.h"
 #include "core/Frame.h"
@@ -99,6 +101,23 @@ TEST_F(EditAreaScrollSelectTest, ScrollBarLinesPagesAndThumb)
     EXPECT_EQ(TaskGetLeftCol(task), 0);
 }
 
+// The thumb shows the share of the file on screen: a screenful of a 200-line
+// file is a small thumb, a file that fits on the screen fills the bar.
+TEST_F(EditAreaScrollSelectTest, TheThumbIsSizedByTheShareOfLinesShown)
+{
+    PlatSendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    PlatProcessEvents();
+    int32_t total = 0;
+    TaskShownLineNumber(task, nullptr, &total);
+    int want = rows * 1000 / total;
+    EXPECT_NEAR(PlatGetScrollThumb(TaskGetVScrollWnd(task)), want, 10) << rows << " of " << total;
+    TaskRec *small = Open("short.txt", "a\nb\n");
+    ASSERT_NE(small, nullptr);
+    PlatSendMessage(TaskGetEditWnd(small), WM_VSCROLL, SB_LINEDOWN, 0);
+    PlatProcessEvents();
+    EXPECT_GE(PlatGetScrollThumb(TaskGetVScrollWnd(small)), 990);
+}
+
 TEST_F(EditAreaScrollSelectTest, DoubleClickSelectsTheWordAndCopyPutsItOnTheClipboard)
 {
     PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(3)));
@@ -119,6 +138,25 @@ TEST_F(EditAreaScrollSelectTest, DoubleClickSelectsTheWordAndCopyPutsItOnTheClip
     PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(2), Y(4)));
     PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(2), Y(4)));
     EXPECT_FALSE(TaskHasSelection(task));
+}
+
+// With the double-click macro on (the shipped setting), the shipped DBLCLICK
+// macro does what the double click does without it: the word is selected.
+TEST_F(EditAreaScrollSelectTest, TheShippedDoubleClickMacroSelectsTheWord)
+{
+    std::error_code ec;
+    std::string shipped = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path().string();
+    WriteFile(instDir + "/Macros/DBLCLICK.C", ReadFile(shipped + "/Macros/DBLCLICK.C"));
+    VarStorePut(sess, "ZDBLCLICKMACRO", "TRUE");
+    PlatSendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, PlatMakeLParam(X(7), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONUP, 0, PlatMakeLParam(X(7), Y(3)));
+    PlatSendMessage(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, PlatMakeLParam(X(7), Y(3)));
+    PlatProcessEvents();
+    for (const ShownMsg &m : Messages())
+        ADD_FAILURE() << m.id << " " << m.text;
+    ASSERT_TRUE(TaskHasSelection(task));
+    EXPECT_EQ(LineGetSelStart(TaskGetRowLine(task, 3)), 6);
+    EXPECT_EQ(LineGetSelEnd(TaskGetRowLine(task, 3)), 8);
 }
 
 TEST_F(EditAreaScrollSelectTest, CopiedTextPastesBackThroughTheClipboard)

@@ -134,6 +134,23 @@ TEST_F(CmdFieldTest, TypedCharactersReachTheField)
     EXPECT_EQ(PlatGetWindowTextString(field), "f");
 }
 
+// Ctrl+A with no command bound to it selects the field's text, as in any
+// text field of the desktop; a bound Ctrl+A runs its command.
+TEST_F(CmdFieldTest, UnboundCtrlASelectsTheFieldText)
+{
+    PlatSetWindowText(field, "change abc");
+    VarStorePut(sess, "ZCTRL.A", "");
+    PlatSendMessage(field, WM_CHAR, 1, 0);
+    EXPECT_EQ(PlatSendMessage(field, EM_GETSEL, 0, 0), intptr_t(0 | (10 << 16)));
+    EXPECT_FALSE(Shown("CTRLKEY5"));
+    EXPECT_EQ(PlatGetWindowTextString(field), "change abc");
+    WmCmdDispatch(sess, ID_BOTTOM, 0);
+    PlatSetWindowText(field, "");
+    VarStorePut(sess, "ZCTRL.A", "TOP");
+    PlatSendMessage(field, WM_CHAR, 1, 0);
+    EXPECT_EQ(TaskGetTopLine(task), TaskGetFirstLine(task));
+}
+
 TEST_F(CmdFieldTest, ButtonsActOnThePress)
 {
     WmCmdDispatch(sess, ID_BOTTOM, 0);

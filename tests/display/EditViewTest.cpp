@@ -161,6 +161,21 @@ TEST_F(ViewTest, StatusEstimateAndTextOfTwoTasks)
     EXPECT_EQ(PlatGetWindowTextString(TaskGetStatusWnd(task)), out);
 }
 
+// A file that grows to more digits of lines after the layout widens its
+// status field when the status is next shown, so "Line 1234" is not cut.
+TEST_F(ViewTest, StatusFieldWidensWhenTheLineCountGainsADigit)
+{
+    TaskRec *task = Open("a.txt", "one\n");
+    ASSERT_NE(task, nullptr);
+    WinLayoutScrollBars(sess);
+    int x = 0, y = 0, before = 0, h = 0, after = 0;
+    PlatGetWindowRect(TaskGetStatusWnd(task), &x, &y, &before, &h);
+    ASSERT_EQ(TaskInsertBelow(task, TaskGetFirstLine(task), 1200), 0);
+    TaskShowStatus(sess);
+    PlatGetWindowRect(TaskGetStatusWnd(task), &x, &y, &after, &h);
+    EXPECT_EQ(after - before, 2 * SessGetEditCharWidth(sess));
+}
+
 TEST_F(ViewTest, CursorInThePrefixAreaShowsNoColumn)
 {
     TaskRec *task = Open("a.txt", "abc\n");

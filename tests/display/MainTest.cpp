@@ -29,6 +29,38 @@ TEST_F(MainTest, TheMenuHasItsPopupsAndItems)
     EXPECT_EQ(text, "&About...");
 }
 
+// Each item shows the key bound to its command as the keys are when its menu
+// opens: a key bound again moves its name, an item no key runs shows none.
+TEST_F(MainTest, MenuItemsShowTheKeysBoundToTheirCommands)
+{
+    PlatMenu *menu = PlatGetMenu(main);
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        uintptr_t id;
+        const char *text;
+    } cases[] = {
+        {ID_RFIND, "Repeat F&ind\tF5"}, {ID_RCHANGE, "Repeat C&hange\tF6"}, {ID_SAVE, "&Save\tCtrl+S"},
+        {ID_UNDO, "&Undo\tCtrl+Z"},     {88, "E&xit\tAlt+F4"},                {ID_TOP, "&Top"},
+    };
+    VarStorePut(sess, "ZPF05.MAP", "Rfind");
+    VarStorePut(sess, "ZPF06.MAP", " rchange ");
+    VarStorePut(sess, "ZCTRL.S", "SAVE");
+    VarStorePut(sess, "ZCTRL.Z", "UNDO");
+    VarStorePut(sess, "ZPF40.MAP", "Exit");
+    VarStorePut(sess, "ZPF01.MAP", "Help");
+    PlatSendMessage(main, WM_INITMENUPOPUP, 0, 0);
+    std::string text;
+    for (const auto &c : cases) {
+        EXPECT_TRUE(PlatMenuGetItemText(menu, c.id, &text));
+        EXPECT_EQ(text, c.text);
+    }
+    VarStorePut(sess, "ZPF05.MAP", "");
+    VarStorePut(sess, "ZPF12.MAP", "RFIND");
+    PlatSendMessage(main, WM_INITMENUPOPUP, 0, 0);
+    EXPECT_TRUE(PlatMenuGetItemText(menu, ID_RFIND, &text));
+    EXPECT_EQ(text, "Repeat F&ind\tF12");
+}
+
 TEST_F(MainTest, ClosingEndsEveryTaskAndQuits)
 {
     ASSERT_NE(OpenNamed("a.txt"), nullptr);

@@ -353,6 +353,23 @@ TEST_F(StartupFontTest, EditFontFollowsItsSettingAndTheLineLeading)
     }
 }
 
+// The shipped edit font, "Courier,10", is the desktop's fixed-pitch font with
+// 10 points as its em size: the 8 x 16 cell of the classic screens at 96 dpi,
+// not a 6-pixel face squeezed into a 13-pixel cell.
+TEST_F(StartupFontTest, TheDefaultEditFontIsAReadableFixedPitchCell)
+{
+    ASSERT_EQ(PlatGetScreenDpiY(), 96);
+    VarStorePut(sess, "ZFONT.EDIT", "Courier,10,Normal,DEFAULT");
+    VarStorePut(sess, "ZLINELEADING", "0");
+    MainSetEditFont(sess);
+    PlatTextMetrics tm = Metrics(SessGetEditFont(sess));
+    EXPECT_EQ(tm.fixedPitch, 1);
+    EXPECT_EQ(SessGetEditCharWidth(sess), 8);
+    EXPECT_GE(SessGetEditCharHeight(sess), 15);
+    EXPECT_LE(SessGetEditCharHeight(sess), 17);
+    EXPECT_EQ(VarStoreGet(sess, "ZFONT.EDIT"), std::string("Courier,10,Normal,DEFAULT"));
+}
+
 TEST_F(StartupFontTest, DialogFontFallsBackToTheStockFont)
 {
     VarStorePut(sess, "ZFONT.EDIT", "Courier,10,Normal,DEFAULT");
