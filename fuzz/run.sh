@@ -2,6 +2,7 @@
 # Runs the fuzz targets built by "./build.sh fuzz", in parallel, each for the
 # given number of seconds, from a fresh copy of its seed corpus.
 #   fuzz/run.sh SECONDS [TARGET...]   targets: fileload fileprof sysprof options clrspec dlgdef macro labels
+#                                     usercmd project dynlist tags labelspacked packed
 # Work folders, logs and anything found (crash-*, leak-*, timeout-*, oom-*) go to
 # build-fuzz/runs/<target>/; a summary line per target is printed at the end.
 set -euo pipefail
@@ -10,7 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fileload fileprof sysprof options clrspec dlgdef macro labels)
+[ ${#targets[@]} -eq 0 ] && targets=(fileload fileprof sysprof options clrspec dlgdef macro labels
+                                      usercmd project dynlist tags labelspacked packed)
 
 run_one() {
   local name=$1 bin="$root/build-fuzz/bin/fuzz_$1" dir="$root/build-fuzz/runs/$1"
