@@ -265,7 +265,8 @@ RecordPlan PlanRecords(TaskRec *task) {
 // A record's bytes and the record end.
 int WritePlannedBytes(const RecordPlan &plan, FileWriter *out, const char *text, int32_t len) {
     if (!out->failed && out->cap - out->used >= len + plan.endLen) {
-        std::memcpy(out->buf + out->used, text, (size_t)len);
+        if (len > 0) // an empty line may have no text at all
+            std::memcpy(out->buf + out->used, text, (size_t)len);
         out->used += len;
         for (int32_t i = 0; i < plan.endLen; ++i) out->buf[out->used++] = plan.end[i];
         return 0;
