@@ -20,7 +20,9 @@ run_one() {
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/found"
   cp "$root/fuzz/corpus/$name/"* "$dir/corpus/"
-  local opts=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536
+  # An input takes well under two seconds alone; the generous limit keeps a
+  # busy machine (and the leak checks between inputs) from passing for a hang.
+  local opts=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=65536
               -print_final_stats=1 -artifact_prefix="$dir/found/")
   [ -f "$root/fuzz/$name.dict" ] && opts+=(-dict="$root/fuzz/$name.dict")
   if [ "$name" = macro ]; then
