@@ -11,6 +11,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "dialogs/DlgDef.h"
 #include "display/Startup.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
@@ -36,7 +37,7 @@ void RemoveRoot()
 }
 
 // Everything the current session holds: tasks (a macro error opens one), activities, message settings, aliases, backup
-// folders, variables, the macro environment and the histories, then the record.
+// folders, the dialog cache, variables, the macro environment and the histories, then the record.
 void FreeSession(SessionRec *sess)
 {
     while (TaskRec *task = SessGetCurTask(sess))
@@ -46,6 +47,9 @@ void FreeSession(SessionRec *sess)
         while (SListNode *n = SListRemoveFront(list))
             MemFree(n);
     OptionsFreeBackupPaths();
+    DlgCacheFreeAll(sess);
+    MemFree(SessGetCurDialog(sess));
+    SessSetCurDialog(sess, nullptr);
     VarStoreFree(sess);
     MemFree(SessGetMacroCtx(sess));
     SessSetMacroCtx(sess, nullptr);
@@ -58,6 +62,13 @@ void FreeSession(SessionRec *sess)
 }
 
 } // namespace
+
+// The font library keeps what it reads for the life of the process (the first
+// dialog built loads it); that is no leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 void FuzzInit(int *argc, char ***argv)
 {
@@ -107,6 +118,9 @@ FuzzSession::~FuzzSession()
     PlatTestSoundsClear();
     SessSetCurrent(sess_); // the backup-path list is the current session's
     FreeSession(sess_);
+    // Windows destroyed during the input are deleted late: here, so the input
+    // frees what it made and the leak check stays quiet.
+    PlatProcessEvents();
 }
 
 std::string FuzzSession::Path(const std::string &relPath)
@@ -131,4 +145,13 @@ std::string FuzzSession::Write(const std::string &relPath, const std::string &te
 std::string FuzzSession::UserSystemDir()
 {
     return std::string("rw/System/") + kUser;
+}
+
+void FuzzSession::InstallDialogs(std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        std::string file = std::string(name) + ".dlg";
+        fs::copy_file(std::string(VE_SOURCE_DIR) + "/resources/Dialogs/" + file, Path("dlg/" + file),
+                      fs::copy_options::overwrite_existing);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct SessionRec;
@@ -31,6 +32,9 @@ public:
     static std::string Write(const std::string &relPath, const std::string &text);
     // The user's own System folder, where the profile and options files live.
     static std::string UserSystemDir();
+    // Copies the program's dialog definitions of these names ("USERCMD" for
+    // "USERCMD.dlg") from the source tree into the dialog folder.
+    static void InstallDialogs(std::initializer_list<const char *> names);
 
 private:
     SessionRec *sess_;

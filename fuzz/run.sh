@@ -2,6 +2,7 @@
 # Runs the fuzz targets built by "./build.sh fuzz", in parallel, each for the
 # given number of seconds, from a fresh copy of its seed corpus.
 #   fuzz/run.sh SECONDS [TARGET...]   targets: fileload fileprof sysprof options clrspec dlgdef macro labels
+#                                     usercmd project dynlist tags labelspacked packed
 # Work folders, logs and anything found (crash-*, leak-*, timeout-*, oom-*) go to
 # build-fuzz/runs/<target>/; a summary line per target is printed at the end.
 set -euo pipefail
@@ -10,7 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fileload fileprof sysprof options clrspec dlgdef macro labels)
+[ ${#targets[@]} -eq 0 ] && targets=(fileload fileprof sysprof options clrspec dlgdef macro labels
+                                      usercmd project dynlist tags labelspacked packed)
 
 run_one() {
   local name=$1 bin="$root/build-fuzz/bin/fuzz_$1" dir="$root/build-fuzz/runs/$1"
@@ -18,7 +20,9 @@ run_one() {
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/found"
   cp "$root/fuzz/corpus/$name/"* "$dir/corpus/"
-  local opts=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536
+  # An input takes well under two seconds alone; the generous limit keeps a
+  # busy machine (and the leak checks between inputs) from passing for a hang.
+  local opts=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=65536
               -print_final_stats=1 -artifact_prefix="$dir/found/")
   [ -f "$root/fuzz/$name.dict" ] && opts+=(-dict="$root/fuzz/$name.dict")
   if [ "$name" = macro ]; then

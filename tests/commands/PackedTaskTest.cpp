@@ -1,15 +1,14 @@
 // A loaded file whose records still wait packed behaves exactly as the same
 // file with every record made a line: random runs of searches, changes,
-// exclusions, deletions and undo steps give the same answers, lines and saved
-// bytes on both.
+// exclusions, deletions, insertions and undo steps give the same answers,
+// lines and saved bytes on both.
 #include <random>
 #include <string>
 #include <vector>
 
 #include "FindTestFixture.h"
-#include "core/Frame.h"
+#include "PackedSteps.h"
 #include "core/LinePack.h"
-#include "core/TaskLine.h"
 
 namespace {
 
@@ -32,40 +31,7 @@ std::string FileText()
     return text;
 }
 
-const char *const kCommands[] = {
-    "FIND abc",          "FIND abc PREV",        "FIND abc LAST",     "FIND abc FIRST",
-    "FIND QUOKKA",       "FIND C'quokka' FIRST", "FIND x'6B6B61'",    "FIND abc ALL",
-    "FIND 'record 59'",  "FIND filler PREV",     "RFIND",             "CHANGE abc xyz",
-    "CHANGE xyz abc ALL", "CHANGE abc xy ALL",   "EXCLUDE abc ALL",   "FLIP",
-    "FIND abc NX",       "FIND abc X",
-};
-
-class PackedTask : public FindFixture {
-protected:
-    // What a step leaves that can be read without walking the lines.
-    std::vector<int32_t> Answers(TaskRec *task)
-    {
-        LineRec *found = TaskGetLastFoundLine(task);
-        int32_t total = 0;
-        TaskShownLineNumber(task, TaskGetFirstLine(task), &total);
-        return {found ? LineGetRecNum(found) : -1, TaskGetLastHitCol(task), TaskGetFindStrCount(task),
-                TaskGetFindLineCount(task), TaskGetLineCount(task), total};
-    }
-
-    void Step(TaskRec *task, int kind, int arg, int row, int col)
-    {
-        TaskSetCursorRow(task, row);
-        TaskSetCursorCol(task, col);
-        if (kind < int(std::size(kCommands))) {
-            Run(task, kCommands[kind]);
-        } else if (kind == int(std::size(kCommands))) {
-            if (LineRec *line = TextLine(task, arg))
-                TaskDeleteLine(task, line, 1 + arg % 3, 1, 0);
-        } else {
-            UndoRun(task);
-        }
-    }
-};
+using PackedTask = FindFixture;
 
 TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
 {
@@ -85,12 +51,12 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
 
         std::mt19937 rnd(seed);
         for (int step = 0; step < 30; ++step) {
-            int kind = int(rnd() % (std::size(kCommands) + 2));
+            int kind = int(rnd() % kPackedStepKinds);
             int arg = int(rnd() % 6000) + 1, row = int(rnd() % 16), col = int(rnd() % 40);
             SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
-            Step(packed, kind, arg, row, col);
-            Step(made, kind, arg, row, col);
-            ASSERT_EQ(Answers(packed), Answers(made));
+            PackedStepRun(packed, kind, arg, row, col);
+            PackedStepRun(made, kind, arg, row, col);
+            ASSERT_EQ(PackedStepAnswers(packed), PackedStepAnswers(made));
         }
         EXPECT_EQ(Shape(packed), Shape(made));
         std::string lines;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "FileLoadTestUtil.h"
+#include "core/TaskLine.h"
 #include "files/FileSave.h"
 #include "platform/PlatTest.h"
 
@@ -593,4 +594,15 @@ TEST_F(FileSaveTest, PackedRecordsAreWrittenWithoutBecomingLines) {
     EXPECT_GT(TaskGetLineList(task)->count, nodes);
     EXPECT_LT(TaskGetLineList(task)->count, nodes + 600) << "only the run of record 2000 became lines";
     EXPECT_EQ(LineGetLength(TextLine(task, 2000)), 11);
+}
+
+// An empty line has no text at all: it is written as its record end alone,
+// whether it came from the file or was inserted (no copy from a null text).
+TEST_F(FileSaveTest, EmptyLinesAreWrittenStraight) {
+    TaskRec *task = OpenChanged("first\n\nthird\n", std::string(V_PROF) + "TabsOut=0\n");
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+    }
+    ASSERT_EQ(TaskInsertBelow(task, TextLine(task, 3), 1), 0);
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_EQ(ReadFile(path), "changed\n\nthird\n\n");
 }

@@ -1,0 +1,89 @@
+// The steps that compare a task whose records still wait packed with the same
+// file's task whose records are all lines: searches, changes, exclusions,
+// deletions, insertions and undo. Shared by the PackedTask test and the packed
+// fuzz target, so both drive the tasks alike.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "commands/Find.h"
+#include "core/Frame.h"
+#include "core/Line.h"
+#include "core/Task.h"
+#include "core/TaskLine.h"
+#include "core/Undo.h"
+
+// The primary commands a step may run (PackedStepRun's kinds 0 .. size - 1).
+inline const char *const kPackedStepCommands[] = {
+    "FIND abc",          "FIND abc PREV",        "FIND abc LAST",     "FIND abc FIRST",
+    "FIND QUOKKA",       "FIND C'quokka' FIRST", "FIND x'6B6B61'",    "FIND abc ALL",
+    "FIND 'record 59'",  "FIND filler PREV",     "RFIND",             "CHANGE abc xyz",
+    "CHANGE xyz abc ALL", "CHANGE abc xy ALL",   "EXCLUDE abc ALL",   "FLIP",
+    "FIND abc NX",       "FIND abc X",
+};
+constexpr int kPackedStepDelete = int(std::size(kPackedStepCommands));
+constexpr int kPackedStepInsert = kPackedStepDelete + 1;
+constexpr int kPackedStepUndo = kPackedStepDelete + 2;
+constexpr int kPackedStepKinds = kPackedStepDelete + 3; // commands, delete, insert, undo
+
+// The n-th text line (1-based) of the task, null past the end.
+inline LineRec *PackedStepTextLine(const TaskRec *task, int n)
+{
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
+        if (LineGetType(l) == LINE_TEXT && --n == 0)
+            return l;
+    return nullptr;
+}
+
+// Runs one primary command by its word (FIND, RFIND, CHANGE, EXCLUDE, FLIP); -1 for another word.
+inline int PackedStepCommand(TaskRec *task, const std::string &cmd)
+{
+    size_t sp = cmd.find(' ');
+    std::string word = cmd.substr(0, sp), ops = sp == std::string::npos ? "" : cmd.substr(sp + 1);
+    if (word == "FIND")
+        return FindCmd(task, ops.c_str());
+    if (word == "RFIND")
+        return FindRfindCmd(task, ops.c_str());
+    if (word == "CHANGE")
+        return FindChangeCmd(task, ops.c_str());
+    if (word == "EXCLUDE")
+        return FindExcludeCmd(task, ops.c_str());
+    if (word == "FLIP")
+        return FindFlipCmd(task);
+    return -1;
+}
+
+// One step with the cursor at row, col: a command (kind below
+// kPackedStepDelete); 1 to 3 lines deleted from text line arg; 1 or 2 empty
+// lines inserted below text line arg; undo of the last change.
+inline void PackedStepRun(TaskRec *task, int kind, int arg, int row, int col)
+{
+    TaskSetCursorRow(task, row);
+    TaskSetCursorCol(task, col);
+    if (kind < kPackedStepDelete) {
+        PackedStepCommand(task, kPackedStepCommands[kind]);
+    } else if (kind == kPackedStepDelete) {
+        if (LineRec *line = PackedStepTextLine(task, arg))
+            TaskDeleteLine(task, line, 1 + arg % 3, 1, 0);
+    } else if (kind == kPackedStepInsert) {
+        if (LineRec *line = PackedStepTextLine(task, arg))
+            TaskInsertBelow(task, line, 1 + arg % 2);
+    } else {
+        UndoRun(task);
+    }
+}
+
+// What a step leaves that can be read without walking the lines: the found
+// line's record number, the hit column, the counts of the last search, the
+// line count and the number of shown lines.
+inline std::vector<int32_t> PackedStepAnswers(TaskRec *task)
+{
+    LineRec *found = TaskGetLastFoundLine(task);
+    int32_t total = 0;
+    TaskShownLineNumber(task, TaskGetFirstLine(task), &total);
+    return {found ? LineGetRecNum(found) : -1, TaskGetLastHitCol(task), TaskGetFindStrCount(task),
+            TaskGetFindLineCount(task), TaskGetLineCount(task), total};
+}
