@@ -48,6 +48,12 @@ void DlgPut(SessionRec *sess, const std::string &var, const std::string &value)
     VarStorePut(sess, var.c_str(), value.c_str());
 }
 
+void DlgPresetOpenOptions(SessionRec *sess)
+{
+    for (const char *name : {"IMACRO", "XMACRO", "PROFILE", "MAXRECLEN", "BROWSE"})
+        DlgPut(sess, std::string("ZOPEN.") + name, DlgGet(sess, std::string("Z") + name));
+}
+
 void DlgReactivateTop(SessionRec *sess, const char *id, const char *text)
 {
     if (id)

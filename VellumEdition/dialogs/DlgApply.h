@@ -20,6 +20,10 @@ std::string DlgUpper(std::string text);
 // variables by their full names.
 std::string DlgGet(SessionRec *sess, const std::string &var);
 void DlgPut(SessionRec *sess, const std::string &var, const std::string &value);
+// Presets the open options of the list-opening dialogs from the settings they
+// stand for: ZOPEN.IMACRO, ZOPEN.XMACRO, ZOPEN.PROFILE, ZOPEN.MAXRECLEN and
+// ZOPEN.BROWSE from ZIMACRO, ZXMACRO, ZPROFILE, ZMAXRECLEN and ZBROWSE.
+void DlgPresetOpenOptions(SessionRec *sess);
 // Ends an opener that shows no dialog: the message when id is not null, then a
 // "dialog" activity named "dummy" pushed and popped at once, which re-activates
 // the activity on top (a task gets the focus back, a file list is refreshed).

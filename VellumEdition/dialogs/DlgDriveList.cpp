@@ -140,11 +140,7 @@ std::string DriveListSpace(uint64_t totalBytes, uint64_t freeBytes)
 
 void DlgDriveListOpen(SessionRec *sess)
 {
-    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
-    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
-    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
-    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
-    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPresetOpenOptions(sess);
     DlgPut(sess, "ZOPEN.SHOW.DIRS", "TRUE");
     DlgPut(sess, "ZOPEN.SHOW.FILES", "TRUE");
     DlgPut(sess, "DriveList.Recurs", "FALSE");

@@ -58,11 +58,7 @@ void BuildChoices(SessionRec *sess, const std::string &name, const char *choices
 
 void PresetOptions(SessionRec *sess)
 {
-    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
-    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
-    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
-    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
-    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPresetOpenOptions(sess);
     DlgPut(sess, "ZOPEN.RECURS", "FALSE");
 }
 

@@ -152,11 +152,7 @@ void DlgMultOpenOpen(SessionRec *sess)
     DefaultWhenEmpty(sess, "ZOPEN.TYPE", "*.*");
     DefaultWhenEmpty(sess, "ZOPEN.DIRMASK", "*.*");
     DlgPutRows(sess, "MULTOPEN.LIST", Folders(sess));
-    DlgPut(sess, "ZOPEN.IMACRO", DlgGet(sess, "ZIMACRO"));
-    DlgPut(sess, "ZOPEN.XMACRO", DlgGet(sess, "ZXMACRO"));
-    DlgPut(sess, "ZOPEN.PROFILE", DlgGet(sess, "ZPROFILE"));
-    DlgPut(sess, "ZOPEN.MAXRECLEN", DlgGet(sess, "ZMAXRECLEN"));
-    DlgPut(sess, "ZOPEN.BROWSE", DlgGet(sess, "ZBROWSE"));
+    DlgPresetOpenOptions(sess);
     DlgPut(sess, "ZOPEN.RECURS", "FALSE");
     DlgPut(sess, "Multopen.Popup.Reply", "");
     DlgHandle(sess, "multopen", DlgMultOpenApply);

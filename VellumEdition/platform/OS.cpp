@@ -324,33 +324,31 @@ bool MsgSoundWanted(SessionRec *sess)
     return std::strncmp(sound, "Sound", 5) == 0 && sound[5] >= '1' && sound[5] <= '4';
 }
 
-// Copies the bytes of an open source to an open target through the table of calls.
-int CopyBytesTo(int from, int to)
+// Copies the bytes of an open source, 64 KiB at a time, to `write`: 0, or -1
+// when a read or a write failed.
+template <class Write> int CopyBytesWith(int from, Write write)
 {
     std::vector<char> buf(1 << 16);
     for (;;) {
         long n = OS_read_full(from, buf.data(), buf.size());
         if (n < 0)
             return -1;
-        if (n > 0 && RobustWriteAll(to, buf.data(), static_cast<size_t>(n)) != 0)
+        if (n > 0 && write(buf.data(), static_cast<size_t>(n)) != 0)
             return -1;
         if (static_cast<size_t>(n) < buf.size())
             return 0;
     }
 }
 
+// Copies the bytes of an open source to an open target through the table of calls.
+int CopyBytesTo(int from, int to)
+{
+    return CopyBytesWith(from, [to](const char *p, size_t n) { return RobustWriteAll(to, p, n); });
+}
+
 int CopyBytes(int from, OsReplace *rep)
 {
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-        long n = OS_read_full(from, buf.data(), buf.size());
-        if (n < 0)
-            return -1;
-        if (n > 0 && OS_replace_write(rep, buf.data(), static_cast<size_t>(n)) != 0)
-            return -1;
-        if (static_cast<size_t>(n) < buf.size())
-            return 0;
-    }
+    return CopyBytesWith(from, [rep](const char *p, size_t n) { return OS_replace_write(rep, p, n); });
 }
 
 } // namespace
