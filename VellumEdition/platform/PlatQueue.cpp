@@ -416,6 +416,8 @@ void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags)
         text = QString(QChar((char16_t)(vk - 'A' + 1)));
     else if ((vk >= '0' && vk <= '9') || letter || vk == VK_SPACE)
         text = QString(QChar((char16_t)vk));
+    else if (vk >= VK_OEM_1 && vk <= VK_OEM_7 && key >= 0x20 && key < 0x7F)
+        text = QString(QChar((char16_t)key)); // a punctuation key types its character (US layout)
     if (!(flags & PLAT_TEST_RELEASE_ONLY))
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, downMods, nativeScan, nativeVk, 0, text));
     if (!(flags & PLAT_TEST_PRESS_ONLY))
