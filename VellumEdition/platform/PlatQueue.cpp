@@ -43,6 +43,7 @@ struct LoopFrame {
 };
 
 QObject *dispatcher = nullptr;
+QObject *inputFilter = nullptr;
 QTimer *releaseTimer = nullptr;
 std::vector<LoopFrame *> loops;
 bool quitPending = false;
@@ -220,7 +221,20 @@ void PlatQueueInit()
     releaseTimer = new QTimer(dispatcher);
     releaseTimer->setSingleShot(true);
     QObject::connect(releaseTimer, &QTimer::timeout, OnReleaseTimer);
-    QCoreApplication::instance()->installEventFilter(new InputFilter);
+    inputFilter = new InputFilter;
+    QCoreApplication::instance()->installEventFilter(inputFilter);
+}
+
+void PlatQueueShutdown()
+{
+    PlatTestResetQueue();
+    if (inputFilter && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(inputFilter);
+    delete inputFilter;
+    inputFilter = nullptr;
+    delete dispatcher; // with its timers
+    dispatcher = nullptr;
+    releaseTimer = nullptr;
 }
 
 int PlatPostMessage(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)

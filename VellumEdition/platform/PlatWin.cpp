@@ -291,6 +291,8 @@ public:
 };
 
 int appArgc = 0;
+bool platReady = false;
+bool ownApplication = false; // PlatInit made the application object
 
 } // namespace
 
@@ -298,8 +300,7 @@ int appArgc = 0;
 
 int PlatInit(int argc, char **argv)
 {
-    static bool done = false;
-    if (done)
+    if (platReady)
         return 0;
     if (!QApplication::instance()) {
         static std::vector<char *> args;
@@ -310,14 +311,28 @@ int PlatInit(int argc, char **argv)
         new GuardedApplication(appArgc, args.data());
         if (!QApplication::instance())
             return -1;
+        ownApplication = true;
     }
-    done = true;
+    platReady = true;
     // Only the quit request ends the editor's loop, never Qt closing a window.
     QApplication::setQuitOnLastWindowClosed(false);
     PlatQueueInit();
     PlatStaticRegister();
     PlatTestInitFromEnv();
     return 0;
+}
+
+void PlatShutdown()
+{
+    if (!platReady)
+        return;
+    // Widgets of destroyed windows wait for the event loop to delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatQueueShutdown();
+    if (ownApplication)
+        delete QApplication::instance();
+    ownApplication = false;
+    platReady = false;
 }
 
 std::string PlatProgramPath()

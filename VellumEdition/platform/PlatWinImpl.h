@@ -92,6 +92,8 @@ void PlatQueueFlushPosted();
 void PlatQueueForgetWindow(HWND hwnd);
 // Installs the dispatcher of posted messages and the input filter (PlatInit).
 void PlatQueueInit();
+// Removes them again, with the window timers and held input (PlatShutdown).
+void PlatQueueShutdown();
 // Registers the built-in "STATIC" control class (PlatInit).
 void PlatStaticRegister();
 // Reads LYMTESTANSWERS into the answer queue (PlatInit).
