@@ -8,6 +8,7 @@
 #include "commands/Gpcmd.h"
 #include "core/DsnVars.h"
 #include "core/Sess.h"
+#include "core/Task.h"
 #include "core/VarStore.h"
 #include "files/FileServ.h"
 #include "platform/OS.h"
@@ -110,6 +111,21 @@ void StartDirect(SessionRec *sess, const DsnText &command)
         CannotStart(sess);
 }
 
+// Shows the output file in a browse task whose end deletes it. When the browse
+// fails the file is deleted at once; when it opened no new task here (another
+// instance of the program took it over) the file stays for that one.
+void ShowOutput(SessionRec *sess, const std::string &output)
+{
+    TaskRec *before = SessGetCurTask(sess);
+    if (FileBrowse(sess, output.c_str()) != 0) {
+        OS_file_delete(sess, output.c_str());
+        return;
+    }
+    TaskRec *task = SessGetCurTask(sess);
+    if (task && task != before && output == TaskGetPath(task))
+        TaskSetRemoveFileAtEnd(task, 1);
+}
+
 // Runs the script in a terminal window, or without one into an output file
 // that a browse task then shows.
 void RunScript(SessionRec *sess, const std::string &folder, const std::string &script)
@@ -127,10 +143,11 @@ void RunScript(SessionRec *sess, const std::string &folder, const std::string &s
     }
     if (OS_proc_run({"/bin/sh", script}, output.c_str()) < 0) {
         OS_file_delete(sess, script.c_str());
+        OS_file_delete(sess, output.c_str());
         CannotStart(sess);
         return;
     }
-    FileBrowse(sess, output.c_str());
+    ShowOutput(sess, output);
 }
 
 void RunWithPause(SessionRec *sess, const ShellCommand &command, bool batch)

@@ -140,6 +140,8 @@ void CloseTask(TaskRec *task)
     bool windows = WithWindows(task);
     FileClose(task);
     RemoveUntouchedNewFile(task);
+    if (TaskIsRemoveFileAtEnd(task))
+        OS_file_delete(sess, TaskGetPath(task));
     if (TaskIsNewFileSaved(task))
         FlistNoteNewPath(sess, TaskGetPath(task), 0);
     VarStorePut(sess, "ZEDITVIACMDLINE", "FALSE");

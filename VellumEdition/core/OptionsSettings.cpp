@@ -246,38 +246,11 @@ int DisplayCodeOf(const std::string &key)
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
-// Which variables a key file may set: ZPF01.MAP .. ZPF48.LABEL.
-bool IsPfKeyVar(const std::string &name)
-{
-    if (name.size() < 9 || name.compare(0, 3, "ZPF") != 0 || !std::isdigit((unsigned char)name[3]) ||
-        !std::isdigit((unsigned char)name[4]))
-        return false;
-    int n = (name[3] - '0') * 10 + (name[4] - '0');
-    std::string suffix = name.substr(5);
-    return n >= 1 && n <= 48 && (suffix == ".MAP" || suffix == ".LABEL");
-}
-
-bool IsLetterKeyVar(const std::string &name, const char *prefix)
-{
-    size_t len = std::strlen(prefix);
-    return name.size() == len + 1 && name.compare(0, len, prefix) == 0 && name[len] >= 'A' && name[len] <= 'Z';
-}
-
-bool IsCtrlKeyVar(const std::string &name) { return IsLetterKeyVar(name, "ZCTRL."); }
-
-bool IsAltKeyVar(const std::string &name)
-{
-    if (IsLetterKeyVar(name, "ZALT."))
-        return true;
-    return std::find_if(std::begin(ALT_NAMED_KEYS), std::end(ALT_NAMED_KEYS),
-                        [&](const char *k) { return name == k; }) != std::end(ALT_NAMED_KEYS);
-}
-
-// Reads a key file: each line names a key variable, blanks, and its value;
-// names that are not this file's key variables are ignored. A missing file
-// gives the built-in keys.
-void ReadKeyFile(SessionRec *sess, const char *fileName, bool (*accepts)(const std::string &),
-                 const KeyDefault *defaults, size_t defaultCount)
+// Reads a key file: each line names a variable, blanks, and its value. Any
+// variable may be set this way (the store checks and upper-cases the name), so
+// a file may also bind keys that its dialog does not show, such as Alt+digit.
+// A missing file gives the built-in keys.
+void ReadKeyFile(SessionRec *sess, const char *fileName, const KeyDefault *defaults, size_t defaultCount)
 {
     FILE *f = OptionsFileOpen(sess, fileName, "r");
     if (!f) {
@@ -290,7 +263,7 @@ void ReadKeyFile(SessionRec *sess, const char *fileName, bool (*accepts)(const s
     const char *value = nullptr;
     while (OptionsReadLine(f, line, sizeof line)) {
         SplitKeyLine(line, &name, &value);
-        if (accepts(Upper(name.c_str())))
+        if (!name.empty())
             VarStorePut(sess, name.c_str(), value);
     }
     std::fclose(f);
@@ -456,16 +429,16 @@ int OptionsWriteFilters(SessionRec *sess)
 
 void OptionsReadPFKeys(SessionRec *sess)
 {
-    ReadKeyFile(sess, PFKEYS_FILE, IsPfKeyVar, DEFAULT_PFKEYS, std::size(DEFAULT_PFKEYS));
+    ReadKeyFile(sess, PFKEYS_FILE, DEFAULT_PFKEYS, std::size(DEFAULT_PFKEYS));
 }
 
 void OptionsReadCtrlKeys(SessionRec *sess)
 {
-    ReadKeyFile(sess, CTRLKEYS_FILE, IsCtrlKeyVar, DEFAULT_CTRLKEYS, std::size(DEFAULT_CTRLKEYS));
+    ReadKeyFile(sess, CTRLKEYS_FILE, DEFAULT_CTRLKEYS, std::size(DEFAULT_CTRLKEYS));
 }
 
 // The Alt keys have no built-in values.
-void OptionsReadAltKeys(SessionRec *sess) { ReadKeyFile(sess, ALTKEYS_FILE, IsAltKeyVar, nullptr, 0); }
+void OptionsReadAltKeys(SessionRec *sess) { ReadKeyFile(sess, ALTKEYS_FILE, nullptr, 0); }
 
 int OptionsWritePFKeys(SessionRec *sess)
 {
@@ -490,5 +463,8 @@ int OptionsWriteAltKeys(SessionRec *sess)
     std::string text = LetterKeyText(sess, "ZALT.");
     for (const char *name : ALT_NAMED_KEYS)
         AppendKeyLine(sess, &text, name);
+    // Alt+digit has no field in the dialog; a binding the file gave stays in it.
+    for (char c = '0'; c <= '9'; c++)
+        AppendKeyLine(sess, &text, std::string("ZALT.") + c);
     return OptionsWriteFile(sess, ALTKEYS_FILE, text, "OPTIONS62");
 }

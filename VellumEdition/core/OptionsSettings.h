@@ -31,6 +31,8 @@ int OptionsWriteDisplayCodes(SessionRec *sess);
 int OptionsWriteFilters(SessionRec *sess);
 int OptionsWritePFKeys(SessionRec *sess);
 int OptionsWriteCtrlKeys(SessionRec *sess);
+// The Alt keys: A to Z, the eleven named keys, then the digits 0 to 9 (no
+// dialog field; kept when the file bound them); each non-empty one.
 int OptionsWriteAltKeys(SessionRec *sess);
 
 // Parses "fg,bg" (decimal palette indexes; a missing number is 0) and sets

@@ -186,6 +186,8 @@ int TaskIsNewFileCreated(const TaskRec *task) { return task->newFileCreated; }
 void TaskSetNewFileCreated(TaskRec *task, int on) { task->newFileCreated = on; }
 int TaskIsNewFileSaved(const TaskRec *task) { return task->newFileSaved; }
 void TaskSetNewFileSaved(TaskRec *task, int on) { task->newFileSaved = on; }
+int TaskIsRemoveFileAtEnd(const TaskRec *task) { return task->removeFileAtEnd; }
+void TaskSetRemoveFileAtEnd(TaskRec *task, int on) { task->removeFileAtEnd = on; }
 int TaskIsEndAllowed(const TaskRec *task) { return task->endAllowed; }
 void TaskSetEndAllowed(TaskRec *task, int on) { task->endAllowed = on; }
 int32_t TaskGetFocusMode(const TaskRec *task) { return task->focusMode; }
@@ -451,6 +453,7 @@ void SplitPath(TaskRec *task, const char *path)
 
 void TaskSetPath(TaskRec *task, const char *path)
 {
+    task->removeFileAtEnd = 0; // the task no longer shows the program's work file
     task->dir[0] = task->name[0] = task->ext[0] = '\0';
     SplitPath(task, path);
 }

@@ -176,6 +176,11 @@ int TaskIsNewFileCreated(const TaskRec *task);
 void TaskSetNewFileCreated(TaskRec *task, int on);
 int TaskIsNewFileSaved(const TaskRec *task);
 void TaskSetNewFileSaved(TaskRec *task, int on);
+// The file is a work file that the program made for this task to show (the
+// output of an unattended SYSTEM run): the task's end deletes it. A new path
+// (TaskSetPath) clears it.
+int TaskIsRemoveFileAtEnd(const TaskRec *task);
+void TaskSetRemoveFileAtEnd(TaskRec *task, int on);
 int TaskIsEndAllowed(const TaskRec *task);
 void TaskSetEndAllowed(TaskRec *task, int on);
 int32_t TaskGetFocusMode(const TaskRec *task);

@@ -86,6 +86,7 @@ struct TaskRec {
     int32_t newFile;
     int32_t newFileCreated; // this task's load created the file (it did not exist)
     int32_t newFileSaved;
+    int32_t removeFileAtEnd; // the file is a work file of the program: END deletes it
     int32_t renumberNeeded;
     int32_t showEol;
     int32_t sortState;     // 1 while a SORT of this task runs

@@ -217,13 +217,7 @@ intptr_t PcmdSubclassProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t
         TaskSetFocusMode(task, 2);
         CursorUpdateScrollCaret(task);
         return CallOld(sess, wnd, msg, wParam, lParam);
-    case WM_KEYDOWN:
-        // The edit control reports Alt combinations as plain key-downs. Alt+F1..F12
-        // stay key-downs: as system keys they would only be handed back as key-downs
-        // (PfKeySysKeyDown), and handing them round again would never end.
-        if (PlatIsKeyDown(VK_MENU) && wParam != VK_MENU && !(wParam >= VK_F1 && wParam <= VK_F12))
-            return PcmdSubclassProc(wnd, WM_SYSKEYDOWN, wParam, lParam);
-        return OnKeyDown(sess, task, wnd, wParam, lParam);
+    case WM_KEYDOWN: return OnKeyDown(sess, task, wnd, wParam, lParam);
     case WM_KEYUP: return OnKeyUp(sess, task, wnd, wParam, lParam);
     case WM_CHAR: return OnChar(sess, task, wnd, wParam, lParam);
     case WM_SYSKEYDOWN:

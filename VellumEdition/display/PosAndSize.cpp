@@ -175,8 +175,11 @@ void PosAndSizeFit(WinPlacement *p, int ww, int wh)
 
 WinPlacement PosAndSizeWindowRect(SessionRec *sess, const WinPlacement &client)
 {
+    // The menu bar sits above the client area, inside the window.
+    int bar = PlatMenuBarHeight(SessGetMainWnd(sess));
     WinPlacement rect = client;
-    rect.height += PlatMenuBarHeight(SessGetMainWnd(sess));
+    rect.y -= bar;
+    rect.height += bar;
     return rect;
 }
 
@@ -238,10 +241,10 @@ void WindowArrange(SessionRec *sess, const char *name)
         ApplySavedLayout(sess, name ? name : "");
         return;
     }
-    WinPlacement current = SessionPlacement(sess);
-    current.x = current.x < 0 ? 0 : current.x;
-    current.y = current.y < 0 ? 0 : current.y;
-    WinPlacement rect = PosAndSizeWindowRect(sess, current);
+    // The window's own top-left corner stays on the screen.
+    WinPlacement rect = PosAndSizeWindowRect(sess, SessionPlacement(sess));
+    rect.x = rect.x < 0 ? 0 : rect.x;
+    rect.y = rect.y < 0 ? 0 : rect.y;
     if (word == "NORMAL") {
         if (SessIsMaximized(sess))
             ShowNormalAt(sess, rect);

@@ -241,6 +241,18 @@ int RunCommandLine(SessionRec *sess, int argc, char **argv, bool *refusedUnatten
     return result;
 }
 
+// Frees the windows with their menus, the pop-up menu and the application
+// object. Only sanitizer builds get here (the process ends in OS_proc_end
+// otherwise), so that the leak checker reports what was really lost.
+void FreeAtExit(SessionRec *sess, PlatWnd *wnd)
+{
+    PlatMenuDestroy(SessGetPopupMenu(sess));
+    SessSetPopupMenu(sess, nullptr);
+    PlatDestroyWindow(wnd);
+    SessSetMainWnd(sess, nullptr);
+    PlatShutdown();
+}
+
 void MarkDone(SessionRec *sess, const char *var)
 {
     VarStorePut(sess, var, "TRUE");
@@ -315,7 +327,9 @@ int WinMain(int argc, char **argv)
     if (cmdLineResult == 0)
         PosAndSizeWrite(sess, "current");
     // Everything kept is written: the session, its windows and the toolkit's
-    // caches are left to the process exit rather than freed one by one.
+    // caches are left to the process exit rather than freed one by one
+    // (OS_proc_end ends it here, except in sanitizer builds).
     OS_proc_end(exitCode);
+    FreeAtExit(sess, wnd);
     return exitCode;
 }

@@ -1,6 +1,7 @@
 // The standard control classes "BUTTON", "EDIT", "COMBOBOX" and "LISTBOX" on Qt widgets.
 #include "platform/PlatControls.h"
 #include "platform/PlatDialog.h"
+#include "platform/PlatInput.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatText.h"
 #include "platform/PlatWinImpl.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cstring>
 #include <string>
@@ -33,9 +35,11 @@ public:
     virtual ~CtlHost() = default;
     virtual void BaseKey(QKeyEvent *e) = 0;
     virtual void BaseMouse(QMouseEvent *e) = 0;
+    virtual void BaseWheel(QWheelEvent *e) = 0;
     HWND hwnd = nullptr;
     QKeyEvent *curKey = nullptr;
     QMouseEvent *curMouse = nullptr;
+    QWheelEvent *curWheel = nullptr;
     bool keyHasChar = false;
 };
 
@@ -64,9 +68,30 @@ int CtrlLetterOf(CtlHost *h, const QKeyEvent *e, uint32_t vk)
     return vk >= 'A' && vk <= 'Z' ? (int)(vk - 'A' + 1) : -1;
 }
 
+// A key pressed with Alt held comes as a system key, as Windows delivers it:
+// the window procedure offers it to its key map, and its character is no
+// typing (WM_SYSCHAR).
+bool IsSystemKey(const QKeyEvent *e)
+{
+    return (e->modifiers() & Qt::AltModifier) != 0;
+}
+
+// Messages that earlier input posted are handled before the next key, as for
+// the canvas windows (a key handed back as a posted key-down runs while its
+// modifiers are still held). False when they destroyed the control's window.
+bool RunPostedFirst(CtlHost *h)
+{
+    HWND hwnd = h->hwnd;
+    uint64_t serial = hwnd ? hwnd->serial : 0;
+    PlatQueueFlushPosted();
+    return PlatIsSameWindow(hwnd, serial);
+}
+
 void RouteKeyPress(CtlHost *h, QKeyEvent *e)
 {
-    uint32_t vk = PlatVkFromQtKey(e->key());
+    if (!RunPostedFirst(h))
+        return;
+    uint32_t vk = PlatVkOfKeyEvent(e);
     PlatNoteKeyEventModifiers(e);
     if (vk && PlatDialogKey(h->hwnd, vk))
         return; // the dialog manager takes its keys before the control
@@ -78,19 +103,22 @@ void RouteKeyPress(CtlHost *h, QKeyEvent *e)
     h->keyHasChar = ch >= 0;
     HWND hwnd = h->hwnd;
     uint64_t serial = hwnd->serial;
+    bool sys = IsSystemKey(e);
     if (vk)
-        PlatSendGuarded(hwnd, WM_KEYDOWN, vk, PlatKeyDataOfEvent(e, vk, false));
+        PlatSendGuarded(hwnd, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, PlatKeyDataOfEvent(e, vk, false));
     else if (ch < 0)
         h->BaseKey(e);
     if (ch >= 0 && PlatIsSameWindow(hwnd, serial))
-        PlatSendGuarded(hwnd, WM_CHAR, (uintptr_t)ch, PlatKeyDataOfEvent(e, vk, false));
+        PlatSendGuarded(hwnd, sys ? WM_SYSCHAR : WM_CHAR, (uintptr_t)ch, PlatKeyDataOfEvent(e, vk, false));
     if (PlatIsSameWindow(hwnd, serial))
         h->curKey = saved;
 }
 
 void RouteKeyRelease(CtlHost *h, QKeyEvent *e)
 {
-    uint32_t vk = PlatVkFromQtKey(e->key());
+    if (!RunPostedFirst(h))
+        return;
+    uint32_t vk = PlatVkOfKeyEvent(e);
     if (!vk) {
         h->BaseKey(e);
         return;
@@ -100,7 +128,7 @@ void RouteKeyRelease(CtlHost *h, QKeyEvent *e)
     QKeyEvent *saved = h->curKey;
     h->curKey = e;
     PlatNoteKeyEventModifiers(e);
-    PlatSendGuarded(hwnd, WM_KEYUP, vk, PlatKeyDataOfEvent(e, vk, true));
+    PlatSendGuarded(hwnd, IsSystemKey(e) ? WM_SYSKEYUP : WM_KEYUP, vk, PlatKeyDataOfEvent(e, vk, true));
     if (PlatIsSameWindow(hwnd, serial))
         h->curKey = saved;
 }
@@ -123,7 +151,35 @@ void RouteMouse(CtlHost *h, QMouseEvent *e)
         h->curMouse = saved;
 }
 
-// A Qt widget whose key and mouse input passes through its window procedure.
+// The wheel turned over a control: WM_MOUSEWHEEL with the notches in the high
+// word and the pointer's screen position, as for the editor's own windows.
+void RouteWheel(CtlHost *h, QWheelEvent *e)
+{
+    int delta = e->angleDelta().y();
+    if (delta == 0) {
+        h->BaseWheel(e);
+        return;
+    }
+    HWND hwnd = h->hwnd;
+    uint64_t serial = hwnd->serial;
+    QWheelEvent *saved = h->curWheel;
+    h->curWheel = e;
+    QPoint g = e->globalPosition().toPoint();
+    uintptr_t flags = 0;
+    if (e->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    // The procedure takes the wheel: it goes no further up to the parent
+    // widgets unless the control's own handling (DefWindowProc) ignores it.
+    e->accept();
+    PlatSendGuarded(hwnd, WM_MOUSEWHEEL, flags | ((uintptr_t)(uint16_t)(int16_t)delta << 16),
+                    PlatMakeLParam(g.x(), g.y()));
+    if (PlatIsSameWindow(hwnd, serial))
+        h->curWheel = saved;
+}
+
+// A Qt widget whose key, mouse and wheel input passes through its window procedure.
 template <class Base>
 class Ctl : public Base, public CtlHost {
 public:
@@ -136,11 +192,13 @@ public:
             Base::keyReleaseEvent(e);
     }
     void BaseMouse(QMouseEvent *e) override { Base::mousePressEvent(e); }
+    void BaseWheel(QWheelEvent *e) override { Base::wheelEvent(e); }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override { RouteKeyPress(this, e); }
     void keyReleaseEvent(QKeyEvent *e) override { RouteKeyRelease(this, e); }
     void mousePressEvent(QMouseEvent *e) override { RouteMouse(this, e); }
+    void wheelEvent(QWheelEvent *e) override { RouteWheel(this, e); }
     void focusInEvent(QFocusEvent *e) override
     {
         Base::focusInEvent(e);
@@ -170,20 +228,29 @@ intptr_t DefaultInput(HWND hwnd, uint32_t msg, uintptr_t wParam)
     CtlHost *h = HostOf(hwnd);
     if (!h)
         return 0;
+    bool up = msg == WM_KEYUP || msg == WM_SYSKEYUP;
     switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-        if (h->curKey && (msg == WM_KEYUP || !h->keyHasChar)) {
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        if (h->curKey && (up || !h->keyHasChar)) {
             h->BaseKey(h->curKey);
         } else if (!h->curKey) {
-            QKeyEvent made(msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
-                           PlatQtKeyFromVk((uint32_t)wParam), Qt::NoModifier);
+            QKeyEvent made(up ? QEvent::KeyRelease : QEvent::KeyPress, PlatQtKeyFromVk((uint32_t)wParam),
+                           msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP ? Qt::AltModifier : Qt::NoModifier);
             h->BaseKey(&made);
         }
         return 0;
     case WM_CHAR:
         if (h->curKey)
             h->BaseKey(h->curKey);
+        return 0;
+    case WM_SYSCHAR:
+        return 0; // an Alt character types nothing
+    case WM_MOUSEWHEEL:
+        if (h->curWheel)
+            h->BaseWheel(h->curWheel);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -196,7 +263,20 @@ intptr_t DefaultInput(HWND hwnd, uint32_t msg, uintptr_t wParam)
 
 bool IsInputMsg(uint32_t msg)
 {
-    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN;
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 intptr_t CopyOut(const std::string &s, uintptr_t size, intptr_t buf)

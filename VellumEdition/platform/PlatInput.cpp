@@ -74,7 +74,9 @@ constexpr ScanPair kScans[] = {
     {VK_F1 + 5, 0x40}, {VK_F1 + 6, 0x41}, {VK_F1 + 7, 0x42}, {VK_F1 + 8, 0x43}, {VK_F10, 0x44},
     {VK_F1 + 10, 0x57}, {VK_F12, 0x58}, {VK_HOME, 0x47}, {VK_UP, 0x48}, {VK_PRIOR, 0x49},
     {VK_LEFT, 0x4B}, {VK_RIGHT, 0x4D}, {VK_END, 0x4F}, {VK_DOWN, 0x50}, {VK_NEXT, 0x51},
-    {VK_INSERT, 0x52}, {VK_DELETE, 0x53},
+    {VK_INSERT, 0x52}, {VK_DELETE, 0x53}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D}, {VK_OEM_4, 0x1A},
+    {VK_OEM_6, 0x1B}, {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28}, {VK_OEM_3, 0x29}, {VK_OEM_5, 0x2B},
+    {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35},
 };
 
 bool IsRightCtrl(const QKeyEvent *e)
@@ -221,7 +223,7 @@ void PlatCanvasKeyEvent(HWND hwnd, QKeyEvent *e, bool press)
     if (!PlatIsWindow(hwnd))
         return;
     PlatNoteKeyEventModifiers(e);
-    uint32_t vk = PlatVkFromQtKey(e->key());
+    uint32_t vk = PlatVkOfKeyEvent(e);
     uint64_t serial = hwnd->serial;
     bool sys = IsSystemKey(e, vk);
     if (!press) {

@@ -1,6 +1,8 @@
 // Virtual-key codes and Qt keys.
 #include "platform/PlatWinImpl.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 struct KeyPair {
@@ -21,6 +23,22 @@ constexpr KeyPair kKeys[] = {
     {VK_DIVIDE, Qt::Key_Slash},   {VK_NUMLOCK, Qt::Key_NumLock}, {VK_SCROLL, Qt::Key_ScrollLock},
 };
 
+// The punctuation keys of the main keyboard: the key as it types alone and with
+// Shift (on the US layout), both of one virtual key as Windows reports them.
+struct PunctKey {
+    uint32_t vk;
+    int plain;
+    int shifted;
+};
+constexpr PunctKey kPunct[] = {
+    {VK_OEM_1, Qt::Key_Semicolon, Qt::Key_Colon},       {VK_OEM_PLUS, Qt::Key_Equal, Qt::Key_Plus},
+    {VK_OEM_COMMA, Qt::Key_Comma, Qt::Key_Less},        {VK_OEM_MINUS, Qt::Key_Minus, Qt::Key_Underscore},
+    {VK_OEM_PERIOD, Qt::Key_Period, Qt::Key_Greater},   {VK_OEM_2, Qt::Key_Slash, Qt::Key_Question},
+    {VK_OEM_3, Qt::Key_QuoteLeft, Qt::Key_AsciiTilde},  {VK_OEM_4, Qt::Key_BracketLeft, Qt::Key_BraceLeft},
+    {VK_OEM_5, Qt::Key_Backslash, Qt::Key_Bar},         {VK_OEM_6, Qt::Key_BracketRight, Qt::Key_BraceRight},
+    {VK_OEM_7, Qt::Key_Apostrophe, Qt::Key_QuoteDbl},
+};
+
 } // namespace
 
 int PlatQtKeyFromVk(uint32_t vk)
@@ -29,6 +47,10 @@ int PlatQtKeyFromVk(uint32_t vk)
         return (int)vk; // Qt uses the same codes for digits and letters
     if (vk >= VK_F1 && vk <= VK_F24)
         return Qt::Key_F1 + (int)(vk - VK_F1);
+    for (const PunctKey &p : kPunct) {
+        if (p.vk == vk)
+            return p.plain;
+    }
     for (const KeyPair &k : kKeys) {
         if (k.vk == vk)
             return k.qt;
@@ -36,7 +58,7 @@ int PlatQtKeyFromVk(uint32_t vk)
     return 0;
 }
 
-uint32_t PlatVkFromQtKey(int key)
+uint32_t PlatVkFromQtKey(int key, bool keypad)
 {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         return (uint32_t)key;
@@ -46,9 +68,19 @@ uint32_t PlatVkFromQtKey(int key)
         return VK_RETURN; // the keypad Enter: told apart by the extended-key flag
     if (key == Qt::Key_Backtab)
         return VK_TAB; // Shift+Tab
+    // The keypad's operator keys have keys of their own (the table below).
+    for (const PunctKey &p : kPunct) {
+        if (!keypad && (p.plain == key || p.shifted == key))
+            return p.vk;
+    }
     for (const KeyPair &k : kKeys) {
         if (k.qt == key)
             return k.vk;
     }
     return 0;
+}
+
+uint32_t PlatVkOfKeyEvent(const QKeyEvent *e)
+{
+    return PlatVkFromQtKey(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
 }

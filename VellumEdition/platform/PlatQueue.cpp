@@ -43,6 +43,7 @@ struct LoopFrame {
 };
 
 QObject *dispatcher = nullptr;
+QObject *inputFilter = nullptr;
 QTimer *releaseTimer = nullptr;
 std::vector<LoopFrame *> loops;
 bool quitPending = false;
@@ -220,7 +221,20 @@ void PlatQueueInit()
     releaseTimer = new QTimer(dispatcher);
     releaseTimer->setSingleShot(true);
     QObject::connect(releaseTimer, &QTimer::timeout, OnReleaseTimer);
-    QCoreApplication::instance()->installEventFilter(new InputFilter);
+    inputFilter = new InputFilter;
+    QCoreApplication::instance()->installEventFilter(inputFilter);
+}
+
+void PlatQueueShutdown()
+{
+    PlatTestResetQueue();
+    if (inputFilter && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(inputFilter);
+    delete inputFilter;
+    inputFilter = nullptr;
+    delete dispatcher; // with its timers
+    dispatcher = nullptr;
+    releaseTimer = nullptr;
 }
 
 int PlatPostMessage(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
@@ -416,6 +430,8 @@ void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags)
         text = QString(QChar((char16_t)(vk - 'A' + 1)));
     else if ((vk >= '0' && vk <= '9') || letter || vk == VK_SPACE)
         text = QString(QChar((char16_t)vk));
+    else if (vk >= VK_OEM_1 && vk <= VK_OEM_7 && key >= 0x20 && key < 0x7F)
+        text = QString(QChar((char16_t)key)); // a punctuation key types its character (US layout)
     if (!(flags & PLAT_TEST_RELEASE_ONLY))
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, downMods, nativeScan, nativeVk, 0, text));
     if (!(flags & PLAT_TEST_PRESS_ONLY))

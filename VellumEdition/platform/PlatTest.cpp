@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,18 @@ bool PlatTestMouseClick(HWND hwnd)
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+    return true;
+}
+
+bool PlatTestWheel(HWND hwnd, int delta)
+{
+    QWidget *w = PlatWidgetOf(hwnd);
+    if (!w || w->width() < 1 || w->height() < 1)
+        return false;
+    QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
     return true;
 }
 

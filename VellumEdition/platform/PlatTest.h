@@ -69,6 +69,11 @@ void PlatTestQueueKeyEx(HWND hwnd, uint32_t vk, unsigned flags);
 // False for no window or a widget of no size.
 bool PlatTestMouseClick(HWND hwnd);
 
+// Turns the mouse wheel over the middle of the window's widget by delta (120 a
+// notch, positive away from the user), as a person does. False for no window
+// or a widget of no size.
+bool PlatTestWheel(HWND hwnd, int delta);
+
 // The text a control shows a person (after "&" processing), as bytes.
 std::string PlatTestShownText(HWND hwnd);
 

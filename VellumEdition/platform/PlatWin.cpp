@@ -221,11 +221,19 @@ intptr_t StoreText(HWND hwnd, const char *text)
     return 1;
 }
 
+// WM_MOVE carries the client area's top-left corner, as on Windows: a menu
+// bar lies above it, so the position and the size it reports describe one
+// rectangle.
+intptr_t ClientOrigin(HWND hwnd, int x, int y)
+{
+    return PlatMakeLParam(x, y + PlatMenuBarHeight(hwnd));
+}
+
 void SendSizeAndMove(HWND hwnd)
 {
     PlatSendMessage(hwnd, WM_SIZE, SIZE_RESTORED, PlatMakeLParam(hwnd->w, hwnd->h));
     if (IsLive(hwnd))
-        PlatSendMessage(hwnd, WM_MOVE, 0, PlatMakeLParam(hwnd->x, hwnd->y));
+        PlatSendMessage(hwnd, WM_MOVE, 0, ClientOrigin(hwnd, hwnd->x, hwnd->y));
 }
 
 // Records the window's new position and client size; tells whether it moved and whether it changed size.
@@ -283,6 +291,8 @@ public:
 };
 
 int appArgc = 0;
+bool platReady = false;
+bool ownApplication = false; // PlatInit made the application object
 
 } // namespace
 
@@ -290,8 +300,7 @@ int appArgc = 0;
 
 int PlatInit(int argc, char **argv)
 {
-    static bool done = false;
-    if (done)
+    if (platReady)
         return 0;
     if (!QApplication::instance()) {
         static std::vector<char *> args;
@@ -302,14 +311,28 @@ int PlatInit(int argc, char **argv)
         new GuardedApplication(appArgc, args.data());
         if (!QApplication::instance())
             return -1;
+        ownApplication = true;
     }
-    done = true;
+    platReady = true;
     // Only the quit request ends the editor's loop, never Qt closing a window.
     QApplication::setQuitOnLastWindowClosed(false);
     PlatQueueInit();
     PlatStaticRegister();
     PlatTestInitFromEnv();
     return 0;
+}
+
+void PlatShutdown()
+{
+    if (!platReady)
+        return;
+    // Widgets of destroyed windows wait for the event loop to delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatQueueShutdown();
+    if (ownApplication)
+        delete QApplication::instance();
+    ownApplication = false;
+    platReady = false;
 }
 
 std::string PlatProgramPath()
@@ -524,7 +547,7 @@ int PlatMoveWindow(HWND hwnd, int x, int y, int w, int h, bool repaint)
             hwnd->widget->update();
     }
     if (moved)
-        PlatSendMessage(hwnd, WM_MOVE, 0, PlatMakeLParam(x, y));
+        PlatSendMessage(hwnd, WM_MOVE, 0, ClientOrigin(hwnd, x, y));
     if (sized && IsLive(hwnd))
         PlatSendMessage(hwnd, WM_SIZE, SizeKind(hwnd), PlatMakeLParam(w, h));
     return 0;
@@ -537,7 +560,7 @@ void PlatWndGeometryChanged(HWND hwnd, int x, int y, int w, int h)
     bool moved = false, sized = false;
     StoreGeometry(hwnd, x, y, w, h, &moved, &sized);
     if (moved)
-        PlatSendGuarded(hwnd, WM_MOVE, 0, PlatMakeLParam(x, y));
+        PlatSendGuarded(hwnd, WM_MOVE, 0, ClientOrigin(hwnd, x, y));
     if (sized && IsLive(hwnd))
         PlatSendGuarded(hwnd, WM_SIZE, SizeKind(hwnd), PlatMakeLParam(w, h));
 }

@@ -162,6 +162,18 @@ constexpr uint32_t VK_LCONTROL = 0xA2;
 constexpr uint32_t VK_RCONTROL = 0xA3;
 constexpr uint32_t VK_LMENU = 0xA4;
 constexpr uint32_t VK_RMENU = 0xA5;
+// The punctuation keys of the main keyboard, named by what they type on the US layout.
+constexpr uint32_t VK_OEM_1 = 0xBA;      // ; and :
+constexpr uint32_t VK_OEM_PLUS = 0xBB;   // = and +
+constexpr uint32_t VK_OEM_COMMA = 0xBC;  // , and <
+constexpr uint32_t VK_OEM_MINUS = 0xBD;  // - and _
+constexpr uint32_t VK_OEM_PERIOD = 0xBE; // . and >
+constexpr uint32_t VK_OEM_2 = 0xBF;      // / and ?
+constexpr uint32_t VK_OEM_3 = 0xC0;      // ` and ~ (left of 1)
+constexpr uint32_t VK_OEM_4 = 0xDB;      // [ and {
+constexpr uint32_t VK_OEM_5 = 0xDC;      // \ and |
+constexpr uint32_t VK_OEM_6 = 0xDD;      // ] and }
+constexpr uint32_t VK_OEM_7 = 0xDE;      // ' and "
 
 // Packs two 16-bit values the way WM_SIZE and WM_MOVE carry them.
 constexpr intptr_t PlatMakeLParam(int low, int high)
@@ -188,6 +200,10 @@ struct PlatCreateParams {
 // unattended-run variables and registers the built-in control classes.
 // Returns 0, or -1 when the application could not be created.
 int PlatInit(int argc, char **argv);
+// Frees what PlatInit made, the application object last (after the widgets
+// that destroyed windows left for deletion). Windows still open stay as they
+// are; no platform call may follow but PlatInit.
+void PlatShutdown();
 // The full path of the running program ("" when it cannot be found).
 std::string PlatProgramPath();
 // Plays the one system sound.

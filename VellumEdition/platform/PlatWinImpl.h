@@ -92,6 +92,8 @@ void PlatQueueFlushPosted();
 void PlatQueueForgetWindow(HWND hwnd);
 // Installs the dispatcher of posted messages and the input filter (PlatInit).
 void PlatQueueInit();
+// Removes them again, with the window timers and held input (PlatShutdown).
+void PlatQueueShutdown();
 // Registers the built-in "STATIC" control class (PlatInit).
 void PlatStaticRegister();
 // Reads LYMTESTANSWERS into the answer queue (PlatInit).
@@ -101,9 +103,12 @@ void PlatTestInitFromEnv();
 QString PlatQStringFromAnsi(const char *s, int len = -1);
 QString PlatQStringFromAnsi(const std::string &s);
 std::string PlatAnsiFromQString(const QString &s, char subst = '?');
-// The Qt key of a virtual key (0 when none) and back.
+// The Qt key of a virtual key (0 when none) and back; a key of the keypad
+// (keypad set) has a virtual key of its own where the main keyboard has the same key.
 int PlatQtKeyFromVk(uint32_t vk);
-uint32_t PlatVkFromQtKey(int key);
+uint32_t PlatVkFromQtKey(int key, bool keypad = false);
+// The virtual key of a key event.
+uint32_t PlatVkOfKeyEvent(const QKeyEvent *e);
 
 // Input of a canvas window sent to its procedure as messages: key presses as
 // WM_KEYDOWN (WM_SYSKEYDOWN with Alt or for F10) and WM_CHAR, releases as

@@ -9,6 +9,7 @@
 
 #include "CmdTestFixture.h"
 #include "commands/SysCmd.h"
+#include "commands/TaskLife.h"
 #include "core/DsnVars.h"
 #include "platform/OS.h"
 
@@ -98,6 +99,18 @@ TEST_F(SysCmdTest, PausedRunWithoutTerminalShowsItsOutputInABrowseTask)
     EXPECT_EQ(TempFiles(), std::vector<std::string>{outPath});
     EXPECT_EQ(std::filesystem::status(outPath).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(SysCmdTest, TheOutputFileGoesWhenItsBrowseTaskEnds)
+{
+    SysCmdCommand(sess, "echo shown");
+    TaskRec *shown = SessGetCurTask(sess);
+    ASSERT_NE(shown, nullptr);
+    std::string outPath = TaskGetPath(shown);
+    ASSERT_EQ(TempFiles(), std::vector<std::string>{outPath});
+    ASSERT_EQ(TaskEnd(shown), 1);
+    EXPECT_FALSE(std::filesystem::exists(outPath));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(SysCmdTest, ScriptHoldsTheEchoTheCommandAndThePause)

@@ -173,7 +173,7 @@ TEST_F(OptionsSettingsTest, FiltersReadAndWriteEveryNonEmptyFilter)
     EXPECT_EQ(text.find("\n4\n"), std::string::npos);
 }
 
-TEST_F(OptionsSettingsTest, PfKeysDefaultsAndOnlyKeyVariables)
+TEST_F(OptionsSettingsTest, PfKeysDefaultsAndAnyVariable)
 {
     OptionsReadPFKeys(sess);
     EXPECT_EQ(Get("ZPF01.MAP"), "Help");
@@ -181,14 +181,16 @@ TEST_F(OptionsSettingsTest, PfKeysDefaultsAndOnlyKeyVariables)
     EXPECT_EQ(Get("ZPF40.MAP"), "Exit");
     EXPECT_EQ(Get("ZPF01.LABEL"), "");
     VarStorePut(sess, "ZTOOLBAR", "TRUE");
+    // Every line sets its variable, whether or not it is one of the file's keys.
     WriteFile(UserDir() + "/OptionsPFKeys.txt",
               "zpf01.map  find abc\r\nZPF01.LABEL Find\nZTOOLBAR FALSE\nZPF49.MAP x\nZPF5.MAP y\nZCTRL.A z\n");
     OptionsReadPFKeys(sess);
     EXPECT_EQ(Get("ZPF01.MAP"), "find abc");
     EXPECT_EQ(Get("ZPF01.LABEL"), "Find");
-    EXPECT_EQ(Get("ZTOOLBAR"), "TRUE");
-    EXPECT_EQ(Get("ZPF49.MAP"), "");
-    EXPECT_EQ(Get("ZCTRL.A"), "");
+    EXPECT_EQ(Get("ZTOOLBAR"), "FALSE");
+    EXPECT_EQ(Get("ZPF49.MAP"), "x");
+    EXPECT_EQ(Get("ZPF5.MAP"), "y");
+    EXPECT_EQ(Get("ZCTRL.A"), "z");
     VarStorePut(sess, "ZPF02.MAP", "");
     ASSERT_EQ(OptionsWritePFKeys(sess), 0);
     std::string text = UserFile("OptionsPFKeys.txt");
@@ -204,19 +206,22 @@ TEST_F(OptionsSettingsTest, CtrlAndAltKeys)
     EXPECT_EQ(Get("ZCTRL.A"), "");
     EXPECT_EQ(Get("ZALT.A"), "");
     WriteFile(UserDir() + "/OptionsAltKeys.txt",
-              "ZALT.B bottom\nZALT.SLASHBACK help\nZALT.1 x\nZPF01.MAP no\nZCTRL.C no\n");
-    WriteFile(UserDir() + "/OptionsCtrlKeys.txt", "ZCTRL.Q quit\nZALT.C no\n");
+              "ZALT.B bottom\nZALT.SLASHBACK help\nZALT.1 top\nzalt.0 rfind\nZALT.9\n\n ZALT.2 x\n");
+    WriteFile(UserDir() + "/OptionsCtrlKeys.txt", "ZCTRL.Q quit\nZALT.C cut\n");
     OptionsReadAltKeys(sess);
     OptionsReadCtrlKeys(sess);
     EXPECT_EQ(Get("ZALT.B"), "bottom");
     EXPECT_EQ(Get("ZALT.SLASHBACK"), "help");
-    EXPECT_EQ(Get("ZALT.1"), "");
-    EXPECT_EQ(Get("ZPF01.MAP"), "");
+    EXPECT_EQ(Get("ZALT.1"), "top"); // Alt+digit keys are bound from the file
+    EXPECT_EQ(Get("ZALT.0"), "rfind");
+    EXPECT_EQ(Get("ZALT.9"), "");
+    EXPECT_EQ(Get("ZALT.2"), ""); // a line that starts with a blank names no variable
     EXPECT_EQ(Get("ZCTRL.C"), "COPY");
     EXPECT_EQ(Get("ZCTRL.Q"), "quit");
-    EXPECT_EQ(Get("ZALT.C"), "");
+    EXPECT_EQ(Get("ZALT.C"), "cut");
+    // The writer keeps the digit keys the file bound, after the named keys.
     ASSERT_EQ(OptionsWriteAltKeys(sess), 0);
-    EXPECT_EQ(UserFile("OptionsAltKeys.txt"), "ZALT.B bottom\nZALT.SLASHBACK help\n");
+    EXPECT_EQ(UserFile("OptionsAltKeys.txt"), "ZALT.B bottom\nZALT.C cut\nZALT.SLASHBACK help\nZALT.0 rfind\nZALT.1 top\n");
     ASSERT_EQ(OptionsWriteCtrlKeys(sess), 0);
     EXPECT_EQ(UserFile("OptionsCtrlKeys.txt").rfind("ZCTRL.C COPY\nZCTRL.N NEW\n", 0), 0u);
 }

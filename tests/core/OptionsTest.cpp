@@ -14,6 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A list of records that the options readers fill; its records are freed with it.
+struct OwnedList : SList {
+    OwnedList() : SList{} {}
+    ~OwnedList()
+    {
+        while (SListNode *n = SListRemoveFront(this))
+            MemFree(n);
+    }
+};
+
 class OptionsTest : public OptionsFileTest {
 protected:
     void SetUp() override
@@ -99,14 +109,14 @@ TEST_F(OptionsTest, RestoreThatCannotDeleteShowsOptions90)
 
 TEST_F(OptionsTest, MissingCommandAliasFileGivesTheBuiltInAliases)
 {
-    SList list{};
+    OwnedList list;
     OptionsReadAliasCmds(sess, &list);
     std::vector<std::string> got = Aliases(&list);
     ASSERT_EQ(got.size(), 47u);
     EXPECT_EQ(got.front(), "B:BROWSE");
     EXPECT_EQ(got[20], "LABELRESTORE:LABELSRESTORE");
     EXPECT_EQ(got.back(), "X:EXCLUDE");
-    SList profs{};
+    OwnedList profs;
     OptionsReadAliasProfs(sess, &profs);
     EXPECT_TRUE(Aliases(&profs).empty());
 }
@@ -114,11 +124,11 @@ TEST_F(OptionsTest, MissingCommandAliasFileGivesTheBuiltInAliases)
 TEST_F(OptionsTest, AliasFilesAreReadAndWrittenInOrder)
 {
     WriteFile(UserDir() + "/OptionsAliasCmds.txt", "");
-    SList empty{};
+    OwnedList empty;
     OptionsReadAliasCmds(sess, &empty);
     EXPECT_TRUE(Aliases(&empty).empty());
     WriteFile(SharedDir() + "/OptionsAliasProfs.txt", "CBL   COBOL\r\n\nH C\n");
-    SList list{};
+    OwnedList list;
     OptionsReadAliasProfs(sess, &list);
     EXPECT_EQ(Aliases(&list), (std::vector<std::string>{"CBL:COBOL", "H:C"}));
     ASSERT_EQ(OptionsWriteAliasProfs(sess, &list), 0);
@@ -130,7 +140,7 @@ TEST_F(OptionsTest, WritersNeverFallBackToTheSharedCopies)
     WriteFile(SharedDir() + "/OptionsAliasCmds.txt", "F FIND\n");
     WriteFile(InstProfiles() + "/OptionsAliasCmds.txt", "F FIND\n");
     fs::create_directories(UserDir() + "/OptionsAliasCmds.txt"); // the user's copy cannot be written
-    SList list{};
+    OwnedList list;
     AliasAdd(sess, &list, "Q QUIT");
     EXPECT_EQ(OptionsWriteAliasCmds(sess, &list), -1);
     ASSERT_TRUE(Shown("OPTIONS5"));

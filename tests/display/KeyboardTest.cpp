@@ -264,6 +264,65 @@ TEST_F(KeyboardTest, AltAndCtrlLettersRunTheirMappings)
     EXPECT_EQ(TaskGetCursorRow(task), 6);
 }
 
+// Alt with each named punctuation key and with a digit runs that key's binding;
+// the name follows the physical key (the US layout's scan codes).
+TEST_F(KeyboardTest, NamedAltKeysAndDigitsRunTheirBindings)
+{
+    const struct {
+        uint32_t vk;
+        const char *name;
+    } cases[] = {
+        {VK_OEM_COMMA, "COMMA"},         {VK_OEM_1, "SEMICOLON"},   {VK_OEM_PLUS, "EQUAL"},
+        {VK_OEM_3, "APOSTROPHE"},        {VK_OEM_4, "BRACKETLEFT"}, {VK_OEM_6, "BRACKETRIGHT"},
+        {VK_OEM_5, "SLASHBACK"},         {VK_OEM_7, "QUOTESINGLE"}, {VK_OEM_PERIOD, "PERIOD"},
+        {VK_OEM_2, "SLASH"},             {VK_OEM_MINUS, "HYPHEN"},  {'0', "0"},
+        {'9', "9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string var = std::string("ZALT.") + c.name;
+        VarStorePut(sess, var.c_str(), "CURSORMOVE DOWN 3");
+        PlatSetFocus(edit);
+        CursorTo(task, 2, 4);
+        ClearMessages();
+        Press(edit, c.vk, PLAT_TEST_ALT);
+        EXPECT_EQ(TaskGetCursorRow(task), 5);
+        EXPECT_EQ(LineText(task, 2), "line 1 of the file"); // the key typed nothing
+        EXPECT_TRUE(Messages().empty());
+        VarStorePut(sess, var.c_str(), "");
+    }
+}
+
+// An Alt key in the command field runs its binding or nothing, and types no
+// character there: the next command typed runs as typed.
+TEST_F(KeyboardTest, AltKeysInTheCommandFieldTypeNothing)
+{
+    VarStorePut(sess, "ZALT.Q", "BOTTOM");
+    PlatSetFocus(field);
+    Press(field, 'Q', PLAT_TEST_ALT);
+    EXPECT_TRUE(IsLastLineShown());
+    EXPECT_EQ(PlatGetWindowTextString(field), "");
+    Type(field, "TOP");
+    Press(field, VK_RETURN);
+    EXPECT_EQ(TopRec(), 0);
+    // Unbound Alt keys leave the field as it was, without a message.
+    PlatSetFocus(field);
+    PlatSetWindowText(field, "abc");
+    ClearMessages();
+    for (uint32_t vk : {(uint32_t)VK_OEM_COMMA, (uint32_t)VK_OEM_1, (uint32_t)'1', (uint32_t)'Z'})
+        Press(field, vk, PLAT_TEST_ALT);
+    EXPECT_EQ(PlatGetWindowTextString(field), "abc");
+    EXPECT_TRUE(Messages().empty());
+    // A bound one takes the field's text as its operands.
+    VarStorePut(sess, "ZALT.1", "CURSORMOVE");
+    PlatSetWindowText(field, "DOWN 4");
+    CursorTo(task, 2, 1);
+    PlatSetFocus(field);
+    Press(field, '1', PLAT_TEST_ALT);
+    EXPECT_EQ(PlatGetWindowTextString(field), "");
+    EXPECT_EQ(TaskGetCursorRow(task), 6);
+}
+
 TEST_F(KeyboardTest, CommandFieldKeys)
 {
     PlatSetFocus(field);

@@ -108,7 +108,8 @@ TEST_F(PosAndSizeTest, NumbersOffTheScreenReadAsZero)
 
 TEST_F(PosAndSizeTest, WindowSaveAndWindowApplyASavedLayout)
 {
-    PlatMoveWindow(main, 30, 40, 300, 200 + PlatMenuBarHeight(main));
+    int bar = PlatMenuBarHeight(main);
+    PlatMoveWindow(main, 30, 40 - bar, 300, 200 + bar);
     GpcmdDispatch(sess, "WINDOWSAVE small");
     EXPECT_EQ(ReadFile(PosFile("small")), "X_POS=30\nY_POS=40\nX_EXTENT=300\nY_EXTENT=200\nMAXIMIZED=FALSE");
     PlatMoveWindow(main, 10, 10, 500, 400);
@@ -116,6 +117,7 @@ TEST_F(PosAndSizeTest, WindowSaveAndWindowApplyASavedLayout)
     ExpectPlacement(Session(), 30, 40, 300, 200);
     int x = 0, y = 0, w = 0, h = 0;
     PlatGetWindowRect(main, &x, &y, &w, &h);
+    EXPECT_EQ(y, 40 - bar); // the window's top: the menu bar lies above the client area
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);
 }
@@ -188,26 +190,32 @@ TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
         SCOPED_TRACE(c.cmd);
         PlatMoveWindow(main, 20, 40, 300, 200 + bar);
         GpcmdDispatch(sess, c.cmd);
-        EXPECT_EQ(SessGetMainX(sess), c.x);
-        EXPECT_EQ(SessGetMainY(sess), c.y);
-        EXPECT_EQ(SessGetMainWidth(sess), c.w < 0 ? 300 : c.w);
-        EXPECT_EQ(SessGetMainHeight(sess), c.h < 0 ? 200 : c.h - bar);
+        // The session and "current" hold the client area: below the menu bar,
+        // down to the window's bottom edge.
+        int h = c.h < 0 ? 200 : c.h - bar;
+        ExpectPlacement(Session(), c.x, c.y + bar, c.w < 0 ? 300 : c.w, h);
+        ExpectPlacement(Read("current"), c.x, c.y + bar, c.w < 0 ? 300 : c.w, h);
+        int x = 0, y = 0;
+        PlatGetWindowRect(main, &x, &y, nullptr, nullptr);
+        EXPECT_EQ(y, c.y);
     }
     // CASCADE moves right and down and stays within the work area.
     PlatMoveWindow(main, 20, 40, ww, 200 + bar);
     GpcmdDispatch(sess, "WINDOW CASCADE");
     EXPECT_EQ(SessGetMainX(sess), 20 + 4 * SessGetEditCharWidth(sess));
     EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess), ww);
-    EXPECT_EQ(SessGetMainY(sess), 40 + PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(SessGetMainY(sess),
+              40 + bar + PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION));
     // NORMAL acts only on a maximized window.
     PlatMoveWindow(main, 20, 40, 300, 200 + bar);
     GpcmdDispatch(sess, "WINDOW NORMAL");
-    ExpectPlacement(Session(), 20, 40, 300, 200);
+    ExpectPlacement(Session(), 20, 40 + bar, 300, 200);
 }
 
 TEST_F(PosAndSizeTest, MovingAndSizingTheMainWindowSavesCurrent)
 {
-    PlatMoveWindow(main, 33, 44, 555, 333 + PlatMenuBarHeight(main));
+    int bar = PlatMenuBarHeight(main);
+    PlatMoveWindow(main, 33, 44 - bar, 555, 333 + bar);
     EXPECT_EQ(ReadFile(PosFile("current")), "X_POS=33\nY_POS=44\nX_EXTENT=555\nY_EXTENT=333\nMAXIMIZED=FALSE");
     // Minimizing keeps the stored size.
     PlatSendMessage(main, WM_SIZE, SIZE_MINIMIZED, PlatMakeLParam(0, 0));

@@ -299,6 +299,15 @@ TEST_F(StartupPromptTest, PromptsShowOnceAndMarkThemselvesPersistent)
 // The fonts made at start-up, in process.
 class StartupFontTest : public VeTest {
 protected:
+    // Deletes the fonts made so far, as the program does before it makes them again.
+    void FreeFonts()
+    {
+        for (PlatFont *font : {SessGetSmallFont(sess), SessGetDlgFont(sess), SessGetEditFont(sess)})
+            PlatDeleteFont(font);
+        SessSetSmallFont(sess, nullptr);
+        SessSetDlgFont(sess, nullptr);
+        SessSetEditFont(sess, nullptr);
+    }
     PlatTextMetrics Metrics(PlatFont *font)
     {
         PlatTextMetrics tm{};
@@ -331,6 +340,7 @@ TEST_F(StartupFontTest, EditFontFollowsItsSettingAndTheLineLeading)
         ClearMessages();
         VarStorePut(sess, "ZFONT.EDIT", c.setting);
         VarStorePut(sess, "ZLINELEADING", c.leading);
+        FreeFonts();
         MainSetEditFont(sess);
         PlatFont *font = SessGetEditFont(sess);
         ASSERT_NE(font, nullptr) << c.setting;
@@ -383,6 +393,7 @@ TEST_F(StartupFontTest, DialogFontFallsBackToTheStockFont)
     EXPECT_EQ(SessGetDlgCharHeight(sess), tm.height + tm.externalLeading);
 
     VarStorePut(sess, "ZFONT.DIALOG", "Courier,0,Normal,DEFAULT");
+    FreeFonts();
     StartupCreateFonts(sess);
     ASSERT_TRUE(Shown("LYMMAIN5"));
     EXPECT_EQ(Messages().back().text, "Unable to set dialog font, 'Courier, 0', using default font.");

@@ -173,6 +173,33 @@ TEST_F(FlistKeysTest, CursorKeysMoveOrScroll)
     EXPECT_EQ(PlatGetFocus(), W(FW_CMD));
 }
 
+// An Alt key in the command field runs its binding with the field's text, or
+// nothing, and types nothing there.
+TEST_F(FlistKeysTest, AltKeysInTheCommandFieldTypeNothing)
+{
+    VarStorePut(sess, "ZALT.COMMA", "DOWN");
+    Field("5");
+    Key(W(FW_CMD), VK_OEM_COMMA, PLAT_TEST_ALT);
+    EXPECT_EQ(Ran(), std::vector<std::string>{"DOWN 5"});
+    EXPECT_EQ(Text(W(FW_CMD)), "");
+    Reset();
+    Field("ab");
+    Key(W(FW_CMD), '1', PLAT_TEST_ALT);
+    Key(W(FW_CMD), VK_OEM_1, PLAT_TEST_ALT);
+    EXPECT_EQ(Text(W(FW_CMD)), "ab");
+    EXPECT_TRUE(Ran().empty());
+    EXPECT_TRUE(Ids().empty());
+}
+
+// The wheel turned over the command field scrolls the list as over the rows.
+TEST_F(FlistKeysTest, TheWheelOverTheCommandFieldScrollsTheList)
+{
+    ASSERT_TRUE(PlatTestWheel(W(FW_CMD), -240));
+    ASSERT_TRUE(PlatTestWheel(W(FW_LIST), 120));
+    PlatProcessEvents();
+    EXPECT_EQ(Ran(), (std::vector<std::string>{"DOWN 2", "UP 1"}));
+}
+
 // Paging, Insert, Ctrl letters, the wheel and the scroll bars: the command texts they run.
 TEST_F(FlistKeysTest, PagingInsertCtrlWheelAndBars)
 {

@@ -276,7 +276,7 @@ TEST_F(FlistWindowTest, MultiPathListShowsThePathColumnAndEmptiesItsSwitch)
     ASSERT_NE(y, nullptr);
     std::string row = FlistFormatRow(sess, fl, y);
     EXPECT_EQ(row.substr(row.size() - Data("src/deep").size()), Data("src/deep"));
-    PlatPaintWindowToImage(fl->wnd[FW_LIST]);
+    PlatImageFree(PlatPaintWindowToImage(fl->wnd[FW_LIST]));
     EXPECT_NE(Text(main).find("File List (multi-path)"), std::string::npos);
 
     // One path alone does not make a list of several folders.

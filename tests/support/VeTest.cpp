@@ -1,7 +1,9 @@
 // Test fixture: a fresh session per test over a temporary directory of its own.
 #include "VeTest.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,14 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "core/Task.h"
+#include "dialogs/DlgDef.h"
+#include "dialogs/DlgFileProf.h"
+#include "files/ClrSpec.h"
+#include "files/FileLoad.h"
+#include "filelists/Flist.h"
+#include "platform/PlatDraw.h"
+#include "platform/PlatMenu.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
 
@@ -34,17 +44,58 @@ std::string UnescapeNewlines(const std::string &text)
 
 bool IsMessageHow(const std::string &how) { return how == "short" || how == "box" || how == "suppressed"; }
 
-// Gives back what the session holds: activities, message settings,
-// variables and the history buffers.
+void FreeNodes(SList *list)
+{
+    while (SListNode *n = SListRemoveFront(list))
+        MemFree(n);
+}
+
+// The session's four fonts, each deleted once even where two slots share one.
+void FreeFonts(SessionRec *sess)
+{
+    PlatFont *fonts[] = {SessGetDlgFont(sess), SessGetEditFont(sess), SessGetSmallFont(sess),
+                         SessGetPrintFont(sess)};
+    for (size_t i = 0; i < std::size(fonts); i++)
+        if (std::find(fonts, fonts + i, fonts[i]) == fonts + i)
+            PlatDeleteFont(fonts[i]);
+    SessSetDlgFont(sess, nullptr);
+    SessSetEditFont(sess, nullptr);
+    SessSetSmallFont(sess, nullptr);
+    SessSetPrintFont(sess, nullptr);
+}
+
+// Gives back what the session holds: activities, file lists, the dialog
+// cache, the record lists, fonts and menus, the edit view's window set,
+// variables and the history buffers. The program keeps its one session for
+// the life of the process; a test makes one per test, so it frees them all.
 void FreeSession(SessionRec *sess)
 {
     if (!sess)
         return;
     SessDropAllActivities(sess);
-    while (SListNode *n = SListRemoveFront(SessGetMsgSettings(sess)))
-        MemFree(n);
-    while (SListNode *n = SListRemoveFront(SessGetFontList(sess)))
-        MemFree(n);
+    while (TaskRec *task = SessGetFirstTask(sess)) {
+        FileClose(task);
+        TaskFree(task);
+    }
+    while (FlistContext *flist = SessPopFlist(sess))
+        FlistDestroyWindows(flist);
+    // What the settings dialogs keep under edit, then the cached definitions.
+    DlgFpEditEnd(sess);
+    if (DlgCache *cache = DlgCacheGet(sess, 0)) {
+        ClrSpecFree(cache->clrEditSpec);
+        cache->clrEditSpec = nullptr;
+    }
+    DlgCacheFreeAll(sess);
+    MemFree(SessGetCurDialog(sess));
+    SessSetCurDialog(sess, nullptr);
+    for (SList *list : {SessGetMsgSettings(sess), SessGetFontList(sess), SessGetAliasCmdList(sess),
+                        SessGetAliasProfList(sess), SessGetBackupPathList(sess)})
+        FreeNodes(list);
+    FreeFonts(sess);
+    PlatMenuDestroy(SessGetPopupMenu(sess));
+    SessSetPopupMenu(sess, nullptr);
+    MemFree(SessGetEditWindows(sess));
+    SessSetEditWindows(sess, nullptr);
     VarStoreFree(sess);
     // The macro environment is made by the first macro run and never freed
     // by the program (the session lives as long as the process).
