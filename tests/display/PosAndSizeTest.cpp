@@ -175,14 +175,19 @@ TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
     int ww = 0, wh = 0;
     WorkArea(&ww, &wh);
     int bar = PlatMenuBarHeight(main);
+    // The window manager's frame and caption lie outside the moved rectangle,
+    // and the arrangements keep them within the work area too.
+    const int fx = PlatGetSystemMetrics(SM_CXSIZEFRAME), fy = PlatGetSystemMetrics(SM_CYSIZEFRAME);
+    const int caption = PlatGetSystemMetrics(SM_CYCAPTION);
+    ASSERT_GT(fy + caption, 0);
     const struct {
         const char *cmd;
-        int x, y, w, h; // the window rectangle afterwards; -1 keeps the start value
+        int x, y, w, h; // the client area afterwards; -1 keeps the start value
     } cases[] = {
-        {"WINDOW lefthalf", 0, 40, ww / 2, -1},
-        {"WINDOW RIGHTHALF", ww / 2, 40, ww / 2, -1},
-        {"WINDOW TopHalf", 20, 0, -1, wh / 2},
-        {"WINDOW BOTTOMHALF", 20, wh / 2, -1, wh / 2},
+        {"WINDOW lefthalf", fx, 40, ww / 2 - 2 * fx, -1},
+        {"WINDOW RIGHTHALF", ww / 2 + fx, 40, ww / 2 - 2 * fx, -1},
+        {"WINDOW TopHalf", 20, fy + caption, -1, wh / 2 - 2 * fy - caption - bar},
+        {"WINDOW BOTTOMHALF", 20, wh / 2 + fy + caption, -1, wh / 2 - 2 * fy - caption - bar},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cmd);
@@ -191,14 +196,18 @@ TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
         EXPECT_EQ(SessGetMainX(sess), c.x);
         EXPECT_EQ(SessGetMainY(sess), c.y);
         EXPECT_EQ(SessGetMainWidth(sess), c.w < 0 ? 300 : c.w);
-        EXPECT_EQ(SessGetMainHeight(sess), c.h < 0 ? 200 : c.h - bar);
+        EXPECT_EQ(SessGetMainHeight(sess), c.h < 0 ? 200 : c.h);
+        // No part of the window, caption included, is above or left of the work area.
+        EXPECT_GE(SessGetMainX(sess) - fx, 0);
+        EXPECT_GE(SessGetMainY(sess) - fy - caption, 0);
+        EXPECT_LE(SessGetMainY(sess) + bar + SessGetMainHeight(sess) + fy, wh);
     }
-    // CASCADE moves right and down and stays within the work area.
+    // CASCADE moves right and down and keeps the whole window within the work area.
     PlatMoveWindow(main, 20, 40, ww, 200 + bar);
     GpcmdDispatch(sess, "WINDOW CASCADE");
     EXPECT_EQ(SessGetMainX(sess), 20 + 4 * SessGetEditCharWidth(sess));
-    EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess), ww);
-    EXPECT_EQ(SessGetMainY(sess), 40 + PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess) + fx, ww);
+    EXPECT_EQ(SessGetMainY(sess), 40 + fy + caption);
     // NORMAL acts only on a maximized window.
     PlatMoveWindow(main, 20, 40, 300, 200 + bar);
     GpcmdDispatch(sess, "WINDOW NORMAL");
