@@ -279,7 +279,8 @@ struct TopicGroup {
 // and commands that go with it.
 const TopicGroup kFullTopics[] = {
     {"PcmdEdit.help", {"FIND", "RFIND", "CHANGE", "RCHANGE", "LOCATE", "SAVE", "UNDO", "EXCLUDE", "SORT", "COPY",
-                       "CUT", "PASTE", "CREATE", "DELETE", "RESET"}},
+                       "CUT", "PASTE", "CREATE", "DELETE", "RESET", "UP", "DOWN", "LEFT", "RIGHT", "TOP", "BOTTOM",
+                       "CANCEL"}},
     {"LcmdEdit.help", {"A", "B", "C", "M", "D", "I", "R", "X", "S", "F", "L", "CC", "DD", "MM", "RR", "XX"}},
     {"PcmdFlist.help", {"FIND", "SEARCH", "CHANGE", "LOCATE", "ANYWHERE", "SORT", "REFRESH"}},
     {"LcmdFlist.help", {"B", "E", "D", "R", "C", "M", "O", "P", "S", "X", "I", "T", "U", "W"}},
