@@ -10,6 +10,7 @@
 #include "commands/Epcmd.h"
 #include "core/Frame.h"
 #include "core/Line.h"
+#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -263,6 +264,8 @@ void TagFindCommand(TaskRec *task, const char *operand)
 
 int TagFindLaunch(SessionRec *sess, const std::string &target, const std::string &startCmd, bool browse)
 {
+    // The instance reads the profile when it starts: it gets this one's settings as they are now.
+    ProfileWrite(sess);
     SessPushActivity(sess, "task", "tagfind");
     std::string exe = ProgramPath(sess);
     std::vector<std::string> args;

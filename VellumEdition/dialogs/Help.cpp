@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/FileProfRec.h"
+#include "core/Profile.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
@@ -23,6 +24,10 @@ HelpHooks g_hooks{};
 
 // How long the editor waits at most for the help instance to be ready.
 constexpr int READY_CAP_MS = 30000;
+
+// The help instance reads the window position this one saved: its start
+// command first moves it off this window, so that both can be seen.
+const char kHelpPlacement[] = "WINDOW CASCADE";
 
 const char kNoContextHelp[] = "There is no context specific help available for the current context, click on main "
                               "menu HELP for access to online help and other documentation.";
@@ -50,6 +55,20 @@ std::string SkipBlanks(const std::string &s, size_t from)
 }
 
 bool StartsWith(const std::string &s, const char *word) { return s.compare(0, std::strlen(word), word) == 0; }
+
+// The help instance's arguments with the placement in front of its start
+// command (or as its only one).
+std::vector<std::string> PlacedHelpArgs(const std::vector<std::string> &args)
+{
+    std::vector<std::string> placed = args;
+    for (std::string &arg : placed)
+        if (StartsWith(arg, "-S")) {
+            arg = "-S" + std::string(kHelpPlacement) + ";" + arg.substr(2);
+            return placed;
+        }
+    placed.push_back("-S" + std::string(kHelpPlacement));
+    return placed;
+}
 
 std::string HelpFolder(SessionRec *sess)
 {
@@ -238,11 +257,15 @@ void HelpContext(SessionRec *sess)
 
 long HelpRunProcess(SessionRec *sess, const std::vector<std::string> &args)
 {
+    // The instance reads the profile when it starts: it sees this one's
+    // settings as they are now (the first-run questions answered, say).
+    ProfileWrite(sess);
     SessPushActivity(sess, "task", "help");
     char exe[4096] = "";
     OS_instance_program(exe, sizeof exe);
     std::vector<std::string> argv = {exe};
-    argv.insert(argv.end(), args.begin(), args.end());
+    const std::vector<std::string> placed = PlacedHelpArgs(args);
+    argv.insert(argv.end(), placed.begin(), placed.end());
     std::vector<const char *> ptrs;
     for (const std::string &a : argv)
         ptrs.push_back(a.c_str());

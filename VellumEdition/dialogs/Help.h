@@ -35,7 +35,10 @@ int HelpCheckProfile(SessionRec *sess);
 // Starts the help instance: this program with args after its own path, never
 // through a shell. Pushes the "help" activity, waits for the instance's
 // readiness (in slices, capped, Esc ends the wait), pops the activity. The
-// instance runs on by itself. Its pid, or -1 after HELP75.
+// instance runs on by itself. The profile is written first, so that the
+// instance starts with this one's settings; "WINDOW CASCADE" goes in front of
+// its start command (or is its start command), so that it opens offset from
+// this window. Its pid, or -1 after HELP75.
 long HelpRunProcess(SessionRec *sess, const std::vector<std::string> &args);
 // The arguments that open stem.help on the line ending "TOPIC: <topic>":
 // "-B<help folder>/<stem>.help" and "-SFIND EOL \"TOPIC: <topic>\";.A;locate .A;up 1;reset;cursor".

@@ -114,7 +114,26 @@ bool IsArrangeKeyword(const std::string &word)
     return false;
 }
 
-// Applies a built-in arrangement other than NORMAL to the window rectangle.
+// The window manager draws the sizing frame and the caption outside the
+// rectangle the platform layer moves. The built-in arrangements place the
+// whole window, caption included, in the work area; these two convert.
+WinPlacement OuterRect(const WinPlacement &r)
+{
+    const int fx = PlatGetSystemMetrics(SM_CXSIZEFRAME), fy = PlatGetSystemMetrics(SM_CYSIZEFRAME);
+    const int caption = PlatGetSystemMetrics(SM_CYCAPTION);
+    return WinPlacement{r.x - fx, r.y - fy - caption, r.width + 2 * fx, r.height + 2 * fy + caption, r.maximized};
+}
+
+WinPlacement InnerRect(const WinPlacement &outer)
+{
+    const int fx = PlatGetSystemMetrics(SM_CXSIZEFRAME), fy = PlatGetSystemMetrics(SM_CYSIZEFRAME);
+    const int caption = PlatGetSystemMetrics(SM_CYCAPTION);
+    const int width = outer.width - 2 * fx, height = outer.height - 2 * fy - caption;
+    return WinPlacement{outer.x + fx, outer.y + fy + caption, width > 0 ? width : 0, height > 0 ? height : 0,
+                        outer.maximized};
+}
+
+// Applies a built-in arrangement other than NORMAL to the outer window rectangle.
 void ArrangeByKeyword(const std::string &word, WinPlacement *r, SessionRec *sess, int ww, int wh)
 {
     if (word == "CASCADE") {
@@ -252,6 +271,7 @@ void WindowArrange(SessionRec *sess, const char *name)
     }
     int ww = 0, wh = 0;
     PlatGetWorkArea(&ww, &wh);
-    ArrangeByKeyword(word, &rect, sess, ww, wh);
-    ShowNormalAt(sess, rect);
+    WinPlacement outer = OuterRect(rect);
+    ArrangeByKeyword(word, &outer, sess, ww, wh);
+    ShowNormalAt(sess, InnerRect(outer));
 }

@@ -28,7 +28,9 @@ void PosAndSizeRead(SessionRec *sess, int *x, int *y, int *width, int *height, i
 void PosAndSizeWrite(SessionRec *sess, const char *name);
 // The WINDOW command: NORMAL, CASCADE, TOPHALF, BOTTOMHALF, LEFTHALF,
 // RIGHTHALF (any case) or the name of a saved layout; a name with a path
-// separator shows "WINDOW" with the bad-name message and moves nothing.
+// separator shows "WINDOW" with the bad-name message and moves nothing. The
+// built-in arrangements place the whole window, sizing frame and caption
+// included, within the work area.
 void WindowArrange(SessionRec *sess, const char *name);
 
 // The default client placement for a work area of ww x wh pixels.

@@ -11,6 +11,8 @@
 #include "CmdTestFixture.h"
 #include "commands/TagFind.h"
 #include "core/Frame.h"
+#include "core/Sess.h"
+#include "core/VarStore.h"
 #include "platform/OS.h"
 
 namespace {
@@ -129,6 +131,26 @@ TEST_F(TagFindTest, TheNewInstanceIsReadyWhenTagfindReturns)
     EXPECT_TRUE(std::filesystem::exists(launched + ".ready"));
     EXPECT_TRUE(std::filesystem::exists(launched));
     EXPECT_FALSE(Shown("TAGFIND70"));
+}
+
+// The instance reads the profile when it starts: it is written first, with what this
+// instance keeps now.
+TEST_F(TagFindTest, TheProfileIsWrittenBeforeTheInstanceStarts)
+{
+    OpenIndexed("lib.c", "static int helper(int x)\n{\n    return x;\n}\n");
+    TaskRec *task = Open("main.c", "int main(void) { return helper(1); }\n");
+    const std::string profile = rwDir + "/System/" + userName + "/lymqm.prf";
+    const std::string seen = tmpDir + "/seen.prf";
+    std::string path = WriteFile(instDir + "/bin/VellumEdition60",
+                                 "#!/bin/sh\ncp '" + profile + "' '" + seen + "'\n"
+                                 "[ -n \"$LYMREADYFD\" ] && printf R > /proc/self/fd/$LYMREADYFD\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    SessSetProfileLoaded(sess, 1);
+    VarStorePut(sess, "ZENTERKEYFIRSTTIME", "TRUE");
+    VarStoreSetPersist(sess, "ZENTERKEYFIRSTTIME", 1);
+    CursorAt(task, 1, 27);
+    TagFindCommand(task, "f");
+    EXPECT_NE(ReadFile(seen).find("ZENTERKEYFIRSTTIME=TRUE\n"), std::string::npos) << ReadFile(seen);
 }
 
 // An entry's file name is taken against the edited file's folder and may not lead out of it.

@@ -218,7 +218,7 @@ TEST_F(DlgHelpTocTest, ApplyingARowStartsTheHelpInstanceAndNoRowIsRefused)
     Put("HelpTOC.List.Reply.1", "   " + HelpTocEntry(index).substr(7)); // the row as the list shows it
     SessPushActivity(sess, "dialog", "HELPTOC");
     DlgHelpTocApply(sess);
-    EXPECT_EQ(Args(), "-B" + helpDir + "/general.help\n-SFIND EOL \"TOPIC: Specifying Strings\";.A;locate .A;up 1;reset\n");
+    EXPECT_EQ(Args(), "-B" + helpDir + "/general.help\n-SWINDOW CASCADE;FIND EOL \"TOPIC: Specifying Strings\";.A;locate .A;up 1;reset\n");
     EXPECT_EQ(Get("HelpTOC.List.Top"), std::to_string(index));
     EXPECT_STREQ(SessGetTopActivity(sess)->name, "HELPTOC") << "the list comes back after help";
     Put("HelpTOC.List.Reply.0", "0");
@@ -288,7 +288,7 @@ TEST_F(DlgHelpTocTest, QuickReferenceAppliesOpenTheTopic)
         if (std::string(c.dialog) == "QrfELcmd") DlgQrfELcmdApply(sess);
         if (std::string(c.dialog) == "QrfEPcmd") DlgQrfEPcmdApply(sess);
         if (std::string(c.dialog) == "QrfGPcmd") DlgQrfGPcmdApply(sess);
-        EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n-SFIND EOL \"TOPIC: " + c.topic +
+        EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n-SWINDOW CASCADE;FIND EOL \"TOPIC: " + c.topic +
                               "\";.A;locate .A;up 1;reset;cursor\n");
         SessDropAllActivities(sess);
         PlatTestAnswersClear();

@@ -90,7 +90,7 @@ protected:
     char program[4096] = "";
 };
 
-const char kFindArgs[] = "-SFIND EOL \"TOPIC: FIND\";.A;locate .A;up 1;reset;cursor\n";
+const char kFindArgs[] = "-SWINDOW CASCADE;FIND EOL \"TOPIC: FIND\";.A;locate .A;up 1;reset;cursor\n";
 
 TEST_F(HelpTest, HelpFindStartsTheProgramOnTheEditTopicWithAnArgumentVector)
 {
@@ -131,7 +131,7 @@ TEST_F(HelpTest, ACommandWordOpensTheFileOfTheFirstTableThatKnowsIt)
         ClearMessages();
         GpcmdDispatch(sess, c.command);
         if (*c.file) {
-            EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n-SFIND EOL \"TOPIC: " + c.topic +
+            EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n-SWINDOW CASCADE;FIND EOL \"TOPIC: " + c.topic +
                                   "\";.A;locate .A;up 1;reset;cursor\n");
         } else {
             EXPECT_EQ(Args(), "");
@@ -148,7 +148,7 @@ TEST_F(HelpTest, AFileListWordOpensTheFileListTopicsOnceTheTableHasIt)
         EXPECT_EQ(MsgText("HELP5"), "'REFRESH' is not a primary command, no HELP available.");
         GTEST_SKIP() << "the file-list command table has no rows yet";
     }
-    EXPECT_EQ(Args(), "-B" + helpDir + "/PcmdFlist.help\n-SFIND EOL \"TOPIC: REFRESH\";.A;locate .A;up 1;reset;cursor\n");
+    EXPECT_EQ(Args(), "-B" + helpDir + "/PcmdFlist.help\n-SWINDOW CASCADE;FIND EOL \"TOPIC: REFRESH\";.A;locate .A;up 1;reset;cursor\n");
 }
 
 TEST_F(HelpTest, AnUnknownWordIsReportedAsPassed)
@@ -250,6 +250,71 @@ TEST_F(HelpTest, EveryCommandWordHasItsTopicLine)
     }
 }
 
+// The text of a topic as the help instance shows it: from the line after the first line
+// that ends with its marker up to the next topic line; "" when no line ends with it.
+std::string TopicText(const std::string &text, const std::string &word)
+{
+    std::istringstream in(text);
+    const std::string marker = "TOPIC: " + word;
+    std::string body;
+    bool inTopic = false;
+    for (std::string line; std::getline(in, line);) {
+        const bool topicLine = line.find("TOPIC: ") != std::string::npos && line.rfind("---", 0) == 0;
+        if (inTopic && topicLine)
+            break;
+        if (inTopic)
+            body += line + "\n";
+        else if (line.size() >= marker.size() && line.compare(line.size() - marker.size(), marker.size(), marker) == 0)
+            inTopic = true;
+    }
+    return body;
+}
+
+struct TopicGroup {
+    const char *file;
+    std::vector<const char *> topics;
+};
+
+// The topics of the most used commands: each tells its syntax, one example and the keys
+// and commands that go with it.
+const TopicGroup kFullTopics[] = {
+    {"PcmdEdit.help", {"FIND", "RFIND", "CHANGE", "RCHANGE", "LOCATE", "SAVE", "UNDO", "EXCLUDE", "SORT", "COPY",
+                       "CUT", "PASTE", "CREATE", "DELETE", "RESET", "UP", "DOWN", "LEFT", "RIGHT", "TOP", "BOTTOM",
+                       "CANCEL"}},
+    {"LcmdEdit.help", {"A", "B", "C", "M", "D", "I", "R", "X", "S", "F", "L", "CC", "DD", "MM", "RR", "XX"}},
+    {"PcmdFlist.help", {"FIND", "SEARCH", "CHANGE", "LOCATE", "ANYWHERE", "SORT", "REFRESH"}},
+    {"LcmdFlist.help", {"B", "E", "D", "R", "C", "M", "O", "P", "S", "X", "I", "T", "U", "W"}},
+    {"PcmdGen.help", {"END", "EDIT", "BROWSE", "EXIT", "HELP", "SPLITH", "SPLITV", "SPLITF", "SWAP", "WINDOW"}},
+};
+
+TEST_F(HelpTest, TheTopicsOfTheMostUsedCommandsGiveSyntaxExampleAndRelatedKeys)
+{
+    for (const TopicGroup &g : kFullTopics) {
+        const std::string text = ReadFile(helpDir + "/" + g.file);
+        ASSERT_FALSE(text.empty()) << g.file;
+        for (const char *topic : g.topics) {
+            SCOPED_TRACE(std::string(g.file) + " " + topic);
+            const std::string body = TopicText(text, topic);
+            ASSERT_FALSE(body.empty()) << "the help instance finds no topic line";
+            EXPECT_EQ(body.rfind(std::string(topic) + "\n", 0), 0u) << "the topic starts with its command";
+            for (const char *part : {"Syntax:", "Example:", "Related:"})
+                EXPECT_NE(body.find(part), std::string::npos) << "no " << part;
+        }
+    }
+}
+
+TEST_F(HelpTest, EveryHelpLineFitsTheBoundsTheHelpInstanceNeeds)
+{
+    for (const char *file : {"PcmdEdit.help", "LcmdEdit.help", "PcmdFlist.help", "LcmdFlist.help", "PcmdGen.help"}) {
+        std::istringstream in(ReadFile(helpDir + "/" + file));
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            EXPECT_LE(line.size(), 128u) << file << " line " << number;
+        }
+    }
+}
+
 TEST_F(HelpTest, TheInstalledFolderHoldsEveryFileHelpOpensByName)
 {
     for (const char *name : {"faq.help", "license.help", "readme_changes.help", "readme_general.help",
@@ -294,7 +359,7 @@ TEST_F(HelpTest, ContextHelpPicksTheFileByTheActivityOnTop)
         const int32_t depth = SessGetActivityCount(sess);
         GpcmdDispatch(sess, "HELP");
         if (*c.file) {
-            EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n");
+            EXPECT_EQ(Args(), "-B" + helpDir + "/" + c.file + "\n-SWINDOW CASCADE\n");
             EXPECT_TRUE(Messages().empty());
         } else {
             EXPECT_EQ(Args(), "");
@@ -405,7 +470,7 @@ TEST_F(HelpTest, TheHelpInstanceIsTheBuiltProgramAndTheActivityPopsOnceItIsReady
     EXPECT_EQ(SessGetActivityCount(sess), depth);
     EXPECT_TRUE(Messages().empty());
     std::vector<std::string> argv = {program, "-B" + helpDir + "/PcmdEdit.help",
-                                     "-SFIND EOL \"TOPIC: FIND\";.A;locate .A;up 1;reset;cursor"};
+                                     "-SWINDOW CASCADE;FIND EOL \"TOPIC: FIND\";.A;locate .A;up 1;reset;cursor"};
     const pid_t pid = FindProcess(argv);
     ASSERT_GT(pid, 0) << "the help instance runs with the argument vector";
     // Ready means its command line ran: what its start-up commands said is logged already.
@@ -421,7 +486,7 @@ TEST_F(HelpTest, HelpRunProcessGivesThePidOfTheReadyInstance)
     const long pid = HelpRunProcess(sess, {"-B" + helpDir + "/faq.help"});
     ASSERT_GT(pid, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_EQ(FindProcess({program, "-B" + helpDir + "/faq.help"}), (pid_t)pid);
+    EXPECT_EQ(FindProcess({program, "-B" + helpDir + "/faq.help", "-SWINDOW CASCADE"}), (pid_t)pid);
     EXPECT_EQ(::kill((pid_t)pid, SIGTERM), 0);
 }
 

@@ -233,8 +233,8 @@ TEST_F(PfShowTest, RowsAndButtonsFollowTheMainWindow)
     EXPECT_EQ(h, 0); // on, but no row chosen: hidden and no height
 }
 
-// On a first start the shipped PF keys label themselves: PFSHOW shows which
-// key runs which command, not only "F1" to "F12".
+// On a first start the shipped PF keys label themselves: the key bar shows
+// which key runs which command, not only "F1" to "F12".
 TEST_F(PfShowTest, TheShippedKeysShowTheirLabelsOnAFirstStart)
 {
     std::error_code ec;
@@ -243,7 +243,7 @@ TEST_F(PfShowTest, TheShippedKeysShowTheirLabelsOnAFirstStart)
     WriteFile(instDir + "/Profiles/OptionsPFKeys.txt", ReadFile(shipped));
     ProfileRead(sess); // -1: there is no profile yet
     EXPECT_STREQ(VarStoreGet(sess, "ZPF05.MAP"), "Rfind");
-    GpcmdDispatch(sess, "PFSHOW");
+    ShowOnly("ZPFSHOW.F01TOF12");
     const char *const want[] = {"F1=Help", "F2=Split", "F3=End",  "F4=Return", "F5=RFind",  "F6=RChange",
                                 "F7=Up",   "F8=Down",  "F9=Swap", "F10=Left",  "F11=Right", "F12=Retrieve"};
     for (int k = 0; k < 12; k++)

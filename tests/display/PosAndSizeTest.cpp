@@ -177,14 +177,19 @@ TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
     int ww = 0, wh = 0;
     WorkArea(&ww, &wh);
     int bar = PlatMenuBarHeight(main);
+    // The window manager's frame and caption lie outside the moved rectangle,
+    // and the arrangements keep them within the work area too.
+    const int fx = PlatGetSystemMetrics(SM_CXSIZEFRAME), fy = PlatGetSystemMetrics(SM_CYSIZEFRAME);
+    const int caption = PlatGetSystemMetrics(SM_CYCAPTION);
+    ASSERT_GT(fy + caption, 0);
     const struct {
         const char *cmd;
-        int x, y, w, h; // the window rectangle afterwards; -1 keeps the start value
+        int x, y, w, h; // the client area afterwards; -1 keeps the start value
     } cases[] = {
-        {"WINDOW lefthalf", 0, 40, ww / 2, -1},
-        {"WINDOW RIGHTHALF", ww / 2, 40, ww / 2, -1},
-        {"WINDOW TopHalf", 20, 0, -1, wh / 2},
-        {"WINDOW BOTTOMHALF", 20, wh / 2, -1, wh / 2},
+        {"WINDOW lefthalf", fx, 40, ww / 2 - 2 * fx, -1},
+        {"WINDOW RIGHTHALF", ww / 2 + fx, 40, ww / 2 - 2 * fx, -1},
+        {"WINDOW TopHalf", 20, fy + caption, -1, wh / 2 - 2 * fy - caption - bar},
+        {"WINDOW BOTTOMHALF", 20, wh / 2 + fy + caption, -1, wh / 2 - 2 * fy - caption - bar},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cmd);
@@ -192,20 +197,23 @@ TEST_F(PosAndSizeTest, BuiltInArrangementsUseTheWorkArea)
         GpcmdDispatch(sess, c.cmd);
         // The session and "current" hold the client area: below the menu bar,
         // down to the window's bottom edge.
-        int h = c.h < 0 ? 200 : c.h - bar;
-        ExpectPlacement(Session(), c.x, c.y + bar, c.w < 0 ? 300 : c.w, h);
-        ExpectPlacement(Read("current"), c.x, c.y + bar, c.w < 0 ? 300 : c.w, h);
+        int w = c.w < 0 ? 300 : c.w, h = c.h < 0 ? 200 : c.h;
+        ExpectPlacement(Session(), c.x, c.y + bar, w, h);
+        ExpectPlacement(Read("current"), c.x, c.y + bar, w, h);
         int x = 0, y = 0;
         PlatGetWindowRect(main, &x, &y, nullptr, nullptr);
         EXPECT_EQ(y, c.y);
+        // No part of the window, caption included, is above or left of the work area.
+        EXPECT_GE(x - fx, 0);
+        EXPECT_GE(y - fy - caption, 0);
+        EXPECT_LE(y + bar + h + fy, wh);
     }
-    // CASCADE moves right and down and stays within the work area.
+    // CASCADE moves right and down and keeps the whole window within the work area.
     PlatMoveWindow(main, 20, 40, ww, 200 + bar);
     GpcmdDispatch(sess, "WINDOW CASCADE");
     EXPECT_EQ(SessGetMainX(sess), 20 + 4 * SessGetEditCharWidth(sess));
-    EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess), ww);
-    EXPECT_EQ(SessGetMainY(sess),
-              40 + bar + PlatGetSystemMetrics(SM_CYSIZEFRAME) + PlatGetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(SessGetMainX(sess) + SessGetMainWidth(sess) + fx, ww);
+    EXPECT_EQ(SessGetMainY(sess), 40 + bar + fy + caption);
     // NORMAL acts only on a maximized window.
     PlatMoveWindow(main, 20, 40, 300, 200 + bar);
     GpcmdDispatch(sess, "WINDOW NORMAL");
