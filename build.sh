@@ -71,7 +71,10 @@ case "$action" in
     ;;
   asan)
     build "$root/build-asan" -DVE_SANITIZE=ON -DVE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=0 run_tests "$root/build-asan"
+    # Leaks are reported, but for the caches a system library keeps for the
+    # life of the process (tests/support/lsan-suppressions.txt).
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/support/lsan-suppressions.txt" \
+      run_tests "$root/build-asan"
     ;;
   fuzz)
     # clang with libFuzzer; a build folder of its own, only the fuzz targets.
