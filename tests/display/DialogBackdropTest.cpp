@@ -10,6 +10,7 @@
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgDef.h"
 #include "platform/PlatDialog.h"
+#include "platform/PlatDraw.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ TEST_F(DialogBackdropTest, TheFileStaysPaintedBehindTheDialogCentredOnTheMainWin
     WriteFile(instDir + "/Dialogs/BACKTRY.dlg", "dialog { TITLE='Locate' }\n"
                                                "obj { TYPE=INPUT ROW=1 COL=2 WIDTH=30 LABEL='Line number or label:' VAR=&LineNumber }\n"
                                                "obj { TYPE=BUTTON ROW=2 COL=2 TEXT=OK DEFAULT=YES }\n");
+    SessSetPaletteColor(sess, 0, PlatRgb(0, 0, 0));
+    SessSetPaletteColor(sess, 3, PlatRgb(255, 255, 255));
+    for (int pair = 0; pair < 32; pair++)
+        SessSetColorPair(sess, pair, 0, 3); // black text on white, as a person reads it
     Open("a.txt", FileText());
     PlatShowWindow(main, SW_SHOW);
     PlatProcessEvents();
