@@ -13,6 +13,7 @@
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
+#include "dialogs/Cod.h"
 #include "dialogs/Dlg.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
@@ -52,7 +53,7 @@ std::string TargetOf(SessionRec *sess, TaskRec *task, const std::string &operand
     const char *ext = VarStoreGet(sess, "ZDSNEXT");
     char filter[PATH_BUF];
     std::snprintf(filter, sizeof filter, "*.%s", ext[0] ? ext : "*");
-    CodSelectFile(sess, path, start[0] ? start : "/", filter);
+    CodSelectSaveFile(sess, path, start[0] ? start : CodStartFolder(sess).c_str(), filter);
     if (path[0])
         VarStorePut(sess, "ZCOMP.SPEC.OLD", path);
     return path;

@@ -15,6 +15,7 @@
 #include "core/SessHooks.h"
 #include "core/TaskHooks.h"
 #include "platform/OS.h"
+#include "platform/PlatDialog.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -108,10 +109,13 @@ void FreeEntry(SessionRec *sess, ActivityRec *act)
     MemFree(act);
 }
 
-// Hides what the top entry stands for before something covers it.
+// Hides what the top entry stands for before something covers it, keeping a
+// picture of it for a modal dialog to show in its place.
 void HideTop(SessionRec *sess)
 {
     ActivityRec *top = TopEntry(sess);
+    if ((KindIs(top, "filelist") || KindIs(top, "task")) && sess->mainReady)
+        PlatBackdropCapture(sess->mainWnd);
     if (KindIs(top, "filelist"))
         SessHideFlist(sess);
     else if (KindIs(top, "task"))

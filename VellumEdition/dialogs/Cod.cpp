@@ -11,9 +11,11 @@
 
 #include "core/Path.h"
 #include "core/Sess.h"
+#include "core/Task.h"
 #include "core/VarStore.h"
 #include "dialogs/Dlg.h"
 #include "files/FileServ.h"
+#include "platform/OS.h"
 #include "platform/PlatFileDlg.h"
 
 namespace {
@@ -25,6 +27,10 @@ constexpr size_t OPEN_RESULT_BUF = 2048;
 const char kSelectTitle[] = "Navigate then select or specify a file";
 const char kOpenTitle[] = "Keyboard users:  press 'Enter' key to commit,  press 'Esc' key to cancel";
 const char kFolderTitle[] = "Navigate to desired directory, then click on 'OK'";
+const char kSaveLabel[] = "Save";
+// Listed in front of the filters of ZFILTERS: filter index 0 picks it, so a
+// chooser that names no filter shows every file.
+const std::pair<std::string, std::string> kAllFiles = {"All files", "*"};
 
 std::string Upper(std::string s)
 {
@@ -134,9 +140,11 @@ void OpenChosen(SessionRec *sess, const std::string &path, bool browse)
 
 } // namespace
 
-void CodGetOpenFileName(SessionRec *sess, const char *title, const char *startDir, const char *preset,
-                        char *result, int *kind, int *filterIndex, int *readOnly, size_t resultSize,
-                        int multiSelect, int readOnlyBox)
+namespace {
+
+void RunChooser(SessionRec *sess, const char *title, const char *startDir, const char *preset, char *result,
+                int *kind, int *filterIndex, int *readOnly, size_t resultSize, int multiSelect, int readOnlyBox,
+                const char *acceptLabel)
 {
     *kind = COD_CANCELLED;
     if (resultSize)
@@ -147,7 +155,9 @@ void CodGetOpenFileName(SessionRec *sess, const char *title, const char *startDi
     req.startDir = startDir ? startDir : "";
     req.presetName = preset ? preset : "";
     req.filters = CodFilterList(sess);
-    req.filterIndex = *filterIndex > 0 ? *filterIndex - 1 : 0;
+    req.filters.insert(req.filters.begin(), kAllFiles);
+    req.filterIndex = *filterIndex > 0 && *filterIndex < (int)req.filters.size() ? *filterIndex : 0;
+    req.acceptLabel = acceptLabel ? acceptLabel : "";
     req.multiSelect = multiSelect != 0;
     req.readOnlyBox = readOnlyBox != 0;
     req.readOnly = readOnlyBox && *readOnly;
@@ -163,27 +173,55 @@ void CodGetOpenFileName(SessionRec *sess, const char *title, const char *startDi
             result[0] = '\0';
         return;
     }
-    *filterIndex = req.filterIndex + 1;
+    *filterIndex = req.filterIndex;
     if (readOnlyBox)
         *readOnly = req.readOnly ? 1 : 0;
     *kind = one ? COD_ONE_FILE : COD_FILES;
 }
 
-void CodSelectFile(SessionRec *sess, char *out, const char *startDir, const char *preset)
+void SelectOneFile(SessionRec *sess, char *out, const char *startDir, const char *preset, const char *acceptLabel)
 {
     char result[SELECT_RESULT_BUF];
     int kind = COD_CANCELLED, filterIndex = 0, readOnly = 0;
-    CodGetOpenFileName(sess, kSelectTitle, startDir, preset, result, &kind, &filterIndex, &readOnly, sizeof result, 0,
-                       0);
+    RunChooser(sess, kSelectTitle, startDir, preset, result, &kind, &filterIndex, &readOnly, sizeof result, 0, 0,
+               acceptLabel);
     if (out)
         std::snprintf(out, SELECT_RESULT_BUF, "%s", kind == COD_ONE_FILE ? result : "");
+}
+
+} // namespace
+
+void CodGetOpenFileName(SessionRec *sess, const char *title, const char *startDir, const char *preset,
+                        char *result, int *kind, int *filterIndex, int *readOnly, size_t resultSize,
+                        int multiSelect, int readOnlyBox)
+{
+    RunChooser(sess, title, startDir, preset, result, kind, filterIndex, readOnly, resultSize, multiSelect,
+               readOnlyBox, nullptr);
+}
+
+std::string CodStartFolder(SessionRec *sess)
+{
+    if (const TaskRec *task = SessGetCurTask(sess); task && TaskGetDir(task)[0])
+        return TaskGetDir(task);
+    char cwd[PATH_BUF];
+    return OS_cwd_get(cwd, sizeof cwd) == 0 ? cwd : SessGetDriveRoot(sess);
+}
+
+void CodSelectFile(SessionRec *sess, char *out, const char *startDir, const char *preset)
+{
+    SelectOneFile(sess, out, startDir, preset, nullptr);
+}
+
+void CodSelectSaveFile(SessionRec *sess, char *out, const char *startDir, const char *preset)
+{
+    SelectOneFile(sess, out, startDir, preset, kSaveLabel);
 }
 
 void CodOpenFiles(SessionRec *sess)
 {
     std::string start = VarStoreGet(sess, "ZLAST.COD.PATH");
     if (start.empty()) {
-        start = SessGetDriveRoot(sess);
+        start = CodStartFolder(sess);
         VarStorePut(sess, "ZLAST.COD.PATH", start.c_str());
     }
     int filterIndex = StartFilterIndex(sess);

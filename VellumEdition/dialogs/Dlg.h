@@ -154,6 +154,8 @@ int32_t DlgUnitsToPixelsY(int32_t units, int32_t charHeight);
 // The file-open dialog "Navigate then select or specify a file": the chosen
 // full path into out (256 bytes), or "" when cancelled.
 void CodSelectFile(SessionRec *sess, char *out, const char *startDir, const char *filter);
+// The same chooser for a file to write: its confirming button reads "Save".
+void CodSelectSaveFile(SessionRec *sess, char *out, const char *startDir, const char *filter);
 // The folder picker: the chosen folder's path into out (PATH_BUF bytes), or "".
 void CodBrowseFolder(SessionRec *sess, char *out);
 // The multi-file open dialog (ZLAST.COD.PATH, ZLAST.COD.NAME); opens each file chosen.

@@ -6,6 +6,7 @@
 #include "core/PathList.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "dialogs/Cod.h"
 #include "dialogs/Dlg.h"
 #include "dialogs/DlgHandler.h"
 #include "dialogs/DlgLists.h"
@@ -166,9 +167,27 @@ void DlgFlistOpenChoices(SessionRec *sess)
     BuildChoices(sess, "ZOPEN.TYPE", "ZTYPECHOICES");
 }
 
+namespace {
+
+// A folder list that still holds only its first-run default, the drive's root,
+// records no choice of the user's: the folder field then starts where a
+// chooser would, in the current file's folder or the working folder, with the
+// root still offered below it.
+void PresetUnchosenFolder(SessionRec *sess)
+{
+    if (DlgGet(sess, "ZOPEN.PATH.0") != "1" || DlgGet(sess, "ZOPEN.PATH.1") != SessGetDriveRoot(sess))
+        return;
+    const std::string start = CodStartFolder(sess);
+    DlgPut(sess, "ZOPEN.PATH", start);
+    DlgPut(sess, "ZPATHCHOICES", Choice(start) + "," + DlgGet(sess, "ZPATHCHOICES")); // the combo shows its first
+}
+
+} // namespace
+
 void DlgFlistOpenOpen(SessionRec *sess)
 {
     DlgFlistOpenChoices(sess);
+    PresetUnchosenFolder(sess);
     PresetOptions(sess);
     DlgHandle(sess, "FlistOpenLYM", DlgFlistOpenApply);
 }

@@ -38,6 +38,19 @@ void PushDialogActivity(SessionRec *sess, const std::string &name)
     SessPushActivity(sess, "dialog", name.c_str());
 }
 
+// True when the dialogs on top of the stack cover a file or a file list: its
+// picture, kept when it was hidden, then stands in for it behind the dialog.
+bool ViewBehindDialogs(SessionRec *sess)
+{
+    for (const ActivityRec *a = SessGetTopActivity(sess); a; a = ListNextAs(a)) {
+        if (strcmp(a->kind, "task") == 0 || strcmp(a->kind, "filelist") == 0)
+            return true;
+        if (strcmp(a->kind, "dialog") != 0 && strcmp(a->kind, "dummy") != 0)
+            return false;
+    }
+    return false;
+}
+
 // The windows died with the dialog; nothing may reach them through the definition.
 void ForgetWindows(DlgDef *def)
 {
@@ -218,7 +231,12 @@ int DlgRun(SessionRec *sess, const char *name)
     PushDialogActivity(sess, upper);
     def->help = def->ret = def->cancelled = 0;
     DlgHidePfKeys(sess); // the PF-key bar stays hidden while the dialog runs
+    const bool backdrop = ViewBehindDialogs(sess);
+    if (backdrop)
+        PlatBackdropShow(SessGetMainWnd(sess));
     int shown = ShowDialog(sess, def);
+    if (backdrop)
+        PlatBackdropHide(SessGetMainWnd(sess));
     DlgLayoutPfKeys(sess);
     ForgetWindows(def);
     if (shown) {

@@ -33,7 +33,7 @@ void ProjectAddFiles(SessionRec *sess)
     const int checkDuplicates = SListFirst(&project->entries) != nullptr;
     std::string start = VarStoreGet(sess, "ZLAST.PROJ.PATH");
     if (start.empty())
-        start = SessGetDriveRoot(sess);
+        start = CodStartFolder(sess);
     int filterIndex = std::atoi(VarStoreGet(sess, "ZLAST.PROJ.FILTER"));
     int readOnly = 0;
     int kind = COD_CANCELLED;

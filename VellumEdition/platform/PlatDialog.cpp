@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -218,7 +219,64 @@ HWND FirstTabStop(HWND dlg, const TmplDialog &d)
     return nullptr;
 }
 
+// The top-left corner that centres a w x h window on the owner, kept inside
+// the owner's top and left edges so a large dialog's caption stays reachable.
+void CentreOn(HWND owner, int w, int h, int *x, int *y)
+{
+    int ox = 0, oy = 0, ow = 0, oh = 0;
+    PlatGetWindowRect(owner, &ox, &oy, &ow, &oh);
+    *x = ox + std::max(0, (ow - w) / 2);
+    *y = oy + std::max(0, (oh - h) / 2);
+}
+
+const char kBackdropName[] = "lymBackdrop";
+
+QLabel *BackdropOf(HWND hwnd, bool create)
+{
+    QWidget *client = PlatClientWidgetOf(hwnd);
+    if (!client)
+        return nullptr;
+    auto *label = client->findChild<QLabel *>(kBackdropName, Qt::FindDirectChildrenOnly);
+    if (!label && create) {
+        label = new QLabel(client);
+        label->setObjectName(kBackdropName);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->hide();
+    }
+    return label;
+}
+
 } // namespace
+
+void PlatBackdropCapture(HWND hwnd)
+{
+    QWidget *client = PlatClientWidgetOf(hwnd);
+    QLabel *label = BackdropOf(hwnd, true);
+    if (!client || !label)
+        return;
+    const bool shown = label->isVisible();
+    label->hide(); // the picture is of the view, never of an older picture
+    label->setPixmap(client->grab());
+    label->setVisible(shown);
+}
+
+void PlatBackdropShow(HWND hwnd)
+{
+    QWidget *client = PlatClientWidgetOf(hwnd);
+    QLabel *label = BackdropOf(hwnd, false);
+    if (!client || !label || label->pixmap().isNull())
+        return;
+    label->setGeometry(0, 0, label->pixmap().width(), label->pixmap().height());
+    label->raise();
+    label->show();
+}
+
+void PlatBackdropHide(HWND hwnd)
+{
+    if (QLabel *label = BackdropOf(hwnd, false))
+        label->hide();
+}
 
 HWND PlatDialogCreate(const uint8_t *tmpl, size_t size, HWND owner, WNDPROC dlgProc, intptr_t initParam)
 {
@@ -229,10 +287,10 @@ HWND PlatDialogCreate(const uint8_t *tmpl, size_t size, HWND owner, WNDPROC dlgP
     QFont font = FontOf(d);
     QFontMetrics fm(font);
     Units u{fm.averageCharWidth() > 0 ? fm.averageCharWidth() : 8, fm.height() + fm.leading()};
-    int ox = 0, oy = 0;
-    PlatGetWindowRect(owner, &ox, &oy, nullptr, nullptr);
-    HWND dlg = PlatCreateWindow(DIALOG_CLASS, d.title.c_str(), d.style & ~WS_VISIBLE, ox + u.X(d.x), oy + u.Y(d.y),
-                                u.X(d.cx), u.Y(d.cy), owner, 0);
+    int x = 0, y = 0;
+    CentreOn(owner, u.X(d.cx), u.Y(d.cy), &x, &y);
+    HWND dlg = PlatCreateWindow(DIALOG_CLASS, d.title.c_str(), d.style & ~WS_VISIBLE, x, y, u.X(d.cx), u.Y(d.cy),
+                                owner, 0);
     if (!dlg)
         return nullptr;
     PlatSetWindowWord(dlg, W_PROC, (intptr_t)dlgProc);

@@ -11,7 +11,9 @@
 // the dialog on WM_CLOSE), with one control per item placed by the font's
 // average character width and height. Sends WM_INITDIALOG (wParam the first
 // tab-stop control, lParam initParam) and gives that control the focus when
-// dlgProc returns non-zero. Null when the bytes are malformed or a control
+// dlgProc returns non-zero. The dialog opens centred on its owner (at the
+// owner's top-left corner when it is larger); dlgProc may move it on
+// WM_INITDIALOG. Null when the bytes are malformed or a control
 // cannot be made.
 HWND PlatDialogCreate(const uint8_t *tmpl, size_t size, HWND owner, WNDPROC dlgProc, intptr_t initParam);
 // Shows the dialog modally until PlatEndDialog, destroys it and returns the
@@ -37,6 +39,15 @@ bool PlatDialogKey(HWND control, uint32_t vk);
 // True while dialogs are answered from the scripted answers instead of a
 // person: LYMTESTANSWERS is set or answers are queued.
 bool PlatIsUnattendedDialogs();
+
+// The backdrop: a picture of a window's client area that stands in for a view
+// hidden while a modal dialog covers it, so the window does not turn empty.
+// PlatBackdropCapture takes the picture of what the client area shows now;
+// PlatBackdropShow lays the last picture over the client area (nothing when
+// none was taken) until PlatBackdropHide.
+void PlatBackdropCapture(HWND hwnd);
+void PlatBackdropShow(HWND hwnd);
+void PlatBackdropHide(HWND hwnd);
 
 // Writes a picture of the dialog as it would be shown to a PNG file; false on failure.
 bool PlatDialogSavePng(HWND dlg, const char *path);

@@ -18,6 +18,8 @@ namespace {
 
 const char kReadOnlyBoxName[] = "lymReadOnlyBox";
 
+PlatFileDialogShown g_lastShown;
+
 QString PathQ(const std::string &path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string PathBytes(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
@@ -50,6 +52,8 @@ std::unique_ptr<QFileDialog> BuildOpenDialog(const PlatOpenFileRequest &req)
     }
     if (!req.presetName.empty())
         dlg->selectFile(PathQ(req.presetName));
+    if (!req.acceptLabel.empty())
+        dlg->setLabelText(QFileDialog::Accept, PlatQStringFromAnsi(req.acceptLabel));
     if (req.readOnlyBox) {
         auto *box = new QCheckBox(QStringLiteral("Open as read-only"), dlg.get());
         box->setObjectName(kReadOnlyBoxName);
@@ -80,6 +84,14 @@ std::string TakeAnswer(const std::string &title, const char *how)
     return answer;
 }
 
+void NoteShown(const QFileDialog &dlg)
+{
+    g_lastShown.folder = PathBytes(dlg.directory().absolutePath());
+    g_lastShown.filter = PlatAnsiFromQString(dlg.selectedNameFilter());
+    QString label = dlg.labelText(QFileDialog::Accept);
+    g_lastShown.acceptLabel = PlatAnsiFromQString(label.remove('&')); // as a person reads it
+}
+
 bool SavePng(QWidget *w, const char *png)
 {
     w->resize(w->sizeHint().expandedTo(QSize(640, 400)));
@@ -99,6 +111,8 @@ bool SavePng(QWidget *w, const char *png)
 bool PlatOpenFileDialog(PlatOpenFileRequest *req, std::vector<std::string> *paths)
 {
     paths->clear();
+    std::unique_ptr<QFileDialog> dlg = BuildOpenDialog(*req);
+    NoteShown(*dlg);
     if (PlatIsUnattended()) {
         const std::string answer = TakeAnswer(req->title, "open");
         if (answer == "CANCEL")
@@ -115,7 +129,6 @@ bool PlatOpenFileDialog(PlatOpenFileRequest *req, std::vector<std::string> *path
             paths->resize(1);
         return !paths->empty();
     }
-    std::unique_ptr<QFileDialog> dlg = BuildOpenDialog(*req);
     if (dlg->exec() != QDialog::Accepted)
         return false;
     for (const QString &f : dlg->selectedFiles())
@@ -155,3 +168,7 @@ bool PlatBrowseFolderDialogSavePng(HWND owner, const std::string &title, const c
     std::unique_ptr<QFileDialog> dlg = BuildFolderDialog(owner, title);
     return png && SavePng(dlg.get(), png);
 }
+
+PlatFileDialogShown PlatTestLastFileDialog() { return g_lastShown; }
+
+void PlatTestClearLastFileDialog() { g_lastShown = {}; }

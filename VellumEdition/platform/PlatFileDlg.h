@@ -18,14 +18,26 @@ struct PlatOpenFileRequest {
     bool multiSelect = false;
     bool readOnlyBox = false; // show the "Open as read-only" box
     bool readOnly = false;    // the box's state, in and out
+    std::string acceptLabel;  // the confirming button's caption; "" for "Open"
 };
+
+// What the last file chooser showed (attended or not): its folder, the filter
+// selected first and the confirming button's caption, as Qt's dialog holds them.
+struct PlatFileDialogShown {
+    std::string folder;
+    std::string filter;
+    std::string acceptLabel;
+};
+PlatFileDialogShown PlatTestLastFileDialog();
+void PlatTestClearLastFileDialog();
 
 // Runs the open dialog modally. Returns false when cancelled; otherwise the
 // chosen files' full paths are in *paths (at least one).
 // Unattended (see PlatTest.h) the dialog is not shown: it takes the next
 // answer, a path, several paths joined by "|", or CANCEL (CANCEL when none is
 // left), logged as "title<tab>open<tab>answer" (" default" added when no
-// answer was left); the read-only box keeps its preset state.
+// answer was left); the read-only box keeps its preset state. Either way the
+// chooser is built, and what it shows is kept for PlatTestLastFileDialog.
 bool PlatOpenFileDialog(PlatOpenFileRequest *req, std::vector<std::string> *paths);
 
 // Runs the folder chooser modally, starting in the user's home folder. false when

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <cstdio>
@@ -190,4 +192,38 @@ std::string PlatTestShownText(HWND hwnd)
     if (auto *label = qobject_cast<QLabel *>(w))
         return PlatAnsiFromQString(label->text());
     return w ? PlatAnsiFromQString(w->windowTitle()) : std::string();
+}
+
+std::vector<uint32_t> PlatTestGrabClient(HWND hwnd, int *w, int *h)
+{
+    *w = *h = 0;
+    QWidget *client = PlatClientWidgetOf(hwnd);
+    if (!client)
+        return {};
+    const QImage image = client->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    *w = image.width();
+    *h = image.height();
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(*w) * static_cast<size_t>(*h));
+    for (int y = 0; y < *h; y++) {
+        const auto *row = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + *w);
+    }
+    return pixels;
+}
+
+bool PlatTestSaveOwnerAndDialogPng(HWND owner, HWND dlg, const char *path)
+{
+    QWidget *client = PlatClientWidgetOf(owner);
+    QWidget *dialog = PlatWidgetOf(dlg);
+    if (!client || !dialog || !path)
+        return false;
+    QPixmap picture = client->grab();
+    const QPixmap front = dialog->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(client->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), front);
+    painter.setPen(Qt::black);
+    painter.drawRect(QRect(client->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), front.size()).adjusted(0, 0, -1, -1));
+    painter.end();
+    return picture.save(QString::fromLocal8Bit(path), "PNG");
 }

@@ -77,6 +77,13 @@ bool PlatTestWheel(HWND hwnd, int delta);
 // The text a control shows a person (after "&" processing), as bytes.
 std::string PlatTestShownText(HWND hwnd);
 
+// The pixels of a window's client area as a person sees them now (0xAARRGGBB,
+// row by row), its width and height in *w and *h; empty for no window.
+std::vector<uint32_t> PlatTestGrabClient(HWND hwnd, int *w, int *h);
+// A PNG of the owner's client area with the dialog drawn over it where it
+// stands on the screen, as a person sees the two; false on failure.
+bool PlatTestSaveOwnerAndDialogPng(HWND owner, HWND dlg, const char *path);
+
 // Forgets a pending quit request and any held messages, so one test's leftovers
 // do not reach the next.
 void PlatTestResetQueue();

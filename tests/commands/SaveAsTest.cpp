@@ -7,6 +7,7 @@
 #include "Unprivileged.h"
 #include "commands/SaveAs.h"
 #include "platform/OS.h"
+#include "platform/PlatFileDlg.h"
 #include "platform/PlatTest.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,21 @@ TEST_F(SaveAsTest, RecordFormats) {
         task = nullptr;
         fs::remove(Out("new.txt"));
     }
+}
+
+// Without an operand SAVEAS asks its chooser for the target: it starts in the
+// file's folder, lists every file and confirms with Save.
+TEST_F(SaveAsTest, TheChooserStartsAtTheFileListingAllFilesWithASaveButton) {
+    OpenTxt("old\n", "Recfm=VARIABLE\nMaxRecLen=80\n");
+    WriteFile(profDir + "/DEFAULT.fp", "Recfm=VARIABLE\nMaxRecLen=80\n");
+    PlatTestClearLastFileDialog();
+    PlatTestAnswerPush("CANCEL");
+    SaveAs(sess, "");
+    const PlatFileDialogShown shown = PlatTestLastFileDialog();
+    EXPECT_EQ(fs::path(shown.folder), fs::path(Out("")).parent_path());
+    EXPECT_EQ(shown.filter, "All files (*)");
+    EXPECT_EQ(shown.acceptLabel, "Save");
+    EXPECT_EQ(std::string(TaskGetPath(task)), path) << "cancelled: the task keeps its file";
 }
 
 TEST_F(SaveAsTest, TheTaskThenEditsTheNewFile) {

@@ -148,7 +148,7 @@ TEST_F(CodTest, GetOpenFileNameGivesTheKindsAndWritesBackIndexAndBox)
     CodGetOpenFileName(sess, "T", dataDir.c_str(), nullptr, result, &kind, &index, &readOnly, sizeof result, 1, 1);
     EXPECT_EQ(kind, COD_ONE_FILE);
     EXPECT_EQ(std::string(result), a);
-    EXPECT_EQ(index, 1) << "index 0 is the first filter, written back counted from 1";
+    EXPECT_EQ(index, 0) << "index 0 is \"All files\", ahead of the filters counted from 1";
 
     PlatTestAnswerPush((a + "|" + b).c_str());
     CodGetOpenFileName(sess, "T", dataDir.c_str(), nullptr, result, &kind, &index, &readOnly, 8, 1, 1);
@@ -175,7 +175,7 @@ TEST_F(CodTest, FileOpenCodOpensSeveralFilesHereAndKeepsNewEdits)
         EXPECT_NE(std::find(TaskPaths().begin(), TaskPaths().end(), p), TaskPaths().end()) << p;
     EXPECT_EQ(Get("ZNEWEDITS"), "NewSessionCascade");
     EXPECT_EQ(Get("ZLAST.COD.PATH"), dataDir + "/");
-    EXPECT_EQ(Get("ZLAST.COD.FILTERINDEX"), "1");
+    EXPECT_EQ(Get("ZLAST.COD.FILTERINDEX"), "0");
     EXPECT_EQ(Get("ZBROWSE"), "FALSE");
     EXPECT_FALSE(Shown("FILESERV130")) << "no other instance was asked";
 }
@@ -196,6 +196,41 @@ TEST_F(CodTest, OneFileWithTheBoxTickedIsBrowsedAndTheBoxIsRemembered)
     EXPECT_EQ(Get("ZLAST.COD.FILTERINDEX"), "2");
 }
 
+// What FILEOPENCOD's chooser shows the first time: the current file's folder
+// (else the working folder), every file, and an Open button; a remembered
+// folder and filter still win.
+TEST_F(CodTest, FileOpenCodStartsAtTheCurrentFileWithAllFilesShown)
+{
+    const std::string a = WriteFile(Data("sub/a.txt"), "a\n");
+    struct {
+        bool withFile;
+        const char *lastPath, *lastIndex;
+        std::string folder, filter;
+    } cases[] = {
+        {false, "", "", fs::current_path().string(), "All files (*)"},
+        {true, "", "", dataDir + "/sub", "All files (*)"},
+        {true, "", "0", dataDir + "/sub", "All files (*)"},
+        {true, "/", "3", "/", "C sources (*.c)"},
+        {true, "", "2", dataDir + "/sub", "Text files (*.txt)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.lastIndex);
+        while (TaskRec *task = SessGetCurTask(sess))
+            TaskFree(task);
+        if (c.withFile)
+            SessSetCurTask(sess, TaskCreate(sess, a.c_str(), 0));
+        VarStorePut(sess, "ZLAST.COD.PATH", c.lastPath);
+        VarStorePut(sess, "ZLAST.COD.FILTERINDEX", c.lastIndex);
+        PlatTestClearLastFileDialog();
+        PlatTestAnswerPush("CANCEL");
+        GpcmdDispatch(sess, "FILEOPENCOD");
+        const PlatFileDialogShown shown = PlatTestLastFileDialog();
+        EXPECT_EQ(shown.folder, c.folder);
+        EXPECT_EQ(shown.filter, c.filter);
+        EXPECT_EQ(shown.acceptLabel, "Open");
+    }
+}
+
 TEST_F(CodTest, CancellingChangesOnlyAnEmptyStartFolderAndTheOneShotName)
 {
     VarStorePut(sess, "ZLAST.COD.PATH", "");
@@ -204,7 +239,7 @@ TEST_F(CodTest, CancellingChangesOnlyAnEmptyStartFolderAndTheOneShotName)
     VarStorePut(sess, "ZBROWSE", "TRUE");
     PlatTestAnswerPush("CANCEL");
     GpcmdDispatch(sess, "FILEOPENCOD");
-    EXPECT_EQ(Get("ZLAST.COD.PATH"), "/");
+    EXPECT_EQ(Get("ZLAST.COD.PATH"), fs::current_path().string()) << "no file open: the working folder";
     EXPECT_EQ(Get("ZLAST.COD.NAME"), "");
     EXPECT_EQ(Get("ZLAST.COD.FILTERINDEX"), "3");
     EXPECT_EQ(Get("ZBROWSE"), "TRUE");
@@ -223,7 +258,7 @@ const NameCase kNameCases[] = {
     {"*.c", "Text files *.txt", "3", false},
     {"*.TXT", "Text files *.txt", "2", false},  // compared upper-cased
     {"*.c", "", "1", true},                     // stops at slot 2, then "*.*" is slot 1
-    {"*.cob", "Text files *.txt", "1", false},  // through all sixteen without a match: the first
+    {"*.cob", "Text files *.txt", "0", false},  // through all sixteen without a match: "All files"
 };
 
 TEST_F(CodTest, TheOneShotNamePicksTheFilterBeforeTheFirstEmptySlot)

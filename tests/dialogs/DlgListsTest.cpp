@@ -185,6 +185,32 @@ const Case kFlistCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(FlistOpenLYM, ListDialogsTable, ::testing::ValuesIn(kFlistCases), CaseName);
 
+// On the first day the folder list holds only the drive's root: the field then
+// starts in the working folder (no file is open), as the choosers do; a list
+// the user has added to keeps its first entry.
+TEST_F(ListDialogsTest, AFolderListOfOnlyTheRootStartsInTheWorkingFolder)
+{
+    const struct {
+        Vars presets;
+        std::string field;
+    } cases[] = {
+        {{{"ZOPEN.PATH.0", "1"}, {"ZOPEN.PATH.1", "/"}}, fs::current_path().string()},
+        {{{"ZOPEN.PATH.0", "2"}, {"ZOPEN.PATH.1", "/"}, {"ZOPEN.PATH.2", "$D"}}, "/"},
+        {{{"ZOPEN.PATH.0", "1"}, {"ZOPEN.PATH.1", "$D"}}, dataDir},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        for (const auto &[var, value] : With(kFlistGood, c.presets))
+            Put(var, Expand(value));
+        PlatTestAnswerPush("OK");
+        GpcmdDispatch(sess, "LISTFILE");
+        EXPECT_EQ(Get("ZOPEN.PATH.1"), c.field) << "the field's folder is pushed on OK";
+        EXPECT_EQ(Get("ZOPEN.PATH"), c.field);
+        while (SessGetTopActivity(sess) && std::string(SessGetTopActivity(sess)->kind) == "dialog")
+            SessDropActivity(sess);
+    }
+}
+
 TEST_F(ListDialogsTest, ChoicesStopAtTheFirstEmptyEntryAndQuoteACommaSoTheComboKeepsItWhole)
 {
     Put("ZOPEN.PATH.1", "/a,b");
