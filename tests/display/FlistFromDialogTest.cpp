@@ -93,7 +93,9 @@ TEST_F(FlistFromDialogTest, F3OnTheListReturnsToTheEditTask)
         EXPECT_TRUE(PlatDialogSavePng(main, (dir + "/flist-from-dialog.png").c_str()));
     }
     PlatSetFocus(fl->wnd[FW_CMD]);
-    PlatTestQueueKeyEx(fl->wnd[FW_CMD], VK_F1 + 2, 0);
+    // The key goes down only: F3 destroys the list's windows while it is handled, and a key-up
+    // queued behind it would be routed to a field that is already gone.
+    PlatTestQueueKeyEx(fl->wnd[FW_CMD], VK_F1 + 2, PLAT_TEST_PRESS_ONLY);
     Settle();
     EXPECT_EQ(SessGetCurFlist(sess), nullptr);
     EXPECT_EQ(Top(), "task:a.txt");
