@@ -11,6 +11,7 @@
 #include "core/Line.h"
 #include "core/Sess.h"
 #include "core/Task.h"
+#include "core/Undo.h"
 #include "files/FileProf.h"
 #include "files/SeqNum.h"
 
@@ -72,20 +73,27 @@ void WriteProfile(TaskRec *task)
 }
 
 // Deletes an inserted line and the hex rows that follow it; returns the line after them.
+// An inserted line left unused was never data: it goes without a trace in
+// the undo journal, so that UNDO neither brings it back nor counts it.
 LineRec *DropInsertedLine(TaskRec *task, LineRec *line)
 {
-    LineRec *next = ListNextAs(line);
+    LineRec *after = ListNextAs(line);
+    while (after && IsHexRow(after))
+        after = ListNextAs(after);
     if (line == RunFirst(task))
         TaskSetAutoInsLine(task, 0, nullptr);
     if (line == RunLast(task))
         TaskSetAutoInsLine(task, 1, nullptr);
+    UndoForgetLine(task, line, after);
+    UndoSuspendGuard unjournaled(task);
+    LineRec *next = ListNextAs(line);
     TaskDeleteLine(task, line, 1, 1, 0);
-    while (next && IsHexRow(next)) {
-        LineRec *after = ListNextAs(next);
+    while (next && next != after) {
+        LineRec *following = ListNextAs(next);
         TaskDeleteLine(task, next, 1, 1, 0);
-        next = after;
+        next = following;
     }
-    return next;
+    return after;
 }
 
 void NumberInsertRun(TaskRec *task)

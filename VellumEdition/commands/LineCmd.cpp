@@ -266,6 +266,23 @@ void RestoreHexRows(TaskRec *task)
     TaskCheckCursorLine(task, cursorLine);
 }
 
+// Lines inserted in this pass (I, TE) are where the user types next: when a
+// later command of the pass (a D below them) took the cursor elsewhere, it
+// goes back to the first inserted line, indented as the insert put it.
+void CursorBackToInserted(TaskRec *task, LineRec *insertedBefore)
+{
+    LineRec *inserted = TaskGetAutoInsLine(task, 0);
+    if (!inserted || inserted == insertedBefore || !LineInTask(task, inserted))
+        return;
+    if (TaskGetCursorRow(task) > 0 && TaskGetCursorLine(task) == inserted)
+        return;
+    int32_t row = TaskRowOfLine(task, inserted);
+    if (row <= 0)
+        return;
+    TaskSetCursorRow(task, row);
+    TaskCursorAutoIndent(task);
+}
+
 void RedisplayAfterExclude(TaskRec *task)
 {
     if (!task || !TaskIsExclRedispPending(task))
@@ -319,12 +336,15 @@ int LcmdProcessAll(TaskRec *task)
     if (hex)
         HideHexRows(task);
     int32_t processed = 0;
+    LineRec *insertedBefore = TaskGetAutoInsLine(task, 0);
     bool failed = !ParseAll(task);
     if (!failed) {
         MoveExcludesLast(task);
         processed = CarryOut(task, failed);
     }
     RedisplayAfterExclude(task);
+    if (!failed)
+        CursorBackToInserted(task, insertedBefore);
     bool newLineDue = false;
     PendingLineCmd *first = TaskGetFirstLineCmd(task);
     if (processed == 1 && first && first->waiting) {

@@ -265,6 +265,9 @@ int OnExclude(TaskRec *task, PendingLineCmd *node)
     if (LcmdCheckRangeConflict(task, line, end, node->verb))
         return -1;
     node->done = 1;
+    // The command is carried out: a line shown again later (S, F, L, RESET)
+    // must not bring it back as if it were still pending.
+    ClearField(task, line);
     bool atTop = line == TaskGetTopLine(task);
     BlkExclude(task, line, end);
     RequestRedisplay(task, atTop, line);

@@ -118,6 +118,13 @@ void RevertDeleted(TaskRec *task, UndoEntry *entry)
         task->frame[1] = line;
 }
 
+// What one UNDO step took back, for the message that says so.
+struct UndoTally {
+    int32_t changed = 0;  // lines given their earlier text or type back
+    int32_t restored = 0; // deleted lines put back
+    int32_t removed = 0;  // inserted lines taken out
+};
+
 void RevertInserted(TaskRec *task, UndoEntry *entry, bool &cursorFix)
 {
     LineRec *line = entry->line;
@@ -170,6 +177,26 @@ void ReleaseHolds(TaskRec *task)
 {
     for (LineRec *line = TaskGetFirstLine(task); line; line = ListNextAs(line))
         line->flags = static_cast<uint16_t>(line->flags & ~LF_HELDBYUNDO);
+}
+
+std::string CountedLines(int32_t n, const char *what)
+{
+    return std::to_string(n) + (n == 1 ? " line " : " lines ") + what;
+}
+
+// "UNDO15": the one step the plain UNDO took back.
+void ShowUndone(SessionRec *sess, const UndoTally &tally)
+{
+    std::string text;
+    auto add = [&](int32_t n, const char *what) {
+        if (n > 0)
+            text += (text.empty() ? "" : ", ") + CountedLines(n, what);
+    };
+    add(tally.changed, "changed back");
+    add(tally.restored, "restored");
+    add(tally.removed, "removed");
+    if (!text.empty())
+        SessMsgf(sess, "UNDO15", "Undone: %s.", text.c_str());
 }
 
 bool AllDigits(const std::string &s)
@@ -338,7 +365,9 @@ void UndoSaveInsert(TaskRec *task, LineRec *line)
         Push(task, line, nullptr, UNDO_INSERTED, 0);
 }
 
-int UndoRun(TaskRec *task)
+namespace {
+
+int RunNewestGroup(TaskRec *task, UndoTally &tally)
 {
     // Lines the automatic insert left pending are settled first, so that
     // the journal matches what the user sees.
@@ -353,9 +382,22 @@ int UndoRun(TaskRec *task)
     bool rebuild = false, cursorFix = false;
     while ((entry = Newest(task)) && entry->changeNo == group) {
         switch (entry->kind) {
-        case UNDO_CHANGED: RevertChanged(task, entry); break;
-        case UNDO_DELETED: RevertDeleted(task, entry); rebuild = true; break;
-        case UNDO_INSERTED: RevertInserted(task, entry, cursorFix); rebuild = true; break;
+        case UNDO_CHANGED:
+            RevertChanged(task, entry);
+            tally.changed++;
+            break;
+        case UNDO_DELETED:
+            RevertDeleted(task, entry);
+            tally.restored++;
+            rebuild = true;
+            break;
+        case UNDO_INSERTED: {
+            bool madeData = LineIsFromCols(entry->line) || LineIsFromNote(entry->line);
+            RevertInserted(task, entry, cursorFix);
+            (madeData ? tally.changed : tally.removed)++;
+            rebuild = true;
+            break;
+        }
         default: break;
         }
         SListRemoveFront(&task->undo);
@@ -369,6 +411,35 @@ int UndoRun(TaskRec *task)
     return 0;
 }
 
+} // namespace
+
+int UndoRun(TaskRec *task)
+{
+    UndoTally tally;
+    return RunNewestGroup(task, tally);
+}
+
+void UndoForgetLine(TaskRec *task, LineRec *line, LineRec *follower)
+{
+    if (!task->undoPool || !line)
+        return;
+    for (SListNode *node = SListFirst(&task->undo); node;) {
+        SListNode *next = node->next;
+        UndoEntry *entry = reinterpret_cast<UndoEntry *>(node);
+        if (entry->line == line && entry->kind != UNDO_DELETED) {
+            if (entry->kind == UNDO_CHANGED)
+                LineFree(task, entry->saved);
+            SListRemove(&task->undo, node);
+            ArenaFree(task->undoArena, entry, sizeof(UndoEntry));
+        } else if (entry->kind == UNDO_DELETED && entry->saved == line) {
+            entry->saved = follower;
+            HoldLine(follower);
+        }
+        node = next;
+    }
+    line->flags = static_cast<uint16_t>(line->flags & ~LF_HELDBYUNDO);
+}
+
 int UndoCommand(SessionRec *sess, const char *operand)
 {
     TaskRec *task = SessGetCurTask(sess);
@@ -376,8 +447,9 @@ int UndoCommand(SessionRec *sess, const char *operand)
     for (char &c : op)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (op.empty()) {
-        if (task)
-            UndoRun(task);
+        UndoTally tally;
+        if (task && RunNewestGroup(task, tally) == 0)
+            ShowUndone(sess, tally);
     } else if (AllDigits(op)) {
         for (long n = std::strtol(op.c_str(), nullptr, 10); task && n > 0 && Newest(task); n--)
             UndoRun(task);

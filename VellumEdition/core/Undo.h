@@ -39,6 +39,11 @@ void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower);
 void UndoSaveInsert(TaskRec *task, LineRec *line);
 // Reverts the newest group; "UNDO10" when the journal is empty. 0 or -1.
 int UndoRun(TaskRec *task);
+// A line about to leave the task unjournaled, as an inserted line that was
+// never used: the journal forgets it (its entries go; a deleted line that was
+// to go back before it goes back before follower) and no longer holds it, so
+// it can be freed. Call before the line is deleted.
+void UndoForgetLine(TaskRec *task, LineRec *line, LineRec *follower);
 // The UNDO primary command on the current task.
 int UndoCommand(SessionRec *sess, const char *operand);
 // 1 while the task keeps a journal and journaling is not suspended.

@@ -198,5 +198,10 @@ void DlgFlistOpenApply(SessionRec *sess)
         return PickFolder(sess);
     if (!TakeFolder(sess) || !TakeName(sess) || !TakeOptions(sess))
         return;
+    // The dialog (this one, or the Dynamic List one that runs this step) is
+    // done: what it opens goes on top of what was there before, so that END
+    // on the list (or file) returns there, not to the dialog.
+    if (SessTopIs(sess, "dialog"))
+        SessDropActivity(sess);
     OpenListOrFile(sess);
 }

@@ -191,8 +191,13 @@ int FlistExecLineCmd(SessionRec *sess, DirEntry *entry, const char *verb)
     if (!fl || !fl->list || fl->rowCount == 0 || !entry || !verb)
         return 0;
     int32_t row = FlistEntryRowNumber(sess, entry);
+    int32_t action = ActionOfVerb(verb);
+    // A row that goes away (DELETE, MOVE) is no place to scroll the list to:
+    // the rows above it stay where the user saw them.
+    bool rowGoes = action == DIRACT_DELETE || action == DIRACT_MOVE;
     if (VarTrue(sess, "ZFLIST.REPOSLIST")) {
-        fl->topRow = row;
+        if (!rowGoes)
+            fl->topRow = row;
     } else {
         fl->returnRow = row + 1 - fl->topRow;
         fl->returnRowSet = 1;
@@ -204,7 +209,6 @@ int FlistExecLineCmd(SessionRec *sess, DirEntry *entry, const char *verb)
         FlistOpen(sess, path.c_str(), mask.c_str());
         return 0;
     }
-    int32_t action = ActionOfVerb(verb);
     if (action == DIRACT_NONE) {
         SessMsgf(sess, "FILELISTLYM20", "'%c' unknown line command.", verb[0]);
         FlistFocusCommandField(sess);
@@ -218,7 +222,7 @@ int FlistExecLineCmd(SessionRec *sess, DirEntry *entry, const char *verb)
     }
     if (action == DIRACT_EDIT && HasInitialMacro(sess, path.c_str()))
         return FileServNewInstance(sess, 0, path.c_str());
-    if ((action == DIRACT_DELETE || action == DIRACT_MOVE) && fl->topRow > 1)
+    if (rowGoes && fl->topRow > 1)
         fl->topRow--;
     return FileServDispatchVerb(sess, path.c_str(), verb);
 }

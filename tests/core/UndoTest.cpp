@@ -282,10 +282,11 @@ TEST_F(UndoTest, AnOpenAutomaticInsertIsSettledBeforeUndoing)
     LineRec *pending = Data(2);
     ASSERT_TRUE(LineIsInsertPending(pending));
     task->autoInsLine[0] = task->autoInsLine[1] = pending;
+    // The unused line goes unjournaled, so the first UNDO takes back the deletion.
     ASSERT_EQ(UndoRun(task), 0);
-    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three"}));
+    EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
     EXPECT_EQ(task->autoInsLine[0], nullptr);
-    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(UndoRun(task), -1);
     EXPECT_EQ(DataTexts(task), (Texts{"one", "two", "three", "four"}));
 }
 

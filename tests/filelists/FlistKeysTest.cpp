@@ -293,3 +293,50 @@ TEST_F(FlistKeysTest, ButtonsHeadingsAndParent)
     Click(FW_HEAD_SIZE);
     EXPECT_EQ(Posted(), std::vector<std::string>{"PCMDFILELIST sort date"});
 }
+
+// d typed on a row, Enter and Yes: the file goes, and the list keeps its top row (lowered by
+// one only when the top row is above 1, as the row disappears), whatever ReposList says.
+TEST_F(FlistKeysTest, DeleteByTheKeysKeepsTheTopRow)
+{
+    struct Case {
+        const char *repos;
+        int32_t top, row, topAfter;
+    } cases[] = {
+        {"TRUE", 0, 5, 0},
+        {"TRUE", 0, 2, 0},
+        {"TRUE", 6, 3, 5},
+        {"FALSE", 0, 5, 0},
+        {"FALSE", 6, 3, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.repos) + " top " + std::to_string(c.top) + " row " + std::to_string(c.row));
+        VarStorePut(sess, "ZFLIST.REPOSLIST", c.repos);
+        VarStorePut(sess, "ZFLIST.CONFIRMDELETE", "TRUE");
+        FlistContext *fl = Cur();
+        fl->topRow = c.top;
+        FlistPaint(sess, 1);
+        ASSERT_NE(fl->visible[c.row - 1], nullptr);
+        const std::string name = fl->visible[c.row - 1]->name;
+        const std::string above = c.top > 0 ? RowNames()[c.top] : RowNames()[0];
+        PlatSetFocus(W(FW_LIST));
+        fl->cursorRow = c.row;
+        fl->cursorCol = 1;
+        Key(W(FW_LIST), 'D');
+        Reset();
+        Key(W(FW_LIST), VK_RETURN);
+        ASSERT_EQ(Posted(), std::vector<std::string>{"FILELIST OPEN"});
+        PlatTestAnswerPush("YES");
+        FlistExecLineCmds(sess);
+        PlatProcessEvents();
+        EXPECT_FALSE(std::filesystem::exists(Data(name)));
+        fl = Cur();
+        ASSERT_NE(fl, nullptr);
+        EXPECT_EQ(fl->topRow, c.topAfter);
+        if (c.top == 0) {
+            EXPECT_EQ(fl->visible[0] ? std::string(fl->visible[0]->name) : "", above);
+        }
+        if (std::string(c.repos) == "TRUE" && c.top == 0 && c.row == 5) {
+            EXPECT_TRUE(PlatDialogSavePng(main, (ArtifactDir() + "/flist-after-delete.png").c_str()));
+        }
+    }
+}
