@@ -31,8 +31,8 @@ struct LinePack {
 };
 
 // A walk that has made this many packed records lines is likely to go on
-// through the file: the memory for the lines of the rest is then mapped and
-// faulted in ahead, on other cores (ArenaReserve), as a load does for its text.
+// through the file: the memory for the lines of the rest is then mapped
+// ahead in one piece (ArenaReserve), as a load does for its text.
 constexpr int32_t LONG_WALK = 65536;
 
 // Runs grow their offsets from a few to a recycled arena piece's worth.
