@@ -54,6 +54,8 @@ SessionRec *Session()
             MakeFile();
         SessionRec *s = BenchNewSession();
         SessSetNoWindowMode(s, 1);
+        SessSetScreenRows(s, 50); // a frame to hold the top line LOCATE sets
+        SessSetRowHeight(s, 16);
         VarStorePut(s, "ZPATH.FILEPROFILES", g_dir.c_str());
         VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
         VarStorePut(s, "ZBACKUP", "NEVER");
@@ -93,9 +95,13 @@ void BM_LocateMiddle(benchmark::State &state)
         state.ResumeTiming();
         LineLocate(task, "5000000");
         state.PauseTiming();
-        if (TaskGetTopLine(task) != TaskGetDataLine(task, kRecords / 2))
-            state.SkipWithError("LOCATE missed the middle line");
+        LineRec *top = TaskGetTopLine(task);
+        bool missed = !top || LineGetRecNum(top) != kRecords / 2;
         TaskFree(task);
+        if (missed) {
+            state.SkipWithError("LOCATE missed the middle line");
+            break;
+        }
         state.ResumeTiming();
     }
 }

@@ -1,12 +1,13 @@
 // A loaded file whose records still wait packed behaves exactly as the same
 // file with every record made a line: random runs of searches, changes,
-// exclusions, deletions and undo steps give the same answers, lines and saved
-// bytes on both.
+// exclusions, deletions, LOCATEs and undo steps give the same answers, lines
+// and saved bytes on both.
 #include <random>
 #include <string>
 #include <vector>
 
 #include "FindTestFixture.h"
+#include "commands/LineLocate.h"
 #include "core/Frame.h"
 #include "core/LinePack.h"
 #include "core/TaskLine.h"
@@ -46,11 +47,18 @@ protected:
     std::vector<int32_t> Answers(TaskRec *task)
     {
         LineRec *found = TaskGetLastFoundLine(task);
+        LineRec *top = TaskGetTopLine(task);
         int32_t total = 0;
         TaskShownLineNumber(task, TaskGetFirstLine(task), &total);
         return {found ? LineGetRecNum(found) : -1, TaskGetLastHitCol(task), TaskGetFindStrCount(task),
-                TaskGetFindLineCount(task), TaskGetLineCount(task), total};
+                TaskGetFindLineCount(task), TaskGetLineCount(task), total,
+                top ? LineGetType(top) : -1, top && LineGetType(top) == LINE_TEXT ? LineGetRecNum(top) : -1,
+                top ? TaskShownLineNumber(task, top, &total) : -1};
     }
+
+    // The kinds of step past the commands: deleting lines, LOCATE of data
+    // line arg (past the last one once lines were deleted), undo.
+    enum { kDelete = int(std::size(kCommands)), kLocate, kUndo, kKinds };
 
     void Step(TaskRec *task, int kind, int arg, int row, int col)
     {
@@ -58,9 +66,11 @@ protected:
         TaskSetCursorCol(task, col);
         if (kind < int(std::size(kCommands))) {
             Run(task, kCommands[kind]);
-        } else if (kind == int(std::size(kCommands))) {
+        } else if (kind == kDelete) {
             if (LineRec *line = TextLine(task, arg))
                 TaskDeleteLine(task, line, 1 + arg % 3, 1, 0);
+        } else if (kind == kLocate) {
+            LineLocate(task, std::to_string(arg).c_str());
         } else {
             UndoRun(task);
         }
@@ -85,7 +95,7 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
 
         std::mt19937 rnd(seed);
         for (int step = 0; step < 30; ++step) {
-            int kind = int(rnd() % (std::size(kCommands) + 2));
+            int kind = int(rnd() % kKinds);
             int arg = int(rnd() % 6000) + 1, row = int(rnd() % 16), col = int(rnd() % 40);
             SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
             Step(packed, kind, arg, row, col);
@@ -100,6 +110,35 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
         TaskFree(made);
         TaskFree(packed);
     }
+}
+
+// The n-th data line of a file whose records wait packed is the record the
+// fully made file has there: first and last records, empty ones, records in
+// the middle of a run and at its ends, and none past the last.
+TEST_F(PackedTask, DataLineNumberReachesTheSameRecordAsFullyMadeLines)
+{
+    const std::string text = FileText();
+    TaskRec *made = Open(kVProfile, text, true);
+    ASSERT_NE(made, nullptr);
+    for (LineRec *l = TaskGetFirstLine(made); l; l = ListNextAs(l)) {
+    }
+    for (int32_t n : {1, 2, 101, 102, 2500, 2501, 2500, 202, 5999, 6000, 6001, 1}) {
+        SCOPED_TRACE("line " + std::to_string(n));
+        TaskRec *packed = Open(kVProfile, text, true);
+        ASSERT_NE(packed, nullptr);
+        for (int32_t again : {n, n - 1, n + 1}) {
+            LineRec *want = TaskGetDataLine(made, again), *got = TaskGetDataLine(packed, again);
+            ASSERT_EQ(got == nullptr, want == nullptr) << again;
+            if (!want)
+                continue;
+            EXPECT_EQ(LineGetRecNum(got), LineGetRecNum(want)) << again;
+            EXPECT_EQ(std::string(LineGetText(got), LineGetLength(got)),
+                      std::string(LineGetText(want), LineGetLength(want))) << again;
+        }
+        EXPECT_EQ(Shape(packed), Shape(made));
+        TaskFree(packed);
+    }
+    TaskFree(made);
 }
 
 } // namespace
