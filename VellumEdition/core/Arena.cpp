@@ -24,18 +24,16 @@ constexpr int32_t kClasses = kSmallMax / kGrain;
 constexpr int32_t kBlockSize = 64960;   // a multiple of 16 and of the common line sizes
 constexpr int32_t kBlockOverhead = MEM_BLOCK_OVERHEAD;  // the block allocator's header and trailer
 // Once an arena holds this much, it carves from slabs of system memory
-// instead: a large file's lines then fill huge pages, one fault per 2 MiB
-// rather than one per 4 KiB, and the slabs go back to the system whole.
+// instead: the slabs go back to the system whole. They are ordinary pages,
+// faulted in by the carving thread a slab at a time: huge pages cost a
+// compaction stall of up to seconds on a machine whose memory is full of
+// file cache, and threads faulting ahead burned more CPU time than they
+// saved wall time.
 constexpr int64_t kSlabThreshold = int64_t(4) << 20;
 constexpr int32_t kSlabSize = int32_t(4) << 20;
 static_assert(kSlabSize % OS_PAGES_ALIGN == 0);
-// A reservation of fewer slabs than this is not worth its worker threads.
+// A reservation of fewer slabs than this is not worth its mapping.
 constexpr int64_t kReserveMinSlabs = 2;
-// Workers clearing a reservation's pages, and how far they run ahead of the
-// slab in use (one slab: two huge-page steps, one per worker), so that fresh
-// memory the arena may never use stays this small.
-constexpr int kPrefaultThreads = 2;
-constexpr size_t kPrefaultWindow = size_t(kSlabSize);
 static_assert(ARENA_SPAN_MAX % kGrain == 0 && ARENA_SPAN_MAX <= kBlockSize - kGrain, "a span fits in one block");
 
 struct FreePiece {
@@ -58,12 +56,9 @@ struct Arena {
     MemPool *pool;
     ArenaBlock *blocks;  // carving blocks from the pool
     ArenaBlock *slabs;   // carving slabs of kSlabSize bytes from the system
-    // Slabs mapped ahead by ArenaReserve and not yet carved, [reserved,
-    // reservedEnd); workers fault them in while prefault is not null.
-    char *reserveBase;
+    // Slabs mapped ahead by ArenaReserve and not yet carved, [reserved, reservedEnd).
     char *reserved;
     char *reservedEnd;
-    OsPrefault *prefault;
     char *cur;
     int32_t left;
     int64_t held;
@@ -91,9 +86,11 @@ void *PopFree(Arena *arena, int32_t rounded)
     return piece;
 }
 
-// Links a slab into the arena's list of slabs to carve.
+// Links a slab into the arena's list of slabs to carve, its pages faulted in
+// by one call: the carving is about to write them all.
 char *KeepSlab(Arena *arena, char *slab, int32_t *size)
 {
+    OS_pages_populate(slab, size_t(kSlabSize));
     reinterpret_cast<ArenaBlock *>(slab)->next = arena->slabs;
     arena->slabs = reinterpret_cast<ArenaBlock *>(slab);
     arena->held += kSlabSize;
@@ -101,19 +98,13 @@ char *KeepSlab(Arena *arena, char *slab, int32_t *size)
     return slab;
 }
 
-// The next reserved slab, or null when none is left (the workers are then
-// waited for: they have nothing more to do).
+// The next reserved slab, or null when none is left.
 char *TakeReservedSlab(Arena *arena)
 {
-    if (arena->reserved == arena->reservedEnd) {
-        ArenaReserveEnd(arena);
+    if (arena->reserved == arena->reservedEnd)
         return nullptr;
-    }
     char *slab = arena->reserved;
     arena->reserved += kSlabSize;
-    // The slab in use is the caller's own: workers that have not reached it
-    // go on to the ones after it.
-    OS_pages_prefault_reach(arena->prefault, size_t(arena->reserved - arena->reserveBase));
     return slab;
 }
 
@@ -217,22 +208,12 @@ void ArenaReserve(Arena *arena, int64_t bytes)
 {
     if (!arena || arena->reserved != arena->reservedEnd || bytes < kReserveMinSlabs * kSlabSize)
         return;
-    ArenaReserveEnd(arena); // the last reservation's, all taken
     size_t size = size_t(bytes / kSlabSize) * size_t(kSlabSize);
     char *mem = static_cast<char *>(OS_pages_map(size));
     if (!mem)
         return;
-    arena->reserveBase = arena->reserved = mem;
+    arena->reserved = mem;
     arena->reservedEnd = mem + size;
-    arena->prefault = OS_pages_prefault_async(mem, size, kPrefaultThreads, kPrefaultWindow);
-}
-
-void ArenaReserveEnd(Arena *arena)
-{
-    if (!arena)
-        return;
-    OS_pages_prefault_end(arena->prefault);
-    arena->prefault = nullptr;
 }
 
 void ArenaFree(Arena *arena, void *p, int32_t size)
@@ -251,10 +232,9 @@ void ArenaRelease(Arena *arena)
 {
     if (!arena)
         return;
-    ArenaReserveEnd(arena); // no worker may touch a range after it is unmapped
     if (arena->reserved != arena->reservedEnd)
         OS_pages_unmap(arena->reserved, size_t(arena->reservedEnd - arena->reserved));
-    arena->reserveBase = arena->reserved = arena->reservedEnd = nullptr;
+    arena->reserved = arena->reservedEnd = nullptr;
     for (ArenaBlock *b = arena->blocks; b; b = b->next)
         ARENA_UNPOISON(reinterpret_cast<char *>(b) + kGrain, kBlockSize - kGrain);
     while (ArenaBlock *slab = arena->slabs) {

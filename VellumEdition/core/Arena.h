@@ -13,15 +13,12 @@ Arena *ArenaNew(MemPool *pool);
 // carved from shared blocks and recycled by size; larger ones are pool blocks
 // of their own. Null when memory runs out.
 void *ArenaAlloc(Arena *arena, int32_t size);
-// Maps the slabs that bytes of spans and pieces about to be carved will fill
-// (whole slabs only, none below 8 MiB) and has worker threads fault them in
-// one slab ahead of the carving, so that the kernel clears their pages on
-// other cores. Nothing while an earlier reservation is not used up, nor when
-// the memory cannot be had; ArenaRelease waits for the workers.
+// Maps, in one piece, the slabs that bytes of spans and pieces about to be
+// carved will fill (whole slabs only, none below 8 MiB); their pages are
+// faulted in by the carving's first writes. Nothing while an earlier
+// reservation is not used up, nor when the memory cannot be had. Reserved
+// slabs not yet carved stay for later pieces; ArenaRelease gives them back.
 void ArenaReserve(Arena *arena, int64_t bytes);
-// The load a reservation was made for is over: its workers are stopped and
-// waited for; reserved slabs not yet carved stay for later pieces.
-void ArenaReserveEnd(Arena *arena);
 // Returns a piece; size must be the size it was allocated with. Null is ignored.
 void ArenaFree(Arena *arena, void *p, int32_t size);
 // The largest span ArenaAllocSpan gives.

@@ -124,9 +124,19 @@ LineRec *TaskGetDataLine(const TaskRec *task, int32_t n)
 {
     if (n < 1)
         return nullptr;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-        if (l->type == LINE_TEXT && --n == 0)
+    // A packed run holds data lines only: one that ends before the line
+    // sought counts whole, none of its records made a line.
+    for (ListNode *node = task->lines.first; node; node = node->next) {
+        LineRec *l = reinterpret_cast<LineRec *>(node);
+        if (LineIsPacked(l)) {
+            int32_t count = LinePackCount(l);
+            if (n <= count)
+                return LinePackTakeIndex(l, n - 1);
+            n -= count;
+        } else if (l->type == LINE_TEXT && --n == 0) {
             return l;
+        }
+    }
     return nullptr;
 }
 

@@ -31,8 +31,8 @@ struct LinePack {
 };
 
 // A walk that has made this many packed records lines is likely to go on
-// through the file: the memory for the lines of the rest is then mapped and
-// faulted in ahead, on other cores (ArenaReserve), as a load does for its text.
+// through the file: the memory for the lines of the rest is then mapped
+// ahead in one piece (ArenaReserve), as a load does for its text.
 constexpr int32_t LONG_WALK = 65536;
 
 // Runs grow their offsets from a few to a recycled arena piece's worth.
@@ -250,13 +250,12 @@ LineRec *LinePackTakeLast(LineRec *run)
     return line;
 }
 
-LineRec *LinePackTakeAt(LineRec *run, const char *at)
+namespace {
+
+// Record i (head <= i, or past the last one for the last) made a line.
+LineRec *TakeRecord(LineRec *run, int32_t i)
 {
     LinePack *p = PackOf(run);
-    // The first record whose text ends after the byte: the one holding it or,
-    // for a byte between records, the next.
-    int32_t off = int32_t(at - p->base);
-    int32_t i = int32_t(std::upper_bound(p->ends + p->head, p->ends + p->used, off) - p->ends);
     if (i <= p->head)
         return LinePackTakeFirst(run);
     if (i >= p->used - 1)
@@ -282,6 +281,19 @@ LineRec *LinePackTakeAt(LineRec *run, const char *at)
     p->task->packedExtra -= 2;
     return line;
 }
+
+} // namespace
+
+LineRec *LinePackTakeAt(LineRec *run, const char *at)
+{
+    LinePack *p = PackOf(run);
+    // The first record whose text ends after the byte: the one holding it or,
+    // for a byte between records, the next.
+    int32_t off = int32_t(at - p->base);
+    return TakeRecord(run, int32_t(std::upper_bound(p->ends + p->head, p->ends + p->used, off) - p->ends));
+}
+
+LineRec *LinePackTakeIndex(LineRec *run, int32_t i) { return TakeRecord(run, PackOf(run)->head + i); }
 
 LineRec *LinePackTakeAll(LineRec *run)
 {

@@ -38,6 +38,10 @@ LineRec *LinePackTakeLast(LineRec *run);
 // new run before the line; those after it stay packed in the run, after the
 // line. Null when no memory was left (as LinePackTakeFirst).
 LineRec *LinePackTakeAt(LineRec *run, const char *at);
+// The run's packed record i (0 .. LinePackCount - 1) made a line, the
+// records before it and after it kept as LinePackTakeAt keeps them. Null
+// when no memory was left (as LinePackTakeFirst).
+LineRec *LinePackTakeIndex(LineRec *run, int32_t i);
 // Every record of a run made a line, in place of the run. The first of
 // them, or null when no memory was left (as LinePackTakeFirst).
 LineRec *LinePackTakeAll(LineRec *run);

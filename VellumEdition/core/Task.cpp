@@ -419,8 +419,6 @@ void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines)
     ArenaReserve(task->lineArena, bytes + lines * 3);
 }
 
-void TaskEndFileTextReserve(TaskRec *task) { ArenaReserveEnd(task->lineArena); }
-
 // ---- Creation and freeing ---------------------------------------------------
 
 namespace {

@@ -393,11 +393,8 @@ constexpr int32_t TASK_FILE_TEXT_MAX = 64000;
 char *TaskAllocFileText(TaskRec *task, int32_t size);
 // Announces that about bytes more of the file are about to be read into file
 // text blocks and made into about lines more lines: large amounts get their
-// memory mapped and faulted in ahead, on other cores. Only a speed hint.
+// memory mapped ahead in one piece. Only a speed hint.
 void TaskReserveFileText(TaskRec *task, int64_t bytes, int64_t lines);
-// The load TaskReserveFileText was called for is over: no thread works for
-// it any more once this returns.
-void TaskEndFileTextReserve(TaskRec *task);
 
 #include "core/Frame.h"
 #include "core/TaskLine.h"

@@ -844,7 +844,6 @@ int OpenExistingFile(TaskRec *task, FileState *fs) {
         ReserveRest(task, fs);
         while (FileLoadBatch(task)) {
         }
-        TaskEndFileTextReserve(task);
     }
     return 0;
 }
@@ -975,7 +974,6 @@ void FileLoadRest(TaskRec *task) {
                       (int)shown);
         SessSetTitle(sess, title);
     }
-    TaskEndFileTextReserve(task);
     if (titles) SessSetTitle(sess, nullptr);
 }
 

@@ -749,7 +749,7 @@ void *OS_pages_map(size_t size)
     if (size == 0 || size % OS_PAGES_ALIGN != 0)
         return nullptr;
     // Map one alignment unit more than asked and trim both ends, so that the
-    // memory starts on a huge-page boundary.
+    // memory starts on an OS_PAGES_ALIGN boundary.
     size_t span = size + OS_PAGES_ALIGN;
     void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
@@ -761,17 +761,23 @@ void *OS_pages_map(size_t size)
     size_t tail = start + span - (aligned + size);
     if (tail > 0)
         ::munmap(reinterpret_cast<void *>(aligned + size), tail);
-    void *p = reinterpret_cast<void *>(aligned);
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, size, MADV_HUGEPAGE); // a hint: without huge pages the memory works the same
-#endif
-    return p;
+    return reinterpret_cast<void *>(aligned);
 }
 
 void OS_pages_unmap(void *p, size_t size)
 {
     if (p)
         ::munmap(p, size);
+}
+
+void OS_pages_populate(void *p, size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (p && size > 0)
+        ::madvise(p, size, MADV_POPULATE_WRITE);
+#else
+    (void)p, (void)size;
+#endif
 }
 
 // Invariant: next counts the steps handed out (a worker's or skipped by the

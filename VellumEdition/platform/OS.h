@@ -300,12 +300,16 @@ int OS_file_scan(const char *path, const char *needle, size_t len, int foldCase,
 // Large memory straight from the system.
 
 // size bytes (a multiple of OS_PAGES_ALIGN) of zero-filled memory aligned to
-// OS_PAGES_ALIGN, backed by huge pages where the system offers them: filling
-// it costs one page fault per 2 MiB instead of one per 4 KiB. Null on failure.
+// OS_PAGES_ALIGN, in ordinary pages that its first writes fault in. Null on
+// failure.
 constexpr size_t OS_PAGES_ALIGN = size_t(2) << 20;
 void *OS_pages_map(size_t size);
 // Gives memory from OS_pages_map back to the system; null is ignored.
 void OS_pages_unmap(void *p, size_t size);
+// Faults [p, p + size) of memory from OS_pages_map in writable, in the
+// calling thread, in one call rather than a fault per page; the contents
+// stay. Where the system refuses, the first writes fault the pages in.
+void OS_pages_populate(void *p, size_t size);
 
 // Background page faulting: workers fault [p, p + size) in writable (the
 // kernel clears the fresh pages on their cores) in OS_PAGES_ALIGN steps from

@@ -1,7 +1,7 @@
 // A loaded file whose records still wait packed behaves exactly as the same
 // file with every record made a line: random runs of searches, changes,
-// exclusions, deletions, insertions and undo steps give the same answers,
-// lines and saved bytes on both.
+// exclusions, deletions, insertions, LOCATEs and undo steps give the same
+// answers, lines and saved bytes on both.
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +66,35 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
         TaskFree(made);
         TaskFree(packed);
     }
+}
+
+// The n-th data line of a file whose records wait packed is the record the
+// fully made file has there: first and last records, empty ones, records in
+// the middle of a run and at its ends, and none past the last.
+TEST_F(PackedTask, DataLineNumberReachesTheSameRecordAsFullyMadeLines)
+{
+    const std::string text = FileText();
+    TaskRec *made = Open(kVProfile, text, true);
+    ASSERT_NE(made, nullptr);
+    for (LineRec *l = TaskGetFirstLine(made); l; l = ListNextAs(l)) {
+    }
+    for (int32_t n : {1, 2, 101, 102, 2500, 2501, 2500, 202, 5999, 6000, 6001, 1}) {
+        SCOPED_TRACE("line " + std::to_string(n));
+        TaskRec *packed = Open(kVProfile, text, true);
+        ASSERT_NE(packed, nullptr);
+        for (int32_t again : {n, n - 1, n + 1}) {
+            LineRec *want = TaskGetDataLine(made, again), *got = TaskGetDataLine(packed, again);
+            ASSERT_EQ(got == nullptr, want == nullptr) << again;
+            if (!want)
+                continue;
+            EXPECT_EQ(LineGetRecNum(got), LineGetRecNum(want)) << again;
+            EXPECT_EQ(std::string(LineGetText(got), LineGetLength(got)),
+                      std::string(LineGetText(want), LineGetLength(want))) << again;
+        }
+        EXPECT_EQ(Shape(packed), Shape(made));
+        TaskFree(packed);
+    }
+    TaskFree(made);
 }
 
 } // namespace

@@ -119,8 +119,7 @@ TEST_F(ArenaTest, SpansAndPiecesNeverOverlap)
 
 // A reservation made ahead of a large load: spans and pieces carved well past
 // the reserved slabs (and on into slabs mapped one by one) keep what was
-// written into them while the workers fault the slabs in, and releasing the
-// arena waits for the workers before the memory goes back.
+// written into them, and releasing the arena gives the memory back.
 TEST_F(ArenaTest, ReservedSlabsKeepAPatternWrittenThroughThemAll)
 {
     constexpr int64_t kReserved = int64_t(24) << 20;

@@ -1,6 +1,6 @@
 // The steps that compare a task whose records still wait packed with the same
 // file's task whose records are all lines: searches, changes, exclusions,
-// deletions, insertions and undo. Shared by the PackedTask test and the packed
+// deletions, insertions, LOCATEs and undo. Shared by the PackedTask test and the packed
 // fuzz target, so both drive the tasks alike.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/Find.h"
+#include "commands/LineLocate.h"
 #include "core/Frame.h"
 #include "core/Line.h"
 #include "core/Task.h"
@@ -26,8 +27,9 @@ inline const char *const kPackedStepCommands[] = {
 };
 constexpr int kPackedStepDelete = int(std::size(kPackedStepCommands));
 constexpr int kPackedStepInsert = kPackedStepDelete + 1;
-constexpr int kPackedStepUndo = kPackedStepDelete + 2;
-constexpr int kPackedStepKinds = kPackedStepDelete + 3; // commands, delete, insert, undo
+constexpr int kPackedStepLocate = kPackedStepDelete + 2;
+constexpr int kPackedStepUndo = kPackedStepDelete + 3;
+constexpr int kPackedStepKinds = kPackedStepDelete + 4; // commands, delete, insert, locate, undo
 
 // The n-th text line (1-based) of the task, null past the end.
 inline LineRec *PackedStepTextLine(const TaskRec *task, int n)
@@ -58,7 +60,8 @@ inline int PackedStepCommand(TaskRec *task, const std::string &cmd)
 
 // One step with the cursor at row, col: a command (kind below
 // kPackedStepDelete); 1 to 3 lines deleted from text line arg; 1 or 2 empty
-// lines inserted below text line arg; undo of the last change.
+// lines inserted below text line arg; LOCATE of data line arg (past the last
+// one once lines were deleted); undo of the last change.
 inline void PackedStepRun(TaskRec *task, int kind, int arg, int row, int col)
 {
     TaskSetCursorRow(task, row);
@@ -71,6 +74,8 @@ inline void PackedStepRun(TaskRec *task, int kind, int arg, int row, int col)
     } else if (kind == kPackedStepInsert) {
         if (LineRec *line = PackedStepTextLine(task, arg))
             TaskInsertBelow(task, line, 1 + arg % 2);
+    } else if (kind == kPackedStepLocate) {
+        LineLocate(task, std::to_string(arg).c_str());
     } else {
         UndoRun(task);
     }
@@ -78,12 +83,16 @@ inline void PackedStepRun(TaskRec *task, int kind, int arg, int row, int col)
 
 // What a step leaves that can be read without walking the lines: the found
 // line's record number, the hit column, the counts of the last search, the
-// line count and the number of shown lines.
+// line count, the number of shown lines and the top line (its type, record
+// number and shown-line number).
 inline std::vector<int32_t> PackedStepAnswers(TaskRec *task)
 {
     LineRec *found = TaskGetLastFoundLine(task);
+    LineRec *top = TaskGetTopLine(task);
     int32_t total = 0;
     TaskShownLineNumber(task, TaskGetFirstLine(task), &total);
     return {found ? LineGetRecNum(found) : -1, TaskGetLastHitCol(task), TaskGetFindStrCount(task),
-            TaskGetFindLineCount(task), TaskGetLineCount(task), total};
+            TaskGetFindLineCount(task), TaskGetLineCount(task), total,
+            top ? LineGetType(top) : -1, top && LineGetType(top) == LINE_TEXT ? LineGetRecNum(top) : -1,
+            top ? TaskShownLineNumber(task, top, &total) : -1};
 }
