@@ -76,13 +76,23 @@ bool IsSystemKey(const QKeyEvent *e)
     return (e->modifiers() & Qt::AltModifier) != 0;
 }
 
+// The control's window while it lives; null once it was destroyed: its widget
+// is deleted later and may still get the events queued behind the destruction
+// (the key-up of the key that closed it).
+HWND LiveWindowOf(CtlHost *h)
+{
+    return PlatWndOfWidget(dynamic_cast<QWidget *>(h)) == h->hwnd && PlatIsWindow(h->hwnd) ? h->hwnd : nullptr;
+}
+
 // Messages that earlier input posted are handled before the next key, as for
 // the canvas windows (a key handed back as a posted key-down runs while its
 // modifiers are still held). False when they destroyed the control's window.
 bool RunPostedFirst(CtlHost *h)
 {
-    HWND hwnd = h->hwnd;
-    uint64_t serial = hwnd ? hwnd->serial : 0;
+    HWND hwnd = LiveWindowOf(h);
+    if (!hwnd)
+        return false;
+    uint64_t serial = hwnd->serial;
     PlatQueueFlushPosted();
     return PlatIsSameWindow(hwnd, serial);
 }
@@ -137,6 +147,8 @@ void RouteMouse(CtlHost *h, QMouseEvent *e)
 {
     uint32_t msg = e->button() == Qt::LeftButton ? WM_LBUTTONDOWN
                    : e->button() == Qt::RightButton ? WM_RBUTTONDOWN : 0;
+    if (!LiveWindowOf(h))
+        return;
     if (!msg) {
         h->BaseMouse(e);
         return;
@@ -156,6 +168,8 @@ void RouteMouse(CtlHost *h, QMouseEvent *e)
 void RouteWheel(CtlHost *h, QWheelEvent *e)
 {
     int delta = e->angleDelta().y();
+    if (!LiveWindowOf(h))
+        return;
     if (delta == 0) {
         h->BaseWheel(e);
         return;

@@ -93,9 +93,9 @@ TEST_F(FlistFromDialogTest, F3OnTheListReturnsToTheEditTask)
         EXPECT_TRUE(PlatDialogSavePng(main, (dir + "/flist-from-dialog.png").c_str()));
     }
     PlatSetFocus(fl->wnd[FW_CMD]);
-    // The key goes down only: F3 destroys the list's windows while it is handled, and a key-up
-    // queued behind it would be routed to a field that is already gone.
-    PlatTestQueueKeyEx(fl->wnd[FW_CMD], VK_F1 + 2, PLAT_TEST_PRESS_ONLY);
+    // F3 destroys the list's windows while it is handled: the key-up queued
+    // behind it reaches a field whose window is gone, and is dropped there.
+    PlatTestQueueKeyEx(fl->wnd[FW_CMD], VK_F1 + 2, 0);
     Settle();
     EXPECT_EQ(SessGetCurFlist(sess), nullptr);
     EXPECT_EQ(Top(), "task:a.txt");
