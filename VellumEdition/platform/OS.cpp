@@ -408,7 +408,9 @@ int CreateBeside(OsReplace *rep, const char *kind, unsigned int mode)
     return fd;
 }
 
-OsReplace *ReplaceBegin(const char *path, bool noReplace)
+// A replacement of the file a path names (its link resolved), or null with
+// errno ENOENT for no path.
+OsReplace *NewReplace(const char *path)
 {
     if (path == nullptr || path[0] == '\0') {
         errno = ENOENT;
@@ -417,6 +419,14 @@ OsReplace *ReplaceBegin(const char *path, bool noReplace)
     }
     OsReplace *rep = new OsReplace();
     rep->target = RealTarget(path);
+    return rep;
+}
+
+OsReplace *ReplaceBegin(const char *path, bool noReplace)
+{
+    OsReplace *rep = NewReplace(path);
+    if (!rep)
+        return nullptr;
     rep->noReplace = noReplace;
     // The new file starts private; commit gives it the old file's permissions.
     rep->fd = TargetReplaceable(rep) ? CreateBeside(rep, ".lymnew", rep->hadTarget ? 0600 : 0666) : -1;
@@ -555,13 +565,9 @@ OsReplace *OS_replace_begin(SessionRec *, const char *path)
 
 OsReplace *OS_replace_begin_in_place(SessionRec *, const char *path)
 {
-    if (path == nullptr || path[0] == '\0') {
-        errno = ENOENT;
-        Fail();
+    OsReplace *rep = NewReplace(path);
+    if (!rep)
         return nullptr;
-    }
-    OsReplace *rep = new OsReplace();
-    rep->target = RealTarget(path);
     rep->inPlace = true;
     if (!TargetReplaceable(rep) || !rep->hadTarget) {
         Fail();

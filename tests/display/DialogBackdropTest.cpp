@@ -14,17 +14,6 @@
 
 namespace {
 
-// A window whose timer runs a test action once: the action then runs inside
-// the modal loop of a dialog.
-intptr_t ActionProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    if (msg != WM_TIMER)
-        return PlatDefWindowProc(wnd, msg, wParam, lParam);
-    PlatKillTimer(wnd, wParam);
-    (*reinterpret_cast<std::function<void()> *>(PlatGetWindowWord(wnd, 0)))();
-    return 0;
-}
-
 std::string ArtifactDir()
 {
     const char *build = std::getenv("VE_BUILD_DIR");
@@ -58,7 +47,7 @@ protected:
                 PlatEndDialog(dlg, 0);
             }
         };
-        PlatRegisterClass("BackdropAction", ActionProc, 1);
+        PlatRegisterClass("BackdropAction", TimerActionProc, 1);
         actor = PlatCreateWindow("BackdropAction", "", 0, 0, 0, 0, 0, nullptr, 0);
         PlatSetWindowWord(actor, 0, (intptr_t)&inside);
         PlatSetTimer(actor, 1, 0);

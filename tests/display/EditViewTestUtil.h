@@ -1,6 +1,7 @@
 // Shared fixture of the edit-view tests: a main window with its edit view and one loaded task.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ inline intptr_t SpyProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
 {
     Spied().push_back({msg, wParam, lParam});
     return PlatCallWindowProc(SpiedOriginal(), hwnd, msg, wParam, lParam);
+}
+
+// A window whose timer runs a test action once (the std::function<void()> in
+// its data word 0): the action then runs inside the modal loop of a dialog.
+inline intptr_t TimerActionProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    if (msg != WM_TIMER)
+        return PlatDefWindowProc(wnd, msg, wParam, lParam);
+    PlatKillTimer(wnd, wParam);
+    (*reinterpret_cast<std::function<void()> *>(PlatGetWindowWord(wnd, 0)))();
+    return 0;
 }
 
 class ViewTest : public VeTest {

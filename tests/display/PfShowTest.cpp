@@ -15,17 +15,6 @@
 
 namespace {
 
-// A window whose timer runs a test action once: the action then runs inside
-// the modal loop of a dialog.
-intptr_t ActionProc(PlatWnd *wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    if (msg != WM_TIMER)
-        return PlatDefWindowProc(wnd, msg, wParam, lParam);
-    PlatKillTimer(wnd, wParam);
-    (*reinterpret_cast<std::function<void()> *>(PlatGetWindowWord(wnd, 0)))();
-    return 0;
-}
-
 class PfShowTest : public ViewTest {
 protected:
     void SetUp() override
@@ -146,7 +135,7 @@ TEST_F(PfShowTest, AfterADialogTheLegendsShowTheChangedKeyMaps)
         VarStorePut(sess, "ZPF13.MAP", "Copy"); // what a key-definition dialog stores
         PlatEndDialog(cache->shown->window, 0);
     };
-    PlatRegisterClass("PfTryAction", ActionProc, 1);
+    PlatRegisterClass("PfTryAction", TimerActionProc, 1);
     PlatWnd *actor = PlatCreateWindow("PfTryAction", "", 0, 0, 0, 0, 0, nullptr, 0);
     PlatSetWindowWord(actor, 0, (intptr_t)&inside);
     PlatSetTimer(actor, 1, 0);
