@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdlib.h>
 
 #include "core/Mem.h"
@@ -140,6 +141,12 @@ std::string FuzzSession::Write(const std::string &relPath, const uint8_t *data, 
 std::string FuzzSession::Write(const std::string &relPath, const std::string &text)
 {
     return Write(relPath, reinterpret_cast<const uint8_t *>(text.data()), text.size());
+}
+
+std::string FuzzSession::Read(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string FuzzSession::UserSystemDir()

@@ -30,6 +30,8 @@ public:
     // Writes the bytes to the file (folders made); its full path.
     static std::string Write(const std::string &relPath, const uint8_t *data, size_t size);
     static std::string Write(const std::string &relPath, const std::string &text);
+    // The whole content of a file given by its full path ("" when it cannot be read).
+    static std::string Read(const std::string &path);
     // The user's own System folder, where the profile and options files live.
     static std::string UserSystemDir();
     // Copies the program's dialog definitions of these names ("USERCMD" for

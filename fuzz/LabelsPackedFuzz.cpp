@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "FuzzSession.h"
@@ -27,14 +25,6 @@ std::string FileText()
     for (int i = 1; i <= 1500; ++i)
         text += i % 101 == 0 ? "\n" : "record " + std::to_string(i) + " filler" + std::string(70, '.') + "\n";
     return text;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 TaskRec *Open(SessionRec *sess, const char *name, const uint8_t *labels, size_t size)
@@ -94,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Differ("labels");
     LabelsSave(made);
     LabelsSave(packed);
-    if (ReadAll(FuzzSession::Path("data/packed.txt.lyml")) != ReadAll(FuzzSession::Path("data/made.txt.lyml")))
+    if (FuzzSession::Read(FuzzSession::Path("data/packed.txt.lyml")) != FuzzSession::Read(FuzzSession::Path("data/made.txt.lyml")))
         Differ("saved label files");
     TaskFree(packed);
     TaskFree(made);

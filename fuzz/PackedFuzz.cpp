@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,14 +48,6 @@ const std::string &Text()
 {
     static const std::string text = FileText();
     return text;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 TaskRec *Open(SessionRec *sess, const std::string &relPath)
@@ -144,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (Shape(packed) != Shape(made))
         Differ("lines", steps);
-    if (FileSave(packed, 0) != 0 || ReadAll(FuzzSession::Path("data/packed.txt")) != Lines(made))
+    if (FileSave(packed, 0) != 0 || FuzzSession::Read(FuzzSession::Path("data/packed.txt")) != Lines(made))
         Differ("saved bytes", steps);
     TaskFree(packed);
     TaskFree(made);
