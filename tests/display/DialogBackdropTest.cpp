@@ -2,8 +2,6 @@
 // dialog opens centred on the main window.
 #include "EditViewTestUtil.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "core/Mem.h"
@@ -13,16 +11,6 @@
 #include "platform/PlatDraw.h"
 
 namespace {
-
-std::string ArtifactDir()
-{
-    const char *build = std::getenv("VE_BUILD_DIR");
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::string dir = std::string(build ? build : exe.parent_path().parent_path().string()) + "/test-artifacts";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 class DialogBackdropTest : public ViewTest {
 protected:
@@ -98,7 +86,7 @@ TEST_F(DialogBackdropTest, TheFileStaysPaintedBehindTheDialogCentredOnTheMainWin
                           PlatGetWindowRect(main, &mx, &my, &mw, &mh);
                           PlatGetWindowRect(dlg, &dx, &dy, &dw, &dh);
                           EXPECT_TRUE(PlatTestSaveOwnerAndDialogPng(
-                              main, dlg, (ArtifactDir() + "/dialog-over-the-file.png").c_str()));
+                              main, dlg, (EditViewArtifactDir() + "/dialog-over-the-file.png").c_str()));
                       }),
               0);
     SessPopActivity(sess);

@@ -1,6 +1,8 @@
 // Shared fixture of the edit-view tests: a main window with its edit view and one loaded task.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,18 @@
 #include "platform/PlatScroll.h"
 #include "platform/PlatTest.h"
 #include "platform/PlatWin.h"
+
+// The folder the pictures of a test run go to: test-artifacts/ of the build ($VE_BUILD_DIR, else the
+// folder above the test binary's), made when missing.
+inline std::string EditViewArtifactDir()
+{
+    const char *build = std::getenv("VE_BUILD_DIR");
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string dir = std::string(build ? build : exe.parent_path().parent_path().string()) + "/test-artifacts";
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
 
 // Messages a window procedure received, recorded by SpyProc in front of the real one.
 struct SpiedMsg {

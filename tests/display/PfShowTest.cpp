@@ -36,15 +36,6 @@ protected:
     // Clicks button k as a person would, with a mouse press and release on the
     // button; the button tells the bar through WM_COMMAND.
     void Click(int k) { ASSERT_TRUE(PlatTestMouseClick(SessGetPfButtons(sess)[k])); }
-    static std::string ArtifactDir()
-    {
-        const char *build = std::getenv("VE_BUILD_DIR");
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::string dir = std::string(build ? build : exe.parent_path().parent_path().string()) + "/test-artifacts";
-        std::filesystem::create_directories(dir, ec);
-        return dir;
-    }
 };
 
 TEST_F(PfShowTest, LegendsByMode)
@@ -95,7 +86,7 @@ TEST_F(PfShowTest, EachShiftStateShowsItsTwelveKeys)
             EXPECT_EQ(y, 2);
             EXPECT_EQ(h, 16);
         }
-        EXPECT_TRUE(PlatDialogSavePng(SessGetPfBarWnd(sess), (ArtifactDir() + "/" + r.picture).c_str()));
+        EXPECT_TRUE(PlatDialogSavePng(SessGetPfBarWnd(sess), (EditViewArtifactDir() + "/" + r.picture).c_str()));
     }
 }
 
