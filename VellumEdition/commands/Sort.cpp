@@ -428,16 +428,30 @@ void GiveText(LineRec *line, const SortText &t, const std::vector<HeldText> &hel
     line->flags = static_cast<uint16_t>((line->flags & ~(LF_SEQNUMERIC | LF_SHAREDTEXT)) | h.shared);
 }
 
-// Refills a run with the records order[k..] (as many as it holds). Their
-// texts lie anywhere: each is fetched ahead of its copy.
-void RefillRun(LineRec *run, const RangeRecords &r, const uint32_t *order, std::vector<const char *> &texts,
-               std::vector<int32_t> &lens)
+// The records in the order given. They are read from anywhere in the list:
+// each is fetched well ahead of its turn.
+std::vector<SortText> InOrder(const std::vector<SortText> &texts, const std::vector<uint32_t> &order)
+{
+    constexpr size_t kAhead = 32;
+    size_t n = order.size();
+    std::vector<SortText> sorted(n);
+    for (size_t i = 0; i < n; i++) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&texts[order[i + kAhead]]);
+        sorted[i] = texts[order[i]];
+    }
+    return sorted;
+}
+
+// Refills a run with the records from `from` on (as many as it holds).
+// Their texts lie anywhere: all are fetched before they are copied.
+void RefillRun(LineRec *run, const SortText *from, std::vector<const char *> &texts, std::vector<int32_t> &lens)
 {
     size_t n = static_cast<size_t>(LinePackCount(run));
     texts.resize(n);
     lens.resize(n);
     for (size_t i = 0; i < n; i++) {
-        const SortText &t = r.texts[order[i]];
+        const SortText &t = from[i];
         texts[i] = t.text;
         lens[i] = t.len;
         if (t.len > 0) {
@@ -453,7 +467,7 @@ void RefillRun(LineRec *run, const RangeRecords &r, const uint32_t *order, std::
 // records. Flags, labels and types stay with the places. The buffers of
 // lines whose records went into runs are given back.
 void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeRecords &r,
-                      const std::vector<uint32_t> &order)
+                      const std::vector<SortText> &sorted)
 {
     std::vector<HeldText> held(r.lines.size());
     for (size_t s = 0; s < r.lines.size(); s++) {
@@ -468,10 +482,10 @@ void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeR
     EachNode(first, last, [&](LineRec *l) {
         if (LineIsPacked(l)) {
             size_t n = static_cast<size_t>(LinePackCount(l));
-            RefillRun(l, r, order.data() + k, texts, lens);
+            RefillRun(l, sorted.data() + k, texts, lens);
             k += n;
         } else if (TakesPart(l, SORT_ALL)) {
-            const SortText &t = r.texts[order[k++]];
+            const SortText &t = sorted[k++];
             GiveText(l, t, held);
             if (t.slot >= 0)
                 kept[static_cast<size_t>(t.slot)] = 1;
@@ -497,8 +511,9 @@ int SortPackedRange(SortRun &run, const SortField &f, LineRec *first, LineRec *l
         return TOO_FEW;
     if (!TakeInRecords(run, r.texts.size()))
         return STOPPED;
-    std::vector<uint32_t> order = FieldOrder(run, r.texts, f);
-    WriteWholePacked(run.task, first, last, r, order);
+    std::vector<SortText> sorted = InOrder(r.texts, FieldOrder(run, r.texts, f));
+    r.texts = {};
+    WriteWholePacked(run.task, first, last, r, sorted);
     TaskSetModified(run.task, 1);
     return SORTED;
 }
