@@ -15,6 +15,7 @@
 #include "BenchUtil.h"
 #include "commands/LineLocate.h"
 #include "commands/Sort.h"
+#include "core/Arena.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -192,6 +193,32 @@ void BM_CopyFile(benchmark::State &state)
     std::remove(WorkPath().c_str());
 }
 
+// The peak resident memory of the process in bytes (VmHWM), which
+// ResetPeakResident starts again from the memory now resident.
+int64_t PeakResidentBytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word)
+        if (word == "VmHWM:") {
+            int64_t kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+    return 0;
+}
+
+// The resident memory of the process in bytes now (VmRSS).
+int64_t ResidentBytes()
+{
+    std::ifstream in("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * 4096;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 // A task over a fresh copy of the keyed file, loaded whole.
 TaskRec *KeyedTask()
 {
@@ -207,11 +234,17 @@ void BM_Sort(benchmark::State &state)
     KeyedSession();
     for (auto _ : state) {
         state.PauseTiming();
+        ResetPeakResident();
         TaskRec *task = KeyedTask();
+        state.counters["loaded_rss_per_file_byte"] = double(PeakResidentBytes()) / (double(kKeyedRecords) * 80.0);
         state.ResumeTiming();
         if (TaskSort(task, "11 18") != 0)
             state.SkipWithError("sort failed");
         state.PauseTiming();
+        state.counters["arena_bytes_per_file_byte"] =
+            double(ArenaBytesHeld(TaskGetLineArena(task))) / (double(kKeyedRecords) * 80.0);
+        state.counters["peak_rss_per_file_byte"] = double(PeakResidentBytes()) / (double(kKeyedRecords) * 80.0);
+        state.counters["sorted_rss_per_file_byte"] = double(ResidentBytes()) / (double(kKeyedRecords) * 80.0);
         TaskFree(task);
         state.ResumeTiming();
     }

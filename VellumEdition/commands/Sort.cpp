@@ -11,7 +11,8 @@
 // still packed as the file was read stay packed: a sort of whole records by
 // one field reads their texts where they lie, and each run gets the copies of
 // its new records laid one after another, so that a large file sorts without
-// a line record for each of its records and saves from memory read in order.
+// a line record for each of its records and saves from memory read in order;
+// the memory of the texts the runs held before is given back.
 #include "commands/Sort.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "core/TaskHooks.h"
 #include "core/Undo.h"
 #include "files/FileLoad.h"
+#include "platform/OS.h"
 #include "platform/PlatWin.h"
 
 namespace {
@@ -413,45 +415,73 @@ struct HeldText {
     uint16_t shared; // LF_SHAREDTEXT goes with the text
 };
 
-// The line takes the record's text: a line's buffer, or a packed record's
-// bytes where they lie (shared, as the loader's lines are).
-void GiveText(LineRec *line, const SortText &t, const std::vector<HeldText> &held)
+// The line takes the record's text: a line's buffer, or a copy of a packed
+// record's bytes (whose memory goes back after the sort). False when no
+// copy could be made: the line then points at the bytes where they lie, as
+// the loader's lines do, and they must stay.
+bool GiveText(TaskRec *task, LineRec *line, const SortText &t, const std::vector<HeldText> &held)
 {
     HeldText h{nullptr, 0, 0, 0};
     if (t.slot >= 0)
         h = held[static_cast<size_t>(t.slot)];
-    else if (t.len > 0)
-        h = {const_cast<char *>(t.text), static_cast<uint16_t>(t.len), static_cast<uint16_t>(t.len), LF_SHAREDTEXT};
     line->text = h.text;
     line->capacity = h.capacity;
     line->length = h.length;
     line->flags = static_cast<uint16_t>((line->flags & ~(LF_SEQNUMERIC | LF_SHAREDTEXT)) | h.shared);
+    if (t.slot >= 0 || t.len < 1 || LineInitText(task, line, t.text, t.len) == 0)
+        return true;
+    line->text = const_cast<char *>(t.text);
+    line->capacity = line->length = static_cast<uint16_t>(t.len);
+    line->flags = static_cast<uint16_t>(line->flags | LF_SHAREDTEXT);
+    return false;
 }
+
+// Records in a sorted list piece: 32 MiB, so that each is memory of its own
+// that goes back to the system when the piece is dropped.
+const size_t kSortedPiece = size_t(1) << 21;
+
+// The records in their new order, in pieces given back as the write-back
+// passes them: the copies it makes grow while these shrink.
+struct SortedTexts {
+    std::vector<std::vector<SortText>> pieces;
+    size_t dropped = 0;
+
+    const SortText &At(size_t k) const { return pieces[k / kSortedPiece][k % kSortedPiece]; }
+    // Gives back the pieces that lie wholly before record k.
+    void DropBefore(size_t k)
+    {
+        for (; dropped < k / kSortedPiece; dropped++)
+            pieces[dropped] = {};
+    }
+};
 
 // The records in the order given. They are read from anywhere in the list:
 // each is fetched well ahead of its turn.
-std::vector<SortText> InOrder(const std::vector<SortText> &texts, const std::vector<uint32_t> &order)
+SortedTexts InOrder(const std::vector<SortText> &texts, const std::vector<uint32_t> &order)
 {
     constexpr size_t kAhead = 32;
     size_t n = order.size();
-    std::vector<SortText> sorted(n);
+    SortedTexts sorted;
     for (size_t i = 0; i < n; i++) {
+        if (i % kSortedPiece == 0)
+            sorted.pieces.emplace_back().reserve(std::min(kSortedPiece, n - i));
         if (i + kAhead < n)
             __builtin_prefetch(&texts[order[i + kAhead]]);
-        sorted[i] = texts[order[i]];
+        sorted.pieces.back().push_back(texts[order[i]]);
     }
     return sorted;
 }
 
-// Refills a run with the records from `from` on (as many as it holds).
-// Their texts lie anywhere: all are fetched before they are copied.
-void RefillRun(LineRec *run, const SortText *from, std::vector<const char *> &texts, std::vector<int32_t> &lens)
+// Refills a run with the records from k on (as many as it holds). Their
+// texts lie anywhere: all are fetched before they are copied.
+void RefillRun(LineRec *run, const SortedTexts &sorted, size_t k, std::vector<const char *> &texts,
+               std::vector<int32_t> &lens)
 {
     size_t n = static_cast<size_t>(LinePackCount(run));
     texts.resize(n);
     lens.resize(n);
     for (size_t i = 0; i < n; i++) {
-        const SortText &t = from[i];
+        const SortText &t = sorted.At(k + i);
         texts[i] = t.text;
         lens[i] = t.len;
         if (t.len > 0) {
@@ -465,9 +495,10 @@ void RefillRun(LineRec *run, const SortText *from, std::vector<const char *> &te
 // Writes the sorted records back in line order: each line taking part gets
 // its record's text (as LinesPermuteText gives it), each run copies of its
 // records. Flags, labels and types stay with the places. The buffers of
-// lines whose records went into runs are given back.
-void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeRecords &r,
-                      const std::vector<SortText> &sorted)
+// lines whose records went into runs are given back, and so is the memory
+// of the bytes the runs held before, which nothing reads any more (the
+// records taken from a run as lines lie outside its bytes).
+void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeRecords &r, SortedTexts &sorted)
 {
     std::vector<HeldText> held(r.lines.size());
     for (size_t s = 0; s < r.lines.size(); s++) {
@@ -478,15 +509,21 @@ void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeR
     std::vector<char> kept(r.lines.size(), 0);
     std::vector<const char *> texts;
     std::vector<int32_t> lens;
+    std::vector<std::pair<const char *, int32_t>> oldBytes;
+    bool release = true;
     size_t k = 0;
     EachNode(first, last, [&](LineRec *l) {
         if (LineIsPacked(l)) {
             size_t n = static_cast<size_t>(LinePackCount(l));
-            RefillRun(l, sorted.data() + k, texts, lens);
+            int32_t bytes = 0;
+            const char *from = LinePackBytes(l, &bytes);
+            oldBytes.emplace_back(from, bytes);
+            RefillRun(l, sorted, k, texts, lens);
             k += n;
+            sorted.DropBefore(k);
         } else if (TakesPart(l, SORT_ALL)) {
-            const SortText &t = sorted[k++];
-            GiveText(l, t, held);
+            const SortText &t = sorted.At(k++);
+            release = GiveText(task, l, t, held) && release;
             if (t.slot >= 0)
                 kept[static_cast<size_t>(t.slot)] = 1;
         }
@@ -494,6 +531,9 @@ void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeR
     for (size_t s = 0; s < held.size(); s++)
         if (!kept[s] && held[s].text && !held[s].shared)
             TaskFreeText(task, held[s].text, held[s].capacity);
+    if (release && !TaskLostLines(task))
+        for (const auto &[from, bytes] : oldBytes)
+            OS_pages_release(const_cast<char *>(from), static_cast<size_t>(bytes));
 }
 
 // A sort of whole records by one field over a range holding packed records:
@@ -511,7 +551,7 @@ int SortPackedRange(SortRun &run, const SortField &f, LineRec *first, LineRec *l
         return TOO_FEW;
     if (!TakeInRecords(run, r.texts.size()))
         return STOPPED;
-    std::vector<SortText> sorted = InOrder(r.texts, FieldOrder(run, r.texts, f));
+    SortedTexts sorted = InOrder(r.texts, FieldOrder(run, r.texts, f));
     r.texts = {};
     WriteWholePacked(run.task, first, last, r, sorted);
     TaskSetModified(run.task, 1);
