@@ -39,6 +39,9 @@ const int32_t kProgressStep = 5000; // records between progress titles and Esc c
 // NOT_PACKED: the range is left to the line-by-line sort.
 enum LinesSortResult { SORTED = 0, TOO_FEW = 1, STOPPED = 2, NOT_PACKED = 3 };
 
+// Gives a vector's memory back (assigning {} to it keeps its memory).
+template <typename T> void GiveBack(std::vector<T> &v) { std::vector<T>().swap(v); }
+
 // ---- Keys ---------------------------------------------------------------------
 
 // The text of a record taking part: a line's, or a packed record's where it lies.
@@ -333,7 +336,7 @@ bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortFiel
     for (size_t i = 0; i < lines.size(); i++)
         texts[i] = TextOf(lines[i]);
     std::vector<uint32_t> order = FieldOrder(run, texts, f);
-    texts = {};
+    GiveBack(texts);
     if (WholeRecords(run.b)) {
         std::vector<LineRec *> sources(lines.size());
         for (size_t i = 0; i < lines.size(); i++)
@@ -451,7 +454,7 @@ struct SortedTexts {
     void DropBefore(size_t k)
     {
         for (; dropped < k / kSortedPiece; dropped++)
-            pieces[dropped] = {};
+            GiveBack(pieces[dropped]);
     }
 };
 
@@ -552,7 +555,7 @@ int SortPackedRange(SortRun &run, const SortField &f, LineRec *first, LineRec *l
     if (!TakeInRecords(run, r.texts.size()))
         return STOPPED;
     SortedTexts sorted = InOrder(r.texts, FieldOrder(run, r.texts, f));
-    r.texts = {};
+    GiveBack(r.texts);
     WriteWholePacked(run.task, first, last, r, sorted);
     TaskSetModified(run.task, 1);
     return SORTED;
