@@ -475,8 +475,7 @@ SortedTexts InOrder(const std::vector<SortText> &texts, const std::vector<uint32
     return sorted;
 }
 
-// Refills a run with the records from k on (as many as it holds). Their
-// texts lie anywhere: all are fetched before they are copied.
+// Refills a run with the records from k on (as many as it holds).
 void RefillRun(LineRec *run, const SortedTexts &sorted, size_t k, std::vector<const char *> &texts,
                std::vector<int32_t> &lens)
 {
@@ -487,10 +486,6 @@ void RefillRun(LineRec *run, const SortedTexts &sorted, size_t k, std::vector<co
         const SortText &t = sorted.At(k + i);
         texts[i] = t.text;
         lens[i] = t.len;
-        if (t.len > 0) {
-            __builtin_prefetch(t.text);
-            __builtin_prefetch(t.text + t.len - 1);
-        }
     }
     LinePackRefill(run, texts.data(), lens.data());
 }

@@ -322,8 +322,15 @@ LinePack *CopiedRun(const LinePack *old, int32_t firstRec, const char *const *te
     LinePack *p = block ? NewRun(old->task, block, uint16_t((n + 3) & ~3), old->ebcdic) : nullptr;
     if (!p)
         return nullptr;
+    // The texts lie anywhere (a sort gathers them): each is fetched a few
+    // copies ahead.
+    constexpr int32_t kAhead = 8;
+    for (int32_t i = 0; i < std::min(n, kAhead); i++)
+        __builtin_prefetch(texts[i]);
     int32_t at = 0;
     for (int32_t i = 0; i < n; i++) {
+        if (i + kAhead < n)
+            __builtin_prefetch(texts[i + kAhead]);
         if (lens[i] > 0)
             std::memcpy(block + at, texts[i], size_t(lens[i]));
         at += lens[i];
