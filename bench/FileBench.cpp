@@ -1,13 +1,17 @@
 // File loading and saving: the first screen of a large RECFM V file, the whole load, and a save.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 #include "BenchUtil.h"
 #include "core/Arena.h"
+#include "core/Line.h"
+#include "core/List.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -98,20 +102,54 @@ void BM_LoadRest(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
 }
 
+// The user-mode CPU seconds of the process so far: the save's own work,
+// without the kernel's copying of the bytes into the file and its flush.
+double UserSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec) + double(use.ru_utime.tv_usec) / 1e6;
+}
+
+// Times saves of the task with its lines per-line counters: wall time, and
+// user-mode CPU time (the formatting and copying the save does itself).
+void TimeSaves(benchmark::State &state, TaskRec *task, int64_t lines) {
+    double user = 0, wall = 0;
+    for (auto _ : state) {
+        TaskSetModified(task, 1);
+        double before = UserSeconds();
+        auto t0 = std::chrono::steady_clock::now();
+        if (FileSave(task, 0) != 0) state.SkipWithError("save failed");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        user += UserSeconds() - before;
+    }
+    double saved = double(state.iterations()) * double(lines);
+    state.counters["wall_ns_per_line"] = wall * 1e9 / saved;
+    state.counters["user_ns_per_line"] = user * 1e9 / saved;
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
+}
+
 void BM_Save(benchmark::State &state) {
     TaskRec *task = OpenTask();
     FileLoadRest(task);
-    for (auto _ : state) {
-        TaskSetModified(task, 1);
-        if (FileSave(task, 0) != 0) state.SkipWithError("save failed");
+    TimeSaves(state, task, kRecords);
+    TaskFree(task);
+}
+
+// A save of a task whose every record is a line (as after an edit that
+// reached each of them): the time per line is the save's own cost.
+void BM_SaveLines(benchmark::State &state) {
+    TaskRec *task = OpenTask();
+    FileLoadRest(task);
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
+    TimeSaves(state, task, kRecords);
     TaskFree(task);
 }
 
 BENCHMARK(BM_OpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRest)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

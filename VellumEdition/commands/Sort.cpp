@@ -7,7 +7,12 @@
 // relative order. Lines are never padded: a key byte past the end of a line
 // reads as the blank, so every line keeps its own length and trailing blanks.
 // Whole records move between lines as text buffers (no bytes are copied) and
-// the undo journal follows them, so earlier changes stay undoable.
+// the undo journal follows them, so earlier changes stay undoable. Records
+// still packed as the file was read stay packed: a sort of whole records by
+// one field reads their texts where they lie, and each run gets the copies of
+// its new records laid one after another, so that a large file sorts without
+// a line record for each of its records and saves from memory read in order;
+// the memory of the texts the runs held before is given back.
 #include "commands/Sort.h"
 
 #include <algorithm>
@@ -18,39 +23,56 @@
 #include <utility>
 
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskHooks.h"
 #include "core/Undo.h"
 #include "files/FileLoad.h"
+#include "platform/OS.h"
 #include "platform/PlatWin.h"
 
 namespace {
 
 const int32_t kProgressStep = 5000; // records between progress titles and Esc checks
 
-enum LinesSortResult { SORTED = 0, TOO_FEW = 1, STOPPED = 2 };
+// NOT_PACKED: the range is left to the line-by-line sort.
+enum LinesSortResult { SORTED = 0, TOO_FEW = 1, STOPPED = 2, NOT_PACKED = 3 };
+
+// Gives a vector's memory back (assigning {} to it keeps its memory).
+template <typename T> void GiveBack(std::vector<T> &v) { std::vector<T>().swap(v); }
 
 // ---- Keys ---------------------------------------------------------------------
 
-// Byte col (0-based) of the line's key view: the blank past its end.
-inline uint8_t KeyByte(const LineRec *line, int32_t col, uint8_t blank)
+// The text of a record taking part: a line's, or a packed record's where it lies.
+struct SortText {
+    const char *text;
+    int32_t len;
+    int32_t slot; // a sort of packed records: the index of its line, -1 for a packed record
+};
+
+SortText TextOf(const LineRec *line) { return {LineGetText(line), LineGetLength(line), -1}; }
+
+// Byte col (0-based) of the text's key view: the blank past its end.
+inline uint8_t KeyByte(const SortText &t, int32_t col, uint8_t blank)
 {
-    return col < LineGetLength(line) ? static_cast<uint8_t>(LineGetText(line)[col]) : blank;
+    return col < t.len ? static_cast<uint8_t>(t.text[col]) : blank;
 }
 
+inline uint8_t KeyByte(const LineRec *line, int32_t col, uint8_t blank) { return KeyByte(TextOf(line), col, blank); }
+
 // count (1..8) key bytes from column col, big-endian in a word, zeros after them.
-uint64_t KeyWord(const LineRec *line, int32_t col, int32_t count, uint8_t blank)
+uint64_t KeyWord(const SortText &t, int32_t col, int32_t count, uint8_t blank)
 {
-    const uint8_t *text = reinterpret_cast<const uint8_t *>(LineGetText(line));
+    const uint8_t *text = reinterpret_cast<const uint8_t *>(t.text);
     uint64_t word = 0;
-    if (count == 8 && col + 8 <= LineGetLength(line)) {
+    if (count == 8 && col + 8 <= t.len) {
         for (int32_t i = 0; i < 8; i++)
             word = word << 8 | text[col + i];
         return word;
     }
     for (int32_t i = 0; i < 8; i++)
-        word = word << 8 | (i < count ? KeyByte(line, col + i, blank) : 0u);
+        word = word << 8 | (i < count ? KeyByte(t, col + i, blank) : 0u);
     return word;
 }
 
@@ -115,11 +137,11 @@ void RadixSort(Item *items, Item *tmp, size_t n)
         std::copy(from, from + n, items);
 }
 
-// The ascending, stable order of the lines' keys in columns start..end: the
-// indexes into lines.
-std::vector<uint32_t> AscendingOrder(const std::vector<LineRec *> &lines, const SortField &f, uint8_t blank)
+// The ascending, stable order of the texts' keys in columns start..end: the
+// indexes into texts.
+std::vector<uint32_t> AscendingOrder(const std::vector<SortText> &texts, const SortField &f, uint8_t blank)
 {
-    size_t n = lines.size();
+    size_t n = texts.size();
     std::vector<Item> items(n), tmp(n);
     for (size_t i = 0; i < n; i++)
         items[i].index = static_cast<uint32_t>(i);
@@ -134,7 +156,7 @@ std::vector<uint32_t> AscendingOrder(const std::vector<LineRec *> &lines, const 
         jobs.pop_back();
         int32_t count = std::min(8, keyLen - job.offset);
         for (size_t i = job.lo; i < job.hi; i++)
-            items[i].key = KeyWord(lines[items[i].index], f.start - 1 + job.offset, count, blank);
+            items[i].key = KeyWord(texts[items[i].index], f.start - 1 + job.offset, count, blank);
         RadixSort(&items[job.lo], &tmp[job.lo], job.hi - job.lo);
         if (job.offset + 8 >= keyLen)
             continue;
@@ -271,13 +293,13 @@ bool TakesPart(const LineRec *line, int32_t filter)
     return true;
 }
 
-// Sorts one group of lines by the field and writes it back; false when Esc stopped it.
-bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortField &f)
+// Counts the n records of a group as they are taken in; every
+// kProgressStep-th one (counting on across SORT commands) is a progress
+// point. False when Esc stopped the sort at one.
+bool TakeInRecords(SortRun &run, size_t n)
 {
-    // Records are counted as they are taken in; every kProgressStep-th one
-    // (counting on across SORT commands) is a progress point.
     int32_t progress = TaskGetSortProgress(run.task);
-    for (size_t i = 0; i < lines.size(); i++) {
+    for (size_t i = 0; i < n; i++) {
         run.recordsSorted++;
         if (++progress < kProgressStep)
             continue;
@@ -288,13 +310,34 @@ bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortFiel
         }
     }
     TaskSetSortProgress(run.task, progress);
-    if (lines.size() < 2)
-        return true;
-    std::vector<uint32_t> order = AscendingOrder(lines, f, run.blank);
+    return true;
+}
+
+// The order of the texts by the field: ascending, or that walked backwards.
+std::vector<uint32_t> FieldOrder(const SortRun &run, const std::vector<SortText> &texts, const SortField &f)
+{
+    std::vector<uint32_t> order = AscendingOrder(texts, f, run.blank);
     if (f.order == SORT_DESCENDING)
         std::reverse(order.begin(), order.end());
-    bool whole = run.b.left <= 1 && run.b.longest <= run.b.right;
-    if (whole) {
+    return order;
+}
+
+// Whole records move: the bounds hold every data line whole.
+bool WholeRecords(const SortBounds &b) { return b.left <= 1 && b.longest <= b.right; }
+
+// Sorts one group of lines by the field and writes it back; false when Esc stopped it.
+bool SortGroup(SortRun &run, const std::vector<LineRec *> &lines, const SortField &f)
+{
+    if (!TakeInRecords(run, lines.size()))
+        return false;
+    if (lines.size() < 2)
+        return true;
+    std::vector<SortText> texts(lines.size());
+    for (size_t i = 0; i < lines.size(); i++)
+        texts[i] = TextOf(lines[i]);
+    std::vector<uint32_t> order = FieldOrder(run, texts, f);
+    GiveBack(texts);
+    if (WholeRecords(run.b)) {
         std::vector<LineRec *> sources(lines.size());
         for (size_t i = 0; i < lines.size(); i++)
             sources[i] = lines[order[i]];
@@ -318,9 +361,209 @@ bool SameEarlierKeys(const SortRun &run, const std::vector<SortField> &fields, s
     return true;
 }
 
+// ---- Records still packed -------------------------------------------------------
+
+// Calls visit(node) for each node from first to last (lines, never runs),
+// runs of packed records included. The next node is found first, so visit
+// may put others in place of a run.
+template <typename Visit> void EachNode(LineRec *first, LineRec *last, Visit visit)
+{
+    for (ListNode *n = AsListNode(first); n;) {
+        ListNode *next = n->next;
+        LineRec *l = reinterpret_cast<LineRec *>(n);
+        visit(l);
+        if (l == last)
+            break;
+        n = next;
+    }
+}
+
+// The records of a range, in line order, read where they lie; the lines
+// among them are listed in `lines` (their slots).
+struct RangeRecords {
+    std::vector<SortText> texts;
+    std::vector<LineRec *> lines;
+    size_t runs = 0;
+};
+
+// Reads the records taking part. False when the range has no packed record
+// (the line-by-line sort does the same) or a line that the undo journal
+// holds (its entries must follow its text, which only that sort does).
+bool CollectRange(LineRec *first, LineRec *last, RangeRecords &r)
+{
+    bool usable = true;
+    EachNode(first, last, [&](LineRec *l) {
+        if (!usable)
+            return;
+        if (LineIsPacked(l)) {
+            r.runs++;
+            for (int32_t i = 0, n = LinePackCount(l); i < n; i++) {
+                SortText t{nullptr, 0, -1};
+                t.text = LinePackRecord(l, i, &t.len);
+                r.texts.push_back(t);
+            }
+        } else if (TakesPart(l, SORT_ALL)) {
+            usable = !LineIsHeldByUndo(l);
+            r.texts.push_back({LineGetText(l), LineGetLength(l), static_cast<int32_t>(r.lines.size())});
+            r.lines.push_back(l);
+        }
+    });
+    return usable && r.runs > 0;
+}
+
+// A line's own text, taken from it while the records move.
+struct HeldText {
+    char *text;
+    uint16_t capacity, length;
+    uint16_t shared; // LF_SHAREDTEXT goes with the text
+};
+
+// The line takes the record's text: a line's buffer, or a copy of a packed
+// record's bytes (whose memory goes back after the sort). False when no
+// copy could be made: the line then points at the bytes where they lie, as
+// the loader's lines do, and they must stay.
+bool GiveText(TaskRec *task, LineRec *line, const SortText &t, const std::vector<HeldText> &held)
+{
+    HeldText h{nullptr, 0, 0, 0};
+    if (t.slot >= 0)
+        h = held[static_cast<size_t>(t.slot)];
+    line->text = h.text;
+    line->capacity = h.capacity;
+    line->length = h.length;
+    line->flags = static_cast<uint16_t>((line->flags & ~(LF_SEQNUMERIC | LF_SHAREDTEXT)) | h.shared);
+    if (t.slot >= 0 || t.len < 1 || LineInitText(task, line, t.text, t.len) == 0)
+        return true;
+    line->text = const_cast<char *>(t.text);
+    line->capacity = line->length = static_cast<uint16_t>(t.len);
+    line->flags = static_cast<uint16_t>(line->flags | LF_SHAREDTEXT);
+    return false;
+}
+
+// Records in a sorted list piece: 32 MiB, so that each is memory of its own
+// that goes back to the system when the piece is dropped.
+const size_t kSortedPiece = size_t(1) << 21;
+
+// The records in their new order, in pieces given back as the write-back
+// passes them: the copies it makes grow while these shrink.
+struct SortedTexts {
+    std::vector<std::vector<SortText>> pieces;
+    size_t dropped = 0;
+
+    const SortText &At(size_t k) const { return pieces[k / kSortedPiece][k % kSortedPiece]; }
+    // Gives back the pieces that lie wholly before record k.
+    void DropBefore(size_t k)
+    {
+        for (; dropped < k / kSortedPiece; dropped++)
+            GiveBack(pieces[dropped]);
+    }
+};
+
+// The records in the order given. They are read from anywhere in the list:
+// each is fetched well ahead of its turn.
+SortedTexts InOrder(const std::vector<SortText> &texts, const std::vector<uint32_t> &order)
+{
+    constexpr size_t kAhead = 32;
+    size_t n = order.size();
+    SortedTexts sorted;
+    for (size_t i = 0; i < n; i++) {
+        if (i % kSortedPiece == 0)
+            sorted.pieces.emplace_back().reserve(std::min(kSortedPiece, n - i));
+        if (i + kAhead < n)
+            __builtin_prefetch(&texts[order[i + kAhead]]);
+        sorted.pieces.back().push_back(texts[order[i]]);
+    }
+    return sorted;
+}
+
+// Refills a run with the records from k on (as many as it holds).
+void RefillRun(LineRec *run, const SortedTexts &sorted, size_t k, std::vector<const char *> &texts,
+               std::vector<int32_t> &lens)
+{
+    size_t n = static_cast<size_t>(LinePackCount(run));
+    texts.resize(n);
+    lens.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        const SortText &t = sorted.At(k + i);
+        texts[i] = t.text;
+        lens[i] = t.len;
+    }
+    LinePackRefill(run, texts.data(), lens.data());
+}
+
+// Writes the sorted records back in line order: each line taking part gets
+// its record's text (as LinesPermuteText gives it), each run copies of its
+// records. Flags, labels and types stay with the places. The buffers of
+// lines whose records went into runs are given back, and so is the memory
+// of the bytes the runs held before, which nothing reads any more (the
+// records taken from a run as lines lie outside its bytes).
+void WriteWholePacked(TaskRec *task, LineRec *first, LineRec *last, const RangeRecords &r, SortedTexts &sorted)
+{
+    std::vector<HeldText> held(r.lines.size());
+    for (size_t s = 0; s < r.lines.size(); s++) {
+        LineRec *line = r.lines[s];
+        held[s] = {line->text, line->capacity, line->length, static_cast<uint16_t>(line->flags & LF_SHAREDTEXT)};
+        LineFreeColorBuf(task, line);
+    }
+    std::vector<char> kept(r.lines.size(), 0);
+    std::vector<const char *> texts;
+    std::vector<int32_t> lens;
+    std::vector<std::pair<const char *, int32_t>> oldBytes;
+    bool release = true;
+    size_t k = 0;
+    EachNode(first, last, [&](LineRec *l) {
+        if (LineIsPacked(l)) {
+            size_t n = static_cast<size_t>(LinePackCount(l));
+            int32_t bytes = 0;
+            const char *from = LinePackBytes(l, &bytes);
+            oldBytes.emplace_back(from, bytes);
+            RefillRun(l, sorted, k, texts, lens);
+            k += n;
+            sorted.DropBefore(k);
+        } else if (TakesPart(l, SORT_ALL)) {
+            const SortText &t = sorted.At(k++);
+            release = GiveText(task, l, t, held) && release;
+            if (t.slot >= 0)
+                kept[static_cast<size_t>(t.slot)] = 1;
+        }
+    });
+    for (size_t s = 0; s < held.size(); s++)
+        if (!kept[s] && held[s].text && !held[s].shared)
+            TaskFreeText(task, held[s].text, held[s].capacity);
+    if (release && !TaskLostLines(task))
+        for (const auto &[from, bytes] : oldBytes)
+            OS_pages_release(const_cast<char *>(from), static_cast<size_t>(bytes));
+}
+
+// A sort of whole records by one field over a range holding packed records:
+// the records are read where they lie and stay packed. NOT_PACKED when the
+// range is for the line-by-line sort.
+int SortPackedRange(SortRun &run, const SortField &f, LineRec *first, LineRec *last)
+{
+    if (f.filter != SORT_ALL || !WholeRecords(run.b) || TaskGetColorSpec(run.task))
+        return NOT_PACKED;
+    RangeRecords r;
+    r.texts.reserve(static_cast<size_t>(TaskGetLineCount(run.task)));
+    if (!CollectRange(first, last, r))
+        return NOT_PACKED;
+    if (r.texts.size() < 2)
+        return TOO_FEW;
+    if (!TakeInRecords(run, r.texts.size()))
+        return STOPPED;
+    SortedTexts sorted = InOrder(r.texts, FieldOrder(run, r.texts, f));
+    GiveBack(r.texts);
+    WriteWholePacked(run.task, first, last, r, sorted);
+    TaskSetModified(run.task, 1);
+    return SORTED;
+}
+
 int SortLines(SortRun &run, const std::vector<SortField> &fields, size_t index, LineRec *first, LineRec *last)
 {
     const SortField &f = fields[index];
+    if (fields.size() == 1) {
+        int rc = SortPackedRange(run, f, first, last);
+        if (rc != NOT_PACKED)
+            return rc;
+    }
     std::vector<LineRec *> lines;
     for (LineRec *l = first; l; l = ListNextAs(l)) {
         if (TakesPart(l, f.filter))
@@ -469,11 +712,12 @@ SortBounds EffectiveBounds(const TaskRec *task)
     return b;
 }
 
-// Whether line a comes before line b in the task.
+// Whether line a comes before line b in the task. Runs of packed records
+// between them are passed as they are.
 bool Precedes(LineRec *a, LineRec *b)
 {
-    for (LineRec *l = a; l; l = ListNextAs(l))
-        if (l == b)
+    for (ListNode *n = AsListNode(a); n; n = n->next)
+        if (n == AsListNode(b))
             return true;
     return false;
 }

@@ -276,9 +276,14 @@ int32_t TaskMaxLineLen(const TaskRec *task)
 int32_t TaskMaxDataLineLen(const TaskRec *task)
 {
     int32_t most = 0;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-        if (l->type == LINE_TEXT)
+    // Packed records are measured in their runs, without becoming lines.
+    for (const ListNode *n = task->lines.first; n; n = n->next) {
+        const LineRec *l = reinterpret_cast<const LineRec *>(n);
+        if (LineIsPacked(l))
+            most = std::max(most, LinePackLongest(l));
+        else if (l->type == LINE_TEXT)
             most = std::max<int32_t>(most, l->length);
+    }
     return most;
 }
 

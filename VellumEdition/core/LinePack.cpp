@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "core/Arena.h"
 #include "core/List.h"
 #include "core/Task.h"
@@ -308,6 +309,118 @@ LineRec *LinePackTakeAll(LineRec *run)
     }
     return first;
 }
+
+namespace {
+
+// A new run, not yet linked, of copies of the n texts, laid one after another
+// in a new block of `bytes` bytes, each followed by a NUL where the block has
+// room. Null when memory ran out.
+LinePack *CopiedRun(const LinePack *old, int32_t firstRec, const char *const *texts, const int32_t *lens, int32_t n,
+                    int32_t bytes)
+{
+    char *block = TaskAllocFileText(old->task, bytes);
+    LinePack *p = block ? NewRun(old->task, block, uint16_t((n + 3) & ~3), old->ebcdic) : nullptr;
+    if (!p)
+        return nullptr;
+    // The texts lie anywhere (a sort gathers them): each is fetched a few
+    // copies ahead.
+    constexpr int32_t kAhead = 8;
+    for (int32_t i = 0; i < std::min(n, kAhead); i++)
+        __builtin_prefetch(texts[i]);
+    int32_t at = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (i + kAhead < n)
+            __builtin_prefetch(texts[i + kAhead]);
+        if (lens[i] > 0)
+            std::memcpy(block + at, texts[i], size_t(lens[i]));
+        at += lens[i];
+        p->ends[i] = uint16_t(at);
+        if (at < bytes)
+            block[at] = 0;
+        at++;
+    }
+    p->used = uint16_t(n);
+    p->firstRec = firstRec;
+    p->gap = 1;
+    p->gapKnown = 1;
+    return p;
+}
+
+} // namespace
+
+int LinePackRefill(LineRec *run, const char *const *texts, const int32_t *lens)
+{
+    LinePack *old = PackOf(run);
+    TaskRec *task = old->task;
+    int32_t n = Packed(old);
+    if (n < 1)
+        return 0;
+    // The copies go to blocks of at most TASK_FILE_TEXT_MAX bytes, as many
+    // records each as a run holds; a record as long as a block gets no NUL.
+    std::vector<LinePack *> runs;
+    for (int32_t i = 0; i < n;) {
+        int32_t j = i, bytes = 0;
+        while (j < n && j - i < MAX_CAP && (j == i || bytes + lens[j] + 1 <= TASK_FILE_TEXT_MAX))
+            bytes += lens[j++] + 1;
+        LinePack *p = CopiedRun(old, old->firstRec + i, texts + i, lens + i, j - i,
+                                std::min(bytes, TASK_FILE_TEXT_MAX));
+        if (!p) {
+            for (LinePack *made : runs)
+                Discard(task->lineArena, made);
+            task->linesLost = 1;
+            task->saveable = 0;
+            return -1;
+        }
+        runs.push_back(p);
+        i = j;
+    }
+    for (LinePack *p : runs)
+        LinkBefore(&task->lines, run, &p->node);
+    // The records are counted in the new runs: one beyond each run's first.
+    task->packedExtra += 1 - int32_t(runs.size());
+    FreeRun(task, old);
+    return 0;
+}
+
+int32_t LinePackCopySize(const LineRec *run, int32_t endLen)
+{
+    const LinePack *p = PackOf(run);
+    int32_t n = Packed(p);
+    return n > 0 ? p->ends[p->used - 1] - p->start - (n - 1) * p->gap + n * endLen : 0;
+}
+
+int32_t LinePackCopyOut(const LineRec *run, char *out, const uint8_t *end, int32_t endLen, int32_t minLen,
+                        int strip)
+{
+    const LinePack *p = PackOf(run);
+    int32_t n = Packed(p);
+    if (n < 1)
+        return 0;
+    const char *base = p->base;
+    int32_t start = p->start, at = 0;
+    // With line ends as long as the gaps between the texts, the texts and
+    // gaps go in one copy and only the ends are written over the gaps (the
+    // loader leaves a NUL in the first byte of each).
+    bool oneCopy = p->gap == endLen || n == 1;
+    if (oneCopy) {
+        int32_t bytes = p->ends[p->used - 1] - start;
+        std::memcpy(out, base + start, size_t(bytes));
+    }
+    for (int32_t i = p->head; i < p->used; i++) {
+        int32_t stop = p->ends[i], len = stop - start;
+        if (len < minLen || (strip >= 0 && len > 0 && uint8_t(base[stop - 1]) == strip))
+            return -1;
+        if (!oneCopy && len > 0)
+            std::memcpy(out + at, base + start, size_t(len));
+        at += len;
+        for (int32_t e = 0; e < endLen; e++)
+            out[at++] = char(end[e]);
+        start = stop + p->gap;
+    }
+    return at;
+}
+
+void LinePackSetRecNum(LineRec *run, int32_t first) { PackOf(run)->firstRec = first; }
 
 int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
 

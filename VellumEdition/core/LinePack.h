@@ -45,6 +45,23 @@ LineRec *LinePackTakeIndex(LineRec *run, int32_t i);
 // Every record of a run made a line, in place of the run. The first of
 // them, or null when no memory was left (as LinePackTakeFirst).
 LineRec *LinePackTakeAll(LineRec *run);
+// The bytes a save writes for the run's packed records: each record's text
+// followed by the endLen bytes at end (0..2). LinePackCopySize tells how
+// many; LinePackCopyOut puts them at out and returns that count, or -1 when
+// a record must be shaped first (shorter than minLen, or ending with the
+// byte strip; -1 for none): out then holds nothing of use.
+int32_t LinePackCopySize(const LineRec *run, int32_t endLen);
+int32_t LinePackCopyOut(const LineRec *run, char *out, const uint8_t *end, int32_t endLen, int32_t minLen,
+                        int strip);
+// Gives a run's packed records new texts: record i becomes a copy of the
+// lens[i] bytes at texts[i] (LinePackCount of them), laid one after another
+// in new file-text blocks, each followed by a NUL as the loader leaves them.
+// The run becomes as many runs, in its place, as those blocks need; record
+// numbers and the EBCDIC flag stay with the places. 0, or -1 when memory ran
+// out: the run then keeps its old texts and the task refuses to be saved.
+int LinePackRefill(LineRec *run, const char *const *texts, const int32_t *lens);
+// Numbers the run's packed records from first on.
+void LinePackSetRecNum(LineRec *run, int32_t first);
 // Records still packed in a run.
 int32_t LinePackCount(const LineRec *run);
 // The length of the longest record still packed in a run (0 for none).

@@ -8,6 +8,7 @@
 
 #include "core/Charset.h"
 #include "core/LineEdit.h"
+#include "core/LinePack.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -368,9 +369,16 @@ void TaskRenumberData(TaskRec *task)
     task->renumberNeeded = 0;
     LineRec *first = TaskGetFirstLine(task);
     int32_t n = first && first->type == LINE_TOF ? first->recNum : 0;
-    for (LineRec *l = first; l; l = ListNextAs(l))
-        if (l->type == LINE_TEXT)
+    // Packed records are numbered in their runs, without becoming lines.
+    for (ListNode *node = first ? AsListNode(first) : nullptr; node; node = node->next) {
+        LineRec *l = reinterpret_cast<LineRec *>(node);
+        if (LineIsPacked(l)) {
+            LinePackSetRecNum(l, n + 1);
+            n += LinePackCount(l);
+        } else if (l->type == LINE_TEXT) {
             l->recNum = ++n;
+        }
+    }
 }
 
 // ---- Line commands built on them --------------------------------------------

@@ -263,51 +263,40 @@ RecordPlan PlanRecords(TaskRec *task) {
     return plan;
 }
 
-// A record's bytes and the record end.
-int WritePlannedBytes(const RecordPlan &plan, FileWriter *out, const char *text, int32_t len) {
-    if (!out->failed && out->cap - out->used >= len + plan.endLen) {
-        // An empty record may have no text at all (a null pointer).
-        if (len > 0) std::memcpy(out->buf + out->used, text, (size_t)len);
-        out->used += len;
-        for (int32_t i = 0; i < plan.endLen; ++i) out->buf[out->used++] = plan.end[i];
-        return 0;
-    }
-    if (FileWriteBytes(out, reinterpret_cast<const uint8_t *>(text), len) != 0) return -1;
-    return plan.endLen ? FileWriteBytes(out, plan.end, plan.endLen) : 0;
+// Room for n more bytes in the block, flushing it first when they do not fit
+// after what it holds; false when writing failed. n is at most the block.
+bool MakeRoom(FileWriter *out, int32_t n) {
+    return !out->failed && (out->cap - out->used >= n || Flush(out));
 }
 
-// One record as the plan says: trailing blanks stripped from the line, then
-// its bytes and the record end.
+// A record's bytes and the record end, copied into the block. Every line of
+// a save passes here: the line's fields are read straight from it.
 int WritePlannedRecord(const RecordPlan &plan, FileWriter *out, LineRec *line) {
-    const char *text = LineGetText(line);
-    int32_t len = LineGetLength(line);
-    if (plan.strip) {
+    const char *text = line->text;
+    int32_t len = line->length;
+    if (plan.strip && len > 0 && text[len - 1] == plan.blank) {
         while (len > 0 && text[len - 1] == plan.blank) --len;
         LineSetLength(line, len);
     }
-    return WritePlannedBytes(plan, out, text, len);
-}
-
-// Whether the plan writes a packed record as it lies: no padding, and no
-// trailing blank to strip from it.
-bool WrittenAsItLies(const RecordPlan &plan, const char *text, int32_t len) {
-    if (!plan.direct || (plan.pad && len < plan.max)) return false;
-    return !(plan.strip && len > 0 && text[len - 1] == plan.blank);
+    if (!MakeRoom(out, len + plan.endLen)) return -1;
+    uint8_t *at = out->buf + out->used;
+    // An empty record may have no text at all (a null pointer).
+    if (len > 0) std::memcpy(at, text, (size_t)len);
+    for (int32_t i = 0; i < plan.endLen; ++i) at[len + i] = plan.end[i];
+    out->used += len + plan.endLen;
+    return 0;
 }
 
 // Writes the records of a run of packed records straight from their bytes,
 // without making them lines: 0, or -1 when writing failed; 1 when one of them
 // must be shaped (nothing is written then).
 int WritePackedRun(const RecordPlan &plan, FileWriter *out, const LineRec *run) {
-    int32_t n = LinePackCount(run), len = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const char *text = LinePackRecord(run, i, &len);
-        if (!WrittenAsItLies(plan, text, len)) return 1;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        const char *text = LinePackRecord(run, i, &len);
-        if (WritePlannedBytes(plan, out, text, len) != 0) return -1;
-    }
+    if (!plan.direct) return 1;
+    if (!MakeRoom(out, LinePackCopySize(run, plan.endLen))) return -1;
+    int32_t n = LinePackCopyOut(run, reinterpret_cast<char *>(out->buf + out->used), plan.end, plan.endLen,
+                                plan.pad ? plan.max : 0, plan.strip ? (uint8_t)plan.blank : -1);
+    if (n < 0) return 1;
+    out->used += n;
     return 0;
 }
 
@@ -323,8 +312,8 @@ WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
     for (int i = 0; ahead && i < kReadAhead; ++i) ahead = ahead->next;
     for (ListNode *n = TaskGetLineList(task)->first; n; n = n->next) {
         if (ahead) {
-            if (!LineIsPacked(reinterpret_cast<LineRec *>(ahead)))
-                __builtin_prefetch(LineGetText(reinterpret_cast<LineRec *>(ahead)));
+            const LineRec *next = reinterpret_cast<const LineRec *>(ahead);
+            if (!LineIsPacked(next)) __builtin_prefetch(next->text);
             ahead = ahead->next;
         }
         LineRec *l = reinterpret_cast<LineRec *>(n);
@@ -336,8 +325,8 @@ WriteOutcome WriteAllLines(TaskRec *task, FileWriter *out) {
             if (!(l = LinePackTakeAll(l))) return RECORDS_FAILED;
             n = AsListNode(l);
         }
-        if (LineGetType(l) != LINE_TEXT) continue;
-        if (plan.direct && !(plan.pad && LineGetLength(l) < plan.max)) {
+        if (l->type != LINE_TEXT) continue;
+        if (plan.direct && !(plan.pad && l->length < plan.max)) {
             if (WritePlannedRecord(plan, out, l) != 0) return RECORDS_FAILED;
             continue;
         }

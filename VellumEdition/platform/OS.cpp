@@ -776,6 +776,15 @@ void OS_pages_unmap(void *p, size_t size)
         ::munmap(p, size);
 }
 
+void OS_pages_release(void *p, size_t size)
+{
+    const uintptr_t page = uintptr_t(::getpagesize());
+    uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    uintptr_t from = (at + page - 1) & ~(page - 1), to = (at + size) & ~(page - 1);
+    if (p && to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
 void OS_pages_populate(void *p, size_t size)
 {
 #ifdef MADV_POPULATE_WRITE

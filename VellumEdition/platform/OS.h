@@ -306,6 +306,10 @@ constexpr size_t OS_PAGES_ALIGN = size_t(2) << 20;
 void *OS_pages_map(size_t size);
 // Gives memory from OS_pages_map back to the system; null is ignored.
 void OS_pages_unmap(void *p, size_t size);
+// Gives back the memory of the pages lying wholly within [p, p + size), bytes
+// nothing reads any more: they stay mapped, read as zeros, and cost memory
+// again only once written. Nothing for a range without a whole page.
+void OS_pages_release(void *p, size_t size);
 // Faults [p, p + size) of memory from OS_pages_map in writable, in the
 // calling thread, in one call rather than a fault per page; the contents
 // stay. Where the system refuses, the first writes fault the pages in.

@@ -1,13 +1,14 @@
 // A loaded file whose records still wait packed behaves exactly as the same
 // file with every record made a line: random runs of searches, changes,
-// exclusions, deletions, insertions, LOCATEs and undo steps give the same
-// answers, lines and saved bytes on both.
+// exclusions, deletions, insertions, LOCATEs, sorts and undo steps give the
+// same answers, lines and saved bytes on both.
 #include <random>
 #include <string>
 #include <vector>
 
 #include "FindTestFixture.h"
 #include "PackedSteps.h"
+#include "commands/Sort.h"
 #include "core/LinePack.h"
 
 namespace {
@@ -63,6 +64,42 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
         for (const std::string &l : Lines(made))
             lines += l + "\n";
         EXPECT_EQ(Saved(packed), lines);
+        TaskFree(made);
+        TaskFree(packed);
+    }
+}
+
+// SORT of whole records by one field reads packed records where they lie and
+// leaves them packed; lines among them (a label, a line reached before) keep
+// their places and get their new records. Ascending and descending, the
+// lines, labels, record numbers and saved bytes are those of the same sort
+// on the file with every record made a line.
+TEST_F(PackedTask, SortKeepsPackedRecordsPackedAndGivesWhatLinesGive)
+{
+    const std::string text = FileText();
+    for (const char *operands : {"8 12", "8 12 D", ""}) {
+        SCOPED_TRACE(operands);
+        TaskRec *made = Open(kVProfile, text, true);
+        ASSERT_NE(made, nullptr);
+        TaskRec *packed = Open(kVProfile, text, true);
+        ASSERT_NE(packed, nullptr);
+        for (LineRec *l = TaskGetFirstLine(made); l; l = ListNextAs(l)) {
+        }
+        for (TaskRec *task : {made, packed}) {
+            LineSetLabel(TaskGetDataLine(task, 2500), ".A");
+            TaskGetDataLine(task, 4000);
+            ASSERT_EQ(TaskSort(task, operands), 0);
+        }
+        EXPECT_LT(TaskGetLineList(packed)->count, 200);
+        EXPECT_EQ(TaskGetLineCount(packed), TaskGetLineCount(made));
+        std::string lines;
+        for (const std::string &l : Lines(made))
+            lines += l + "\n";
+        EXPECT_EQ(Saved(packed), lines);
+        EXPECT_EQ(LineFindLabel(packed, ".A"), TaskGetDataLine(packed, 2500));
+        for (int32_t n : {1, 2500, 4000, 6000})
+            EXPECT_EQ(LineGetRecNum(TaskGetDataLine(packed, n)), n);
+        EXPECT_EQ(Shape(packed), Shape(made));
         TaskFree(made);
         TaskFree(packed);
     }

@@ -1,7 +1,8 @@
-// Large files of each record format, character set and line end: loaded
-// whole, edited (in place, grown, shrunk, deleted, inserted, undone) and
-// saved, the saved bytes are exactly the records after the edits; freed and
-// opened again, the lines are those records. The files are large enough that
+// Large files of each record format, character set and line end, with and
+// without the line end of the last record: loaded whole, edited (in place,
+// grown, shrunk, deleted, inserted, undone) and saved, the saved bytes are
+// exactly the records after the edits; freed and opened again, the lines are
+// those records, and sorted and saved, the bytes are the sorted records. The files are large enough that
 // the task's lines fill its pool blocks and go on into system slabs, and that
 // the lines of most records point into the blocks the file was read into.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "FileLoadTestUtil.h"
+#include "commands/Sort.h"
 #include "core/TaskHooks.h"
 #include "core/TaskLine.h"
 #include "core/Undo.h"
@@ -30,7 +32,39 @@ struct RoundTripCase {
     int32_t longest;        // the longest record the format keeps as it is
     const char *terminator; // RECFM V: the line end written after each record
     bool ebcdic;            // the records are EBCDIC bytes
+    bool cutLast = false;   // the file ends without the last line end (V), or in a short record (F)
 };
+
+// The bytes the file lacks at its end when the case cuts its last record: the
+// line end of a V record, or most of the padding of an F one (its loaded line
+// is padded again, and a save writes it whole).
+size_t CutBytes(const RoundTripCase &c)
+{
+    if (!c.cutLast)
+        return 0;
+    return c.format == Format::Fixed ? 20 : std::string(c.terminator).size();
+}
+
+// The records sorted as SORT 3 8 D sorts them: by the bytes in columns 3 to 8
+// (a blank for each past a record's end), descending, equal keys in reverse
+// order of the file.
+std::vector<std::string> SortedDescending(const RoundTripCase &c, std::vector<std::string> records)
+{
+    const char blank = c.ebcdic ? char(0x40) : ' ';
+    auto key = [&](const std::string &r) {
+        std::string k;
+        for (size_t col = 2; col < 8; col++)
+            k += col < r.size() ? r[col] : blank;
+        return k;
+    };
+    std::stable_sort(records.begin(), records.end(), [&](const std::string &a, const std::string &b) {
+        std::string ka = key(a), kb = key(b);
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(),
+                                            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+    });
+    std::reverse(records.begin(), records.end());
+    return records;
+}
 
 // ASCII record text as the file's bytes: EBCDIC digits, letters and blanks
 // for an EBCDIC file (none of them a line end or a tab there).
@@ -128,7 +162,9 @@ TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
     for (int n = 1; n <= kRecords; n++)
         records.push_back(Record(c, n));
     Profile("T", c.profile);
-    std::string path = WriteFile(Data("big.dat"), Encode(c, records));
+    std::string file = Encode(c, records);
+    file.resize(file.size() - CutBytes(c));
+    std::string path = WriteFile(Data("big.dat"), file);
     TaskRec *task = Open(path, "T");
     ASSERT_NE(task, nullptr);
     ASSERT_EQ(loadRc, 0);
@@ -187,6 +223,18 @@ TEST_P(RoundTrip, LoadEditSaveGivesTheEditedRecords)
     SetText(task, TextLine(task, 3), records[2]);
     ASSERT_EQ(FileSave(task, 0), 0);
     EXPECT_TRUE(ReadFile(path) == Encode(c, records)) << "the second save differs";
+
+    // Opened again and sorted, the records the load keeps packed staying
+    // packed: the records in their new order.
+    Close(task);
+    task = Open(path, "T");
+    ASSERT_NE(task, nullptr);
+    TaskLoadRest(task);
+    int32_t nodes = TaskGetLineList(task)->count;
+    ASSERT_EQ(TaskSort(task, "3 8 D"), 0);
+    EXPECT_LT(TaskGetLineList(task)->count, nodes + kRecords / 10) << "the sort made the records lines";
+    ASSERT_EQ(FileSave(task, 0), 0);
+    EXPECT_TRUE(ReadFile(path) == Encode(c, SortedDescending(c, Loaded(c, records)))) << "the sorted save differs";
 }
 
 // Line ends at the edge of a read block (64,000 bytes): a record ending at
@@ -248,7 +296,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Format::Variable, 100, "\x0D\x25", true},
         RoundTripCase{"fixed", "Recfm=FIXED\nMaxRecLen=80\n", Format::Fixed, 80, "", false},
         RoundTripCase{"fixed_ebcdic", "Recfm=FIXED\nMaxRecLen=80\nCharsetFile=EBCDIC\n", Format::Fixed, 80, "", true},
-        RoundTripCase{"rdp", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n", Format::Rdp, 100, "", false}),
+        RoundTripCase{"rdp", "Recfm=RDP\nMaxRecLen=100\nRDPReclenByteOrder=IBM\n", Format::Rdp, 100, "", false},
+        RoundTripCase{"variable_lf_no_final", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable, 100,
+                      "\n", false, true},
+        RoundTripCase{"variable_crlf_no_final", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable,
+                      100, "\r\n", false, true},
+        RoundTripCase{"variable_cr_no_final", "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n", Format::Variable, 100,
+                      "\r", false, true},
+        RoundTripCase{"variable_ebcdic_cr",
+                      "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nCharsetFile=EBCDIC\nNewFileRecordTerminator=CR\n",
+                      Format::Variable, 100, "\x0D", true},
+        RoundTripCase{"variable_ebcdic_lf_no_final",
+                      "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\nCharsetFile=EBCDIC\nNewFileRecordTerminator=LF\n",
+                      Format::Variable, 100, "\x25", true, true},
+        RoundTripCase{"fixed_short_last", "Recfm=FIXED\nMaxRecLen=80\n", Format::Fixed, 80, "", false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,6 @@
 // The steps that compare a task whose records still wait packed with the same
 // file's task whose records are all lines: searches, changes, exclusions,
-// deletions, insertions, LOCATEs and undo. Shared by the PackedTask test and the packed
+// deletions, insertions, LOCATEs, sorts and undo. Shared by the PackedTask test and the packed
 // fuzz target, so both drive the tasks alike.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "commands/Find.h"
 #include "commands/LineLocate.h"
+#include "commands/Sort.h"
 #include "core/Frame.h"
 #include "core/Line.h"
 #include "core/Task.h"
@@ -23,7 +24,8 @@ inline const char *const kPackedStepCommands[] = {
     "FIND QUOKKA",       "FIND C'quokka' FIRST", "FIND x'6B6B61'",    "FIND abc ALL",
     "FIND 'record 59'",  "FIND filler PREV",     "RFIND",             "CHANGE abc xyz",
     "CHANGE xyz abc ALL", "CHANGE abc xy ALL",   "EXCLUDE abc ALL",   "FLIP",
-    "FIND abc NX",       "FIND abc X",
+    "FIND abc NX",       "FIND abc X",           "SORT 8 12",         "SORT D",
+    "SORT NX 1 10",
 };
 constexpr int kPackedStepDelete = int(std::size(kPackedStepCommands));
 constexpr int kPackedStepInsert = kPackedStepDelete + 1;
@@ -40,7 +42,7 @@ inline LineRec *PackedStepTextLine(const TaskRec *task, int n)
     return nullptr;
 }
 
-// Runs one primary command by its word (FIND, RFIND, CHANGE, EXCLUDE, FLIP); -1 for another word.
+// Runs one primary command by its word (FIND, RFIND, CHANGE, EXCLUDE, FLIP, SORT); -1 for another word.
 inline int PackedStepCommand(TaskRec *task, const std::string &cmd)
 {
     size_t sp = cmd.find(' ');
@@ -55,6 +57,8 @@ inline int PackedStepCommand(TaskRec *task, const std::string &cmd)
         return FindExcludeCmd(task, ops.c_str());
     if (word == "FLIP")
         return FindFlipCmd(task);
+    if (word == "SORT")
+        return TaskSort(task, ops.c_str());
     return -1;
 }
 
