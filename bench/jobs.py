@@ -251,8 +251,9 @@ def print_row(res):
     print("%-40s %s %6.2fx  (target <= %.2fx: %s)" % (row.name, figures, ratio, row.target,
                                                        verdict(ratio <= row.target)))
     if row.unit == "s":
-        secs = [s.secs for s in res.ours]
-        ours_spread = spread(secs)
+        # The spread of whole runs: for a job inside a session, of the
+        # sessions with it (the difference of two runs is noisier than either).
+        ours_spread = spread([s.wall for s in res.ours])
         line = "    spread: ours slowest/median %.2f" % ours_spread
         if len(res.refs) > 1:
             line += ", ref %.2f" % spread(res.refs)
