@@ -357,7 +357,9 @@ def file_rows(editor, work, path, total, large):
                     ref_name="LC_ALL=C sort --parallel=1 -s -k1.11,1.18"))
 
     # In one session: the job's time is the session with it less the one without.
-    grep_c = lambda: run_once(["grep", "-c", "abc", path])
+    # Its count goes to a file: with its output on /dev/null, grep stops at
+    # the first match.
+    grep_c = lambda: run_once(["grep", "-c", "abc", path], out_path=out)
     rows.append(Row("EXCLUDE ALL (in session)",
                     lambda: editor.session("BOTTOM;END", "BOTTOM;EXCLUDE C'abc' ALL;END", path),
                     grep_c, 3.0, ref_name="grep -c abc"))
