@@ -198,9 +198,10 @@ class Row:
     of the medians. check(), when given, runs after the samples and gives a
     line to print (a comparison of outputs)."""
 
-    def __init__(self, name, ours, ref, target, unit="s", check=None, ref_name=""):
+    def __init__(self, name, ours, ref, target, unit="s", check=None, ref_name="", key=None):
         self.name, self.ours, self.ref, self.target = name, ours, ref, target
         self.unit, self.check, self.ref_name = unit, check, ref_name
+        self.key = key or name  # the same job on files of other sizes
 
 
 class Result:
@@ -273,7 +274,7 @@ def print_row(res):
 
 def run_row(row, results):
     try:
-        results[row.name] = print_row(measure(row))
+        results[row.key] = print_row(measure(row))
     except RuntimeError as e:
         print("%-40s failed: %s" % (row.name, e))
         sys.stdout.flush()
@@ -338,7 +339,7 @@ def file_rows(editor, work, path, total, large):
     rows.append(Row("change {:,} + save".format(total // 10),
                     lambda: editor.run("CHANGE C'abc' 'xyz' ALL QUIET;SAVE;END", edited, before=copy),
                     lambda: run_once(["sed", "s/abc/xyz/g", path], out_path=out), 0.7,
-                    check=change_check, ref_name="sed s/abc/xyz/g"))
+                    check=change_check, ref_name="sed s/abc/xyz/g", key="change + save"))
 
     sort_cmd = "SORT %d %d" % SORT_COLUMNS
     sort_ref = ["sort", "--parallel=1", "-s", "-k1.%d,1.%d" % SORT_COLUMNS, "-o", out, path]
@@ -444,10 +445,10 @@ def external_rows(build):
 
 def growth(small, large):
     print("\n== growth, 10,000,000 records against 1,000,000 (target <= %.1fx) ==" % GROWTH)
-    for name, res in large.items():
-        if name in small and res.row.unit == "s" and small[name].median() > 0:
-            ratio = res.median() / small[name].median()
-            print("%-40s %6.2fx  (%s)" % (name, ratio, verdict(ratio <= GROWTH)))
+    for key, res in large.items():
+        if key in small and res.row.unit == "s" and small[key].median() > 0:
+            ratio = res.median() / small[key].median()
+            print("%-40s %6.2fx  (%s)" % (key, ratio, verdict(ratio <= GROWTH)))
 
 
 def main():
