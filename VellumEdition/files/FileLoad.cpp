@@ -384,6 +384,28 @@ VScan VScanOf(TaskRec *task, uint8_t *record) {
     return v;
 }
 
+// The places of the special bytes found in the current block by an earlier
+// batch, for the special bytes this batch stops at too.
+void RestoreScan(const FileState *fs, VScan &v) {
+    if (fs->refills < 1 || fs->scanBlock != fs->refills) return;
+    v.block = fs->refills;
+    for (int32_t i = 0; i < v.specialCount; ++i) {
+        v.next[i] = -1;
+        for (int32_t j = 0; j < fs->scanCount; ++j)
+            if (fs->scanBytes[j] == v.specials[i]) v.next[i] = fs->scanNext[j];
+    }
+}
+
+void KeepScan(FileState *fs, const VScan &v) {
+    if (v.block < 0) return;
+    fs->scanBlock = v.block;
+    fs->scanCount = v.specialCount;
+    for (int32_t i = 0; i < v.specialCount; ++i) {
+        fs->scanBytes[i] = v.specials[i];
+        fs->scanNext[i] = v.next[i];
+    }
+}
+
 // The index in the block where the next special byte stands (or the end of
 // the block). Each special byte's block is searched once, not once a record.
 int32_t NextSpecial(FileState *fs, VScan &v) {
@@ -999,10 +1021,12 @@ int FileLoadBatch(TaskRec *task) {
             if (LoadRdpRecord(task, fs, layout, record)) ++batch;
     } else if (prof->Recfm == 'V') {
         VScan scan = VScanOf(task, record);
+        RestoreScan(fs, scan);
         while (!fs->endOfFile && batch < BATCH_RECORDS) {
             int32_t n = LoadVariableRecord(task, fs, scan, seqArea);
             if (n > 0) batch += n;
         }
+        KeepScan(fs, scan);
     } else {
         SessMsgf(TaskGetSession(task), "FILE37", "RECFM=%c unknown.", prof->Recfm);
         StopLoading(task, fs);
