@@ -384,6 +384,28 @@ VScan VScanOf(TaskRec *task, uint8_t *record) {
     return v;
 }
 
+// The places of the special bytes found in the current block by an earlier
+// batch, for the special bytes this batch stops at too.
+void RestoreScan(const FileState *fs, VScan &v) {
+    if (fs->refills < 1 || fs->scanBlock != fs->refills) return;
+    v.block = fs->refills;
+    for (int32_t i = 0; i < v.specialCount; ++i) {
+        v.next[i] = -1;
+        for (int32_t j = 0; j < fs->scanCount; ++j)
+            if (fs->scanBytes[j] == v.specials[i]) v.next[i] = fs->scanNext[j];
+    }
+}
+
+void KeepScan(FileState *fs, const VScan &v) {
+    if (v.block < 0) return;
+    fs->scanBlock = v.block;
+    fs->scanCount = v.specialCount;
+    for (int32_t i = 0; i < v.specialCount; ++i) {
+        fs->scanBytes[i] = v.specials[i];
+        fs->scanNext[i] = v.next[i];
+    }
+}
+
 // The index in the block where the next special byte stands (or the end of
 // the block). Each special byte's block is searched once, not once a record.
 int32_t NextSpecial(FileState *fs, VScan &v) {
@@ -597,9 +619,62 @@ void LoadCutRecord(TaskRec *task, FileState *fs, VScan &v, int32_t len, int seqA
     fs->endOfFile = 1;
 }
 
+// The line end that ends a record at index `stop` of the block, when it is
+// LF or CR+LF, lies whole in the block and the reading rule takes it as a
+// record end (as LookAtByte would): its length, else 0.
+int32_t PlainEndAt(const FileState *fs, const VScan &v, int32_t stop) {
+    if (stop >= fs->bytesInBuf) return 0;
+    bool strict = v.prof->BOOLreadeorstrict && fs->terminator[0];
+    int32_t kind = strict ? FileEndKindOf(fs->terminator) : 0;
+    uint8_t c = fs->readBuf[stop];
+    if (c == v.ch.lf) return !strict || kind == FILE_END_LF ? 1 : 0;
+    bool crlf = c == v.ch.cr && stop + 1 < fs->bytesInBuf && fs->readBuf[stop + 1] == v.ch.lf;
+    return crlf && (!strict || kind == FILE_END_CRLF) ? 2 : 0;
+}
+
+// The common record, taken without collecting it: one that lies whole in the
+// read block, holds no byte the reader must look at, fits the profile's
+// record length, needs no padding and ends in LF or CR+LF within the block.
+// It becomes the line ReadVRecord and LoadVariableRecord would make of it,
+// and the reader's state is left as they leave it. False, with nothing
+// read, for any other record.
+bool TakePlainRecord(TaskRec *task, FileState *fs, VScan &v) {
+    if (fs->pushed || fs->position >= fs->bytesInBuf || v.padded) return false;
+    int32_t at = fs->position;
+    int32_t stop = NextSpecial(fs, v);
+    int32_t len = stop - at;
+    int32_t endLen = PlainEndAt(fs, v, stop);
+    if (endLen == 0 || len > MAX_REC_LEN || len > v.prof->MaxRecLen) return false;
+    fs->tabSeen = 0;
+    fs->recordCut = 0;
+    fs->lastUnended = 0;
+    if (endLen == 1) {
+        SetTerminator(fs, "LF");
+        fs->endKinds |= FILE_END_LF;
+    } else {
+        SetTerminator(fs, "CR+LF");
+        fs->endKinds |= FILE_END_CRLF;
+    }
+    fs->position = stop + endLen;
+    fs->cursor = fs->readBuf + fs->position;
+    fs->recordsRead++;
+    CountBytes(task, len);
+    uint8_t *text = fs->readBuf + at;
+    if (v.stripped) {
+        int32_t kept = StripTrailing(text, len, v.ch.blank);
+        if (kept != len) fs->recordsShaped++;
+        len = kept;
+    }
+    // The byte after the text becomes a NUL, as for any record kept where read.
+    if (len > 0) text[len] = 0;
+    AddSharedLineOrStop(task, fs, text, len, v.ebcdic);
+    return true;
+}
+
 // Reads one RECFM V record into lines; the batch count it adds (0 or 1),
 // -1 when no record was left.
 int32_t LoadVariableRecord(TaskRec *task, FileState *fs, VScan &v, int seqArea) {
+    if (TakePlainRecord(task, fs, v)) return 1;
     int32_t len = 0;
     VEnd end = ReadVRecord(fs, v, &len);
     if (end == V_NONE) return -1;
@@ -946,10 +1021,12 @@ int FileLoadBatch(TaskRec *task) {
             if (LoadRdpRecord(task, fs, layout, record)) ++batch;
     } else if (prof->Recfm == 'V') {
         VScan scan = VScanOf(task, record);
+        RestoreScan(fs, scan);
         while (!fs->endOfFile && batch < BATCH_RECORDS) {
             int32_t n = LoadVariableRecord(task, fs, scan, seqArea);
             if (n > 0) batch += n;
         }
+        KeepScan(fs, scan);
     } else {
         SessMsgf(TaskGetSession(task), "FILE37", "RECFM=%c unknown.", prof->Recfm);
         StopLoading(task, fs);

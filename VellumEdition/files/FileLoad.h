@@ -56,6 +56,13 @@ struct FileState {
     int32_t recordCut;        // 1 while the record just collected goes on past a line's room
     int32_t terminatorChosen; // 1 once SETEOR chose the terminator the save writes
     int32_t changesAccepted;  // 1 once the user agreed to write back what loading changed
+    // Where the bytes the RECFM V reader stops at next occur in the block
+    // counted in scanBlock, kept from one batch of records to the next so
+    // that a byte absent from the block is searched for once, not once a batch.
+    int32_t scanBlock;
+    int32_t scanCount;
+    uint8_t scanBytes[5];
+    int32_t scanNext[5];
 };
 
 // The kinds of record end of FileState::endKinds.

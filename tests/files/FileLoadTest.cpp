@@ -39,9 +39,26 @@ struct ByteCase {
 
 const bool ASKS = true;
 
+// Records of 98 bytes after one of 99, each ending in CR+LF: the CR of the
+// 640th record is the last byte of the first 64,000-byte read, its LF the
+// first of the next.
+std::string SplitLineEnd(std::vector<std::string> *lines) {
+    std::string text = std::string(99, 'x') + "\r\n";
+    lines->assign(1, std::string(99, 'x'));
+    for (int i = 0; i < 700; ++i) {
+        std::string rec(98, char('a' + i % 26));
+        text += rec + "\r\n";
+        lines->push_back(rec);
+    }
+    return text;
+}
+
 std::vector<ByteCase> ByteCases() {
     std::string big(64001, 'x'), exact(64000, 'y');
+    std::vector<std::string> splitLines;
+    std::string split = SplitLineEnd(&splitLines);
     return {
+        {"crlf_split_by_the_read_block", V_BASE, split, splitLines, split},
         {"crlf", V_BASE, "A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
         {"crlf_empty_line", V_BASE, "A\r\n\r\n", {"A", ""}, "A\r\n\r\n"},
         {"lf_no_final", V_BASE, "A\nB", {"A", "B"}, "A\nB\n"},
