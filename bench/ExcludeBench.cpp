@@ -147,5 +147,4 @@ BENCHMARK(BM_ExcludeAllLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 BENCHMARK(BM_FlipAfterExclude)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
 BENCHMARK(BM_ResetAfterExclude)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
 
-
 BENCHMARK_MAIN();

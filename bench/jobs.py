@@ -190,9 +190,26 @@ def file_jobs(editor, work, total):
     row("peak memory of the full load", m["load_kb"] / mib, m["size_kb"] / mib, 1.5, unit="MiB")
     print("  (vim's full open: %.1f MiB)" % (m["vim_kb"] / mib))
     row("first screen (END)", m["first"], m["vim_load"], 0.15)
+    exclude_rows(editor, path, work)
     for p in (path, edited):
         remove(p)
     return m
+
+
+def exclude_rows(editor, path, work):
+    """EXCLUDE of every tenth record, then FLIP, in one session after the full
+    load: each command's time is what it adds to the session without it."""
+    grep_out = os.path.join(work, "grep.out")
+    # With its output on /dev/null grep stops at the first match: it counts into a file.
+    grep, _ = median_run(["grep", "-c", "abc", path], out_path=grep_out)
+    remove(grep_out)
+    load, load_kb = editor.job("BOTTOM;END", path)
+    excluded, _ = editor.job("EXCLUDE C'abc' ALL;END", path)
+    flipped, flip_kb = editor.job("EXCLUDE C'abc' ALL;FLIP;END", path)
+    row("EXCLUDE C'abc' ALL (one session)", max(excluded - load, 0.0), grep, 3.0)
+    row("FLIP after it (one session)", max(flipped - excluded, 0.0), grep, 3.0)
+    print("  peak memory of load, EXCLUDE and FLIP: %.1f MiB (load alone: %.1f MiB)"
+          % (flip_kb / 1024.0, load_kb / 1024.0))
 
 
 def macro_job(editor, work):

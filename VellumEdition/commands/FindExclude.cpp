@@ -163,8 +163,8 @@ void MatchMarkers(TaskRec *task)
         LineSetExcludedCount(task, head, count);
     if (waiting)
         stale.push_back(waiting);
-    for (LineRec *m : stale)
-        TaskDeleteLine(task, m, 1, 1, 1);
+    if (!stale.empty())
+        TaskDeleteLineList(task, stale.data(), int32_t(stale.size()));
 }
 
 void ShowDisplayChange(TaskRec *task)

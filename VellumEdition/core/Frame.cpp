@@ -14,22 +14,12 @@ namespace {
 
 bool IsHexRowType(int32_t type) { return type == LINE_HEX1 || type == LINE_HEX2 || type == LINE_HEXSEP; }
 
-// The line after a line, hidden runs of packed records passed over whole:
-// they hold no line to show.
-LineRec *NextPastHiddenRuns(const LineRec *line)
-{
-    LineRec *next = LineNodeAfter(line);
-    while (next && LineIsPacked(next) && LinePackIsHidden(next))
-        next = LineNodeAfter(next);
-    return next && LineIsPacked(next) ? LinePackTakeFirst(next) : next;
-}
-
 // Past a hidden line and the hex rows that belong to it.
 LineRec *SkipHidden(LineRec *line)
 {
-    line = NextPastHiddenRuns(line);
+    line = LineNextPastHidden(line);
     while (line && IsHexRowType(line->type))
-        line = NextPastHiddenRuns(line);
+        line = LineNextPastHidden(line);
     return line;
 }
 
@@ -95,7 +85,7 @@ void TaskBuildFrame(TaskRec *task)
         if (line) {
             MakeMarkerText(task, line);
             task->frameHeight += rowHeight;
-            line = NextPastHiddenRuns(line);
+            line = LineNextPastHidden(line);
         }
     }
     ClearRows(task, rows + 1);

@@ -359,6 +359,22 @@ const char *LinePackBytes(const LineRec *run, int32_t *n)
     return p->base + p->start;
 }
 
+LineRec *LineNextPastHidden(const LineRec *line)
+{
+    LineRec *next = LineNodeAfter(line);
+    while (next && LineIsPacked(next) && LinePackIsHidden(next))
+        next = LineNodeAfter(next);
+    return next && LineIsPacked(next) ? LinePackTakeFirst(next) : next;
+}
+
+LineRec *LinePrevPastHidden(const LineRec *line)
+{
+    LineRec *prev = LineNodeBefore(line);
+    while (prev && LineIsPacked(prev) && LinePackIsHidden(prev))
+        prev = LineNodeBefore(prev);
+    return prev && LineIsPacked(prev) ? LinePackTakeLast(prev) : prev;
+}
+
 template <> LineRec *ListFirstAs<LineRec>(const ListHead *list)
 {
     auto *first = list ? reinterpret_cast<LineRec *>(list->first) : nullptr;

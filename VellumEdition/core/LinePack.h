@@ -71,6 +71,12 @@ inline bool LineIsPacked(const LineRec *node) { return node->type == LINE_PACKED
 inline LineRec *LineNodeAfter(const LineRec *node) { return reinterpret_cast<LineRec *>(node->links.next); }
 inline LineRec *LineNodeBefore(const LineRec *node) { return reinterpret_cast<LineRec *>(node->links.prev); }
 
+// The line after (before) a line, as LineNextOf (LinePrevOf) gives it, but
+// hidden runs of packed records passed over whole, none of their records made
+// a line: for walks that look for shown lines only. Null at the end.
+LineRec *LineNextPastHidden(const LineRec *line);
+LineRec *LinePrevPastHidden(const LineRec *line);
+
 // The line after (before) the line in its list, a packed record made a line
 // first; null at the end. What ListNextAs (ListPrevAs) does on lines, inline
 // for the long walks of the search commands.
