@@ -125,46 +125,65 @@ LineRec *NewMarkerBefore(TaskRec *task, LineRec *runStart)
     return marker;
 }
 
-// Makes the markers stand before every maximal run of hidden lines, each with
-// the number of TEXT lines of its run, in one walk that passes packed runs
-// over whole. A marker already heading its run stays (its text, made for
-// another count, is made again when shown); a marker heading no run, or
-// inside a run, goes; a run without one gets a new one.
-void MatchMarkers(TaskRec *task)
+// The markers that head no run of hidden lines, or stand inside one (two
+// runs met), or follow another marker: they go.
+std::vector<LineRec *> StaleMarkers(TaskRec *task)
 {
     std::vector<LineRec *> stale;
     LineRec *waiting = nullptr; // a marker since the last shown line, not yet given a run
-    LineRec *head = nullptr;    // the marker of the run being walked
-    int32_t count = 0;
+    bool inRun = false;
     for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
         if (IsMarker(l)) {
-            if (head || waiting)
+            if (inRun || waiting)
                 stale.push_back(l);
             else
                 waiting = l;
         } else if (NodeIsHidden(l)) {
-            if (!head) {
-                head = waiting ? waiting : NewMarkerBefore(task, l);
-                waiting = nullptr;
-                count = 0;
-                if (!head)
-                    break;
-            }
-            count += TextLinesOf(l);
+            inRun = true;
+            waiting = nullptr;
         } else {
-            if (head)
-                LineSetExcludedCount(task, head, count);
             if (waiting)
                 stale.push_back(waiting);
-            head = waiting = nullptr;
+            inRun = false;
+            waiting = nullptr;
+        }
+    }
+    if (waiting)
+        stale.push_back(waiting);
+    return stale;
+}
+
+// Makes the markers stand before every maximal run of hidden lines, each with
+// the number of TEXT lines of its run, in walks that pass packed runs over
+// whole. A marker already heading its run stays (its text, made for another
+// count, is made again when shown); the others go first, so that the new
+// markers of runs without one reuse their memory.
+void MatchMarkers(TaskRec *task)
+{
+    std::vector<LineRec *> stale = StaleMarkers(task);
+    if (!stale.empty())
+        TaskDeleteLineList(task, stale.data(), int32_t(stale.size()));
+    LineRec *head = nullptr; // the marker of the run being walked
+    int32_t count = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
+        if (IsMarker(l))
+            continue;
+        if (NodeIsHidden(l)) {
+            if (!head) {
+                LineRec *before = LineNodeBefore(l);
+                head = IsMarker(before) ? before : NewMarkerBefore(task, l);
+                count = 0;
+                if (!head)
+                    return;
+            }
+            count += TextLinesOf(l);
+        } else if (head) {
+            LineSetExcludedCount(task, head, count);
+            head = nullptr;
         }
     }
     if (head)
         LineSetExcludedCount(task, head, count);
-    if (waiting)
-        stale.push_back(waiting);
-    if (!stale.empty())
-        TaskDeleteLineList(task, stale.data(), int32_t(stale.size()));
 }
 
 void ShowDisplayChange(TaskRec *task)
