@@ -59,16 +59,6 @@ bool HoldsDestination(const LineRec *marker)
     return (c[0] == 'A' || c[0] == 'a' || c[0] == 'B' || c[0] == 'b') && c[1] == ' ';
 }
 
-// Whether some marker of the task holds a destination. Packed runs are
-// passed over whole: they hold no marker.
-bool AnyMarkerHoldsDestination(TaskRec *task)
-{
-    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l))
-        if (IsMarker(l) && HoldsDestination(l))
-            return true;
-    return false;
-}
-
 // Whether a node of the list is hidden: a line or a whole run of packed records.
 bool NodeIsHidden(const LineRec *node)
 {
@@ -126,16 +116,20 @@ LineRec *NewMarkerBefore(TaskRec *task, LineRec *runStart)
 }
 
 // The markers that head no run of hidden lines, or stand inside one (two
-// runs met), or follow another marker: they go.
-std::vector<LineRec *> StaleMarkers(TaskRec *task)
+// runs met), or follow another marker: they go. False, with none gathered,
+// when a marker holds a destination.
+bool GatherStaleMarkers(TaskRec *task, std::vector<LineRec *> *stale)
 {
-    std::vector<LineRec *> stale;
     LineRec *waiting = nullptr; // a marker since the last shown line, not yet given a run
     bool inRun = false;
     for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
         if (IsMarker(l)) {
+            if (HoldsDestination(l)) {
+                stale->clear();
+                return false;
+            }
             if (inRun || waiting)
-                stale.push_back(l);
+                stale->push_back(l);
             else
                 waiting = l;
         } else if (NodeIsHidden(l)) {
@@ -143,24 +137,23 @@ std::vector<LineRec *> StaleMarkers(TaskRec *task)
             waiting = nullptr;
         } else {
             if (waiting)
-                stale.push_back(waiting);
+                stale->push_back(waiting);
             inRun = false;
             waiting = nullptr;
         }
     }
     if (waiting)
-        stale.push_back(waiting);
-    return stale;
+        stale->push_back(waiting);
+    return true;
 }
 
 // Makes the markers stand before every maximal run of hidden lines, each with
 // the number of TEXT lines of its run, in walks that pass packed runs over
 // whole. A marker already heading its run stays (its text, made for another
-// count, is made again when shown); the others go first, so that the new
+// count, is made again when shown); the stale ones go first, so that the new
 // markers of runs without one reuse their memory.
-void MatchMarkers(TaskRec *task)
+void MatchMarkers(TaskRec *task, const std::vector<LineRec *> &stale)
 {
-    std::vector<LineRec *> stale = StaleMarkers(task);
     if (!stale.empty())
         TaskDeleteLineList(task, stale.data(), int32_t(stale.size()));
     LineRec *head = nullptr; // the marker of the run being walked
@@ -212,12 +205,13 @@ void FindShowLine(TaskRec *task, LineRec *line)
 
 void FindRebuildExcludeMarkers(TaskRec *task)
 {
-    if (AnyMarkerHoldsDestination(task))
+    std::vector<LineRec *> stale;
+    if (!GatherStaleMarkers(task, &stale))
         return;
     LineRec *walkFrom = nullptr;
     LineRec *top = TopToKeep(task, &walkFrom);
     int modified = TaskIsModified(task);
-    MatchMarkers(task);
+    MatchMarkers(task, stale);
     if (walkFrom)
         top = NearestMarkerAtOrAbove(walkFrom);
     if (!top)
