@@ -168,12 +168,13 @@ int32_t SearchLine(Pass &p, LineRec *line, int32_t start)
     return hit;
 }
 
-// Whether no line of a run of packed records can hold a hit: packed lines are
-// shown, and a hit needs the string's bytes in a line's text, all of which lie
-// in the run's bytes.
+// Whether no line of a run of packed records can hold a hit: the run's
+// records are all shown or all hidden, and a hit needs the string's bytes in a
+// line's text, all of which lie in the run's bytes.
 bool RunCannotHit(Pass &p, const LineRec *run)
 {
-    if (p.fp->filter == FIND_X_ONLY)
+    bool hidden = LinePackIsHidden(run) != 0;
+    if ((p.fp->filter == FIND_X_ONLY && !hidden) || (p.fp->filter == FIND_NX_ONLY && hidden))
         return true;
     int32_t n = 0;
     const char *t = LinePackBytes(run, &n);

@@ -105,8 +105,10 @@ LineRec *FindChangeAllOneChar(TaskRec *task, FindParms *parms, LineRec *startLin
 void FindExcludeLine(TaskRec *task, LineRec *line);
 // Shows a line and its hex rows.
 void FindShowLine(TaskRec *task, LineRec *line);
-// Deletes and re-creates every excluded-lines marker (not while a marker holds
-// a pending A or B); keeps the modified flag.
+// Makes one excluded-lines marker stand before every run of hidden lines, with
+// the run's count of data lines (not while a marker holds a pending A or B):
+// a marker already heading its run stays, the others go, runs without one
+// get a new one. Keeps the modified flag.
 void FindRebuildExcludeMarkers(TaskRec *task);
 // The EXCLUDE and FLIP primary commands; EXCLUDE gives -1 after an error, FLIP 0.
 int FindExcludeCmd(TaskRec *task, const char *text);

@@ -28,8 +28,6 @@ bool IsHexRow(const LineRec *line)
 bool IsShown(const LineRec *line) { return (line->flags & LF_VISIBLE) != 0; }
 bool IsText(const LineRec *line) { return line->type == LINE_TEXT; }
 bool IsMarker(const LineRec *line) { return line && line->type == LINE_EXCLUDED; }
-// Whole-file walks follow the links inline; a packed record becomes a line on the way.
-inline LineRec *NextLine(const LineRec *l) { return LineNextOf(l); }
 
 // The hex rows that follow a data line in hex view (types 6, 7, 8 in order).
 template <typename Fn> void ForHexRows(TaskRec *task, LineRec *line, Fn fn)
@@ -53,24 +51,31 @@ void HideOne(LineRec *line)
     LineSetChanged(line, 0);
 }
 
-// The marker lines of the task; false when one of them holds a pending
-// copy or move destination ("A" or "B"), which must not disappear.
-bool CollectMarkers(TaskRec *task, std::vector<LineRec *> *markers)
+// Whether a marker holds a pending copy or move destination ("A" or "B"),
+// which must not disappear.
+bool HoldsDestination(const LineRec *marker)
 {
-    for (LineRec *l = TaskGetFirstLine(task); l; l = NextLine(l)) {
-        if (!IsMarker(l))
-            continue;
-        const char *c = LineGetCommand(l);
-        if ((c[0] == 'A' || c[0] == 'a' || c[0] == 'B' || c[0] == 'b') && c[1] == ' ')
-            return false;
-        markers->push_back(l);
-    }
-    return true;
+    const char *c = LineGetCommand(marker);
+    return (c[0] == 'A' || c[0] == 'a' || c[0] == 'B' || c[0] == 'b') && c[1] == ' ';
 }
 
+// Whether a node of the list is hidden: a line or a whole run of packed records.
+bool NodeIsHidden(const LineRec *node)
+{
+    return LineIsPacked(node) ? LinePackIsHidden(node) != 0 : !IsShown(node);
+}
+
+// The TEXT lines a node stands for: a run counts its records.
+int32_t TextLinesOf(const LineRec *node)
+{
+    return LineIsPacked(node) ? LinePackCount(node) : IsText(node) ? 1 : 0;
+}
+
+// The nearest marker at or above a line, packed runs (which hold none)
+// passed over whole.
 LineRec *NearestMarkerAtOrAbove(LineRec *line)
 {
-    for (LineRec *l = line; l; l = ListPrevAs(l))
+    for (LineRec *l = line; l; l = LineNodeBefore(l))
         if (IsMarker(l))
             return l;
     return nullptr;
@@ -95,38 +100,83 @@ LineRec *TopToKeep(TaskRec *task, LineRec **walkFrom)
     return nullptr;
 }
 
-int32_t MarkerWidth(TaskRec *task)
+// A new marker, without text, linked before the first node of a hidden run.
+// It shares its predecessor's record number, as an inserted line does. Null
+// when no memory was left.
+LineRec *NewMarkerBefore(TaskRec *task, LineRec *runStart)
 {
-    int32_t screen = SessGetScreenCols(TaskGetSession(task)) - TaskGetLcmdCols(task);
-    int32_t record = TaskGetMaxRecLen(task) - TaskGetProfOffset(task);
-    return std::max(1, std::min(screen, record));
+    LineRec *marker = LineNew(task, nullptr, 0);
+    if (!marker)
+        return nullptr;
+    LineSetType(marker, LINE_EXCLUDED);
+    if (LineRec *prev = LineNodeBefore(runStart))
+        LineSetRecNum(marker, LineIsPacked(prev) ? LinePackLastRecNum(prev) : LineGetRecNum(prev));
+    ListInsertBefore(TaskGetLineList(task), AsListNode(runStart), AsListNode(marker));
+    return marker;
 }
 
-void DeleteMarkers(TaskRec *task, const std::vector<LineRec *> &markers)
+// The markers that head no run of hidden lines, or stand inside one (two
+// runs met), or follow another marker: they go. False, with none gathered,
+// when a marker holds a destination.
+bool GatherStaleMarkers(TaskRec *task, std::vector<LineRec *> *stale)
 {
-    for (LineRec *m : markers)
-        TaskDeleteLine(task, m, 1, 1, 1);
-}
-
-void InsertMarkers(TaskRec *task)
-{
-    int32_t width = MarkerWidth(task);
-    for (LineRec *l = TaskGetFirstLine(task); l;) {
-        if (IsShown(l)) {
-            l = NextLine(l);
-            continue;
+    LineRec *waiting = nullptr; // a marker since the last shown line, not yet given a run
+    bool inRun = false;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
+        if (IsMarker(l)) {
+            if (HoldsDestination(l)) {
+                stale->clear();
+                return false;
+            }
+            if (inRun || waiting)
+                stale->push_back(l);
+            else
+                waiting = l;
+        } else if (NodeIsHidden(l)) {
+            inRun = true;
+            waiting = nullptr;
+        } else {
+            if (waiting)
+                stale->push_back(waiting);
+            inRun = false;
+            waiting = nullptr;
         }
-        LineRec *runStart = l;
-        int32_t count = 0;
-        for (; l && !IsShown(l); l = NextLine(l))
-            count += IsText(l) ? 1 : 0;
-        LineRec *marker = LineNew(task, nullptr, 0);
-        if (!marker)
-            return;
-        LineSetType(marker, LINE_EXCLUDED);
-        LineSetExcludedText(task, marker, width, count);
-        TaskInsertLine(task, runStart, marker);
     }
+    if (waiting)
+        stale->push_back(waiting);
+    return true;
+}
+
+// Makes the markers stand before every maximal run of hidden lines, each with
+// the number of TEXT lines of its run, in walks that pass packed runs over
+// whole. A marker already heading its run stays (its text, made for another
+// count, is made again when shown); the stale ones go first, so that the new
+// markers of runs without one reuse their memory.
+void MatchMarkers(TaskRec *task, const std::vector<LineRec *> &stale)
+{
+    if (!stale.empty())
+        TaskDeleteLineList(task, stale.data(), int32_t(stale.size()));
+    LineRec *head = nullptr; // the marker of the run being walked
+    int32_t count = 0;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
+        if (IsMarker(l))
+            continue;
+        if (NodeIsHidden(l)) {
+            if (!head) {
+                LineRec *before = LineNodeBefore(l);
+                head = IsMarker(before) ? before : NewMarkerBefore(task, l);
+                count = 0;
+                if (!head)
+                    return;
+            }
+            count += TextLinesOf(l);
+        } else if (head) {
+            LineSetExcludedCount(task, head, count);
+            head = nullptr;
+        }
+    }
+    if (head)
+        LineSetExcludedCount(task, head, count);
 }
 
 void ShowDisplayChange(TaskRec *task)
@@ -155,14 +205,13 @@ void FindShowLine(TaskRec *task, LineRec *line)
 
 void FindRebuildExcludeMarkers(TaskRec *task)
 {
-    std::vector<LineRec *> markers;
-    if (!CollectMarkers(task, &markers))
+    std::vector<LineRec *> stale;
+    if (!GatherStaleMarkers(task, &stale))
         return;
     LineRec *walkFrom = nullptr;
     LineRec *top = TopToKeep(task, &walkFrom);
     int modified = TaskIsModified(task);
-    DeleteMarkers(task, markers);
-    InsertMarkers(task);
+    MatchMarkers(task, stale);
     if (walkFrom)
         top = NearestMarkerAtOrAbove(walkFrom);
     if (!top)
@@ -190,8 +239,13 @@ void ExcludeAllLines(TaskRec *task, FindParms *fp, ExcludeTally *t)
     } else {
         EditTop(task);
     }
-    for (LineRec *l = from; l; l = ListNextAs(l)) {
-        if (IsText(l)) {
+    // Packed runs are hidden whole, their records left packed.
+    for (LineRec *l = from; l; l = LineNodeAfter(l)) {
+        if (LineIsPacked(l)) {
+            LinePackSetHidden(l, 1);
+            t->strs += LinePackCount(l);
+            t->lines += LinePackCount(l);
+        } else if (IsText(l)) {
             FindExcludeLine(task, l);
             t->strs++;
             t->lines++;
@@ -311,7 +365,10 @@ int FindFlipCmd(TaskRec *task)
     } else if (top && IsText(top)) {
         walkFrom = top;
     }
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+    // Packed runs flip whole, their records left packed.
+    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l)) {
+        if (LineIsPacked(l))
+            LinePackSetHidden(l, !LinePackIsHidden(l));
         if (!IsText(l))
             continue;
         if (IsShown(l))

@@ -7,6 +7,7 @@
 #include "commands/Find.h"
 #include "core/Frame.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -60,9 +61,10 @@ Amount ParseAmount(TaskRec *task, const char *operand, const char *variable)
     return a;
 }
 
+// Hidden runs of packed records are passed over without making their lines.
 LineRec *NextShown(LineRec *line)
 {
-    for (LineRec *l = line ? ListNextAs(line) : nullptr; l; l = ListNextAs(l))
+    for (LineRec *l = line ? LineNextPastHidden(line) : nullptr; l; l = LineNextPastHidden(l))
         if (LineIsVisible(l))
             return l;
     return nullptr;
@@ -70,7 +72,7 @@ LineRec *NextShown(LineRec *line)
 
 LineRec *PrevShown(LineRec *line)
 {
-    for (LineRec *l = line ? ListPrevAs(line) : nullptr; l; l = ListPrevAs(l))
+    for (LineRec *l = line ? LinePrevPastHidden(line) : nullptr; l; l = LinePrevPastHidden(l))
         if (LineIsVisible(l))
             return l;
     return nullptr;

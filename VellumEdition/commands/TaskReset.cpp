@@ -9,6 +9,7 @@
 #include "commands/Find.h"
 #include "commands/Select.h"
 #include "core/Line.h"
+#include "core/LinePack.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "files/ClrLine.h"
@@ -172,12 +173,26 @@ bool ResetDeletes(const LineRec *line, unsigned what)
     return what & RESET_SPECIAL;
 }
 
+// A run of packed records carries no label, command, mark or special line:
+// RESET EXCLUDED shows it whole, its records left packed.
+void ResetRun(LineRec *run, unsigned what, LinePassResult *r)
+{
+    if (what & RESET_EXCLUDED && LinePackIsHidden(run)) {
+        LinePackSetHidden(run, 0);
+        r->shown = r->changed = true;
+    }
+}
+
 LinePassResult ResetLines(TaskRec *task, const ResetPlan &plan)
 {
     LinePassResult r;
-    LineRec *stop = ListNextAs(plan.end);
+    LineRec *stop = LineNodeAfter(plan.end);
     for (LineRec *l = plan.start, *next = nullptr; l && l != stop; l = next) {
-        next = ListNextAs(l);
+        next = LineNodeAfter(l);
+        if (LineIsPacked(l)) {
+            ResetRun(l, plan.what, &r);
+            continue;
+        }
         if (plan.what & RESET_LABELS && LineHasLabel(l)) {
             LineSetLabel(l, "");
             r.changed = true;
@@ -191,6 +206,10 @@ LinePassResult ResetLines(TaskRec *task, const ResetPlan &plan)
             r.shown = r.changed = true;
         }
         if (ResetDeletes(l, plan.what)) {
+            // Deleting a line makes the record after it a line: a run
+            // emptied by that would be gone.
+            if (next && LineIsPacked(next))
+                next = LinePackTakeFirst(next);
             TaskDeleteLine(task, l, 1, 1, 1);
             r.changed = true;
         } else if (LineGetType(l) == LINE_TEXT && ResetDataLine(task, l, plan.what)) {
@@ -207,9 +226,11 @@ void ResetCommands(TaskRec *task, const ResetPlan &plan)
         TaskClearPendingCommands(task);
         return;
     }
-    LineRec *stop = ListNextAs(plan.end);
-    for (LineRec *l = plan.start; l && l != stop; l = ListNextAs(l))
-        TaskForgetLine(task, l);
+    // Packed records carry no command: their runs are passed over.
+    LineRec *stop = LineNodeAfter(plan.end);
+    for (LineRec *l = plan.start; l && l != stop; l = LineNodeAfter(l))
+        if (!LineIsPacked(l))
+            TaskForgetLine(task, l);
 }
 
 // The label file follows the labels: it goes with them, and after a ranged
@@ -219,8 +240,8 @@ void ResetLabelFile(TaskRec *task, const ResetPlan &plan)
     LabelsDelete(task);
     if (!plan.ranged)
         return;
-    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l))
-        if (LineGetType(l) == LINE_TEXT && LineHasLabel(l)) {
+    for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l))
+        if (!LineIsPacked(l) && LineGetType(l) == LINE_TEXT && LineHasLabel(l)) {
             LabelsSave(task);
             return;
         }

@@ -17,10 +17,27 @@ bool IsHexRowType(int32_t type) { return type == LINE_HEX1 || type == LINE_HEX2 
 // Past a hidden line and the hex rows that belong to it.
 LineRec *SkipHidden(LineRec *line)
 {
-    line = ListNextAs(line);
+    line = LineNextPastHidden(line);
     while (line && IsHexRowType(line->type))
-        line = ListNextAs(line);
+        line = LineNextPastHidden(line);
     return line;
+}
+
+// The columns an excluded-lines marker's text fills: the data columns of the
+// screen, but no more than a record holds.
+int32_t MarkerWidth(const TaskRec *task)
+{
+    int32_t screen = SessGetScreenCols(task->session) - TaskGetLcmdCols(task);
+    int32_t record = TaskGetMaxRecLen(task) - TaskGetProfOffset(task);
+    return std::max(1, std::min(screen, record));
+}
+
+// A marker's text is made when the marker is first shown: most markers of a
+// large exclusion never are.
+void MakeMarkerText(TaskRec *task, LineRec *line)
+{
+    if (line->type == LINE_EXCLUDED && !line->text)
+        LineSetExcludedText(task, line, MarkerWidth(task), LineGetExcludedCount(line));
 }
 
 void ClearRows(TaskRec *task, int32_t from)
@@ -66,8 +83,9 @@ void TaskBuildFrame(TaskRec *task)
             line = SkipHidden(line);
         task->frame[row] = line;
         if (line) {
+            MakeMarkerText(task, line);
             task->frameHeight += rowHeight;
-            line = ListNextAs(line);
+            line = LineNextPastHidden(line);
         }
     }
     ClearRows(task, rows + 1);
@@ -375,7 +393,7 @@ void CacheRefill(TaskRec *task)
     for (const ListNode *n = task->lines.first; n; n = n->next) {
         const LineRec *l = reinterpret_cast<const LineRec *>(n);
         if (LineIsPacked(l))
-            c.total += LinePackCount(l); // loaded records nobody reached: all shown
+            c.total += LinePackIsHidden(l) ? 0 : LinePackCount(l); // loaded records nobody reached
         else if ((l->flags & LF_VISIBLE) && !(hidesMarkers && l->type == LINE_EXCLUDED))
             c.total++;
     }
@@ -396,7 +414,7 @@ int32_t ShownNumberFromTop(const TaskRec *task, const LineRec *line)
     for (const ListNode *n = task->lines.first; n; n = n->next) {
         const LineRec *l = reinterpret_cast<const LineRec *>(n);
         if (LineIsPacked(l)) {
-            number += LinePackCount(l);
+            number += LinePackIsHidden(l) ? 0 : LinePackCount(l);
             continue;
         }
         if (LineIsVisible(l))

@@ -481,6 +481,14 @@ int LineLabelEquals(const LineRec *line, const char *label)
     return IsBlankByte(own[len]) ? 1 : 0;
 }
 
+void LineSetExcludedCount(TaskRec *task, LineRec *line, int32_t count)
+{
+    if (!line || LineGetExcludedCount(line) == count)
+        return;
+    LineFreeBuffers(task, line);
+    PutExcludedCount(task, line, count);
+}
+
 void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t count)
 {
     if (!line || LineIncreaseLength(task, line, 256) != 0)

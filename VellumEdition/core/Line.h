@@ -178,6 +178,10 @@ int LineHasLabel(const LineRec *line);
 int LineLabelEquals(const LineRec *line, const char *label);
 // Makes the text of an excluded-lines marker for count lines in width columns.
 void LineSetExcludedText(TaskRec *task, LineRec *line, int32_t width, int32_t count);
+// Sets the count of lines a marker stands for, without its text: a text made
+// for another count goes. The frame makes a marker's missing text (with
+// LineSetExcludedText) when it puts the marker on a screen row.
+void LineSetExcludedCount(TaskRec *task, LineRec *line, int32_t count);
 // The text to show: for EBCDIC text and mask lines a fresh ASCII copy
 // (reallocated on every call), otherwise the text itself.
 char *LineGetDisplayText(TaskRec *task, LineRec *line);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/Arena.h"
 #include "core/List.h"
+#include "core/Sess.h"
 #include "core/Task.h"
 #include "core/TaskRec.h"
 
@@ -29,6 +30,7 @@ struct LinePack {
     uint8_t gap;       // valid once gapKnown
     uint8_t gapKnown;
     uint8_t ebcdic;
+    uint8_t hidden;    // every packed record is excluded (hidden), not shown
 };
 
 // A walk that has made this many packed records lines is likely to go on
@@ -91,6 +93,9 @@ LineRec *MakeLine(LinePack *p, int32_t i)
     LineSetType(line, LINE_TEXT);
     if (p->ebcdic)
         LineSetEbcdic(line, 1);
+    // Born hidden in a hidden run: no line changed its visibility.
+    if (p->hidden)
+        line->flags = uint16_t(line->flags & ~LF_VISIBLE);
     LineSetRecNum(line, p->firstRec + (i - p->head));
     TaskRec *task = p->task;
     if (++task->packTakes % LONG_WALK == 0)
@@ -112,7 +117,7 @@ void Dropped(LinePack *p)
 // the record is the next one, lying after the run's last record in its block.
 bool Joins(const LinePack *p, const char *text, int32_t len, int32_t recNum, int ebcdic)
 {
-    if (p->task->lines.last != &p->node.links || p->used == MAX_CAP || Packed(p) < 1)
+    if (p->task->lines.last != &p->node.links || p->used == MAX_CAP || Packed(p) < 1 || p->hidden)
         return false;
     if (recNum != p->firstRec + Packed(p) || (ebcdic != 0) != (p->ebcdic != 0))
         return false;
@@ -201,6 +206,7 @@ LinePack *SplitFront(const LinePack *p, int32_t to)
     front->firstRec = p->firstRec;
     front->gap = p->gap;
     front->gapKnown = p->gapKnown;
+    front->hidden = p->hidden;
     return front;
 }
 
@@ -424,6 +430,24 @@ void LinePackSetRecNum(LineRec *run, int32_t first) { PackOf(run)->firstRec = fi
 
 int32_t LinePackCount(const LineRec *run) { return Packed(PackOf(run)); }
 
+int LinePackIsHidden(const LineRec *run) { return PackOf(run)->hidden; }
+
+void LinePackSetHidden(LineRec *run, int hidden)
+{
+    LinePack *p = PackOf(run);
+    if (p->hidden == (hidden ? 1 : 0))
+        return;
+    p->hidden = hidden ? 1 : 0;
+    // As LineSetVisible: the shown-line counts must be made again.
+    SessBumpVisibleGen(SessGetCurrent());
+}
+
+int32_t LinePackLastRecNum(const LineRec *run)
+{
+    const LinePack *p = PackOf(run);
+    return p->firstRec + Packed(p) - 1;
+}
+
 int32_t LinePackLongest(const LineRec *run)
 {
     const LinePack *p = PackOf(run);
@@ -446,6 +470,22 @@ const char *LinePackBytes(const LineRec *run, int32_t *n)
     const LinePack *p = PackOf(run);
     *n = Packed(p) > 0 ? p->ends[p->used - 1] - p->start : 0;
     return p->base + p->start;
+}
+
+LineRec *LineNextPastHidden(const LineRec *line)
+{
+    LineRec *next = LineNodeAfter(line);
+    while (next && LineIsPacked(next) && LinePackIsHidden(next))
+        next = LineNodeAfter(next);
+    return next && LineIsPacked(next) ? LinePackTakeFirst(next) : next;
+}
+
+LineRec *LinePrevPastHidden(const LineRec *line)
+{
+    LineRec *prev = LineNodeBefore(line);
+    while (prev && LineIsPacked(prev) && LinePackIsHidden(prev))
+        prev = LineNodeBefore(prev);
+    return prev && LineIsPacked(prev) ? LinePackTakeLast(prev) : prev;
 }
 
 template <> LineRec *ListFirstAs<LineRec>(const ListHead *list)

@@ -64,6 +64,14 @@ int LinePackRefill(LineRec *run, const char *const *texts, const int32_t *lens);
 void LinePackSetRecNum(LineRec *run, int32_t first);
 // Records still packed in a run.
 int32_t LinePackCount(const LineRec *run);
+// Whether a run's records are excluded: a run's records are all shown or all
+// hidden, and a record made a line takes the run's visibility. Hiding or
+// showing a run hides or shows its records without making them lines; loading
+// never adds records to a hidden run.
+int LinePackIsHidden(const LineRec *run);
+void LinePackSetHidden(LineRec *run, int hidden);
+// The record number of the last record still packed in a run.
+int32_t LinePackLastRecNum(const LineRec *run);
 // The length of the longest record still packed in a run (0 for none).
 int32_t LinePackLongest(const LineRec *run);
 // The text of the run's packed record i (0 .. LinePackCount - 1): *len bytes.
@@ -74,6 +82,17 @@ const char *LinePackRecord(const LineRec *run, int32_t i, int32_t *len);
 const char *LinePackBytes(const LineRec *run, int32_t *n);
 
 inline bool LineIsPacked(const LineRec *node) { return node->type == LINE_PACKED; }
+
+// The node after (before) a node of a line list, runs included as they are:
+// for walks that handle a run's records together without making them lines.
+inline LineRec *LineNodeAfter(const LineRec *node) { return reinterpret_cast<LineRec *>(node->links.next); }
+inline LineRec *LineNodeBefore(const LineRec *node) { return reinterpret_cast<LineRec *>(node->links.prev); }
+
+// The line after (before) a line, as LineNextOf (LinePrevOf) gives it, but
+// hidden runs of packed records passed over whole, none of their records made
+// a line: for walks that look for shown lines only. Null at the end.
+LineRec *LineNextPastHidden(const LineRec *line);
+LineRec *LinePrevPastHidden(const LineRec *line);
 
 // The line after (before) the line in its list, a packed record made a line
 // first; null at the end. What ListNextAs (ListPrevAs) does on lines, inline

@@ -364,6 +364,25 @@ int32_t TaskDeleteLinesIf(TaskRec *task, LineRec *first, LineRec *last, bool (*c
     return deleted;
 }
 
+void TaskDeleteLineList(TaskRec *task, LineRec *const *lines, int32_t n)
+{
+    LineRec *top = task->frame[1];
+    for (LineRec *&row : task->frame)
+        row = nullptr;
+    for (int32_t i = 0; i < n; i++) {
+        LineRec *line = lines[i];
+        if (line->type == LINE_TOF || line->type == LINE_BOF)
+            continue;
+        if (top == line)
+            top = ListNextAs(line);
+        UnlinkLine(task, line, 1, false);
+    }
+    task->frame[1] = top;
+    TaskBuildFrame(task);
+    if (n > 0)
+        task->repaint = 1;
+}
+
 void TaskRenumberData(TaskRec *task)
 {
     task->renumberNeeded = 0;

@@ -42,6 +42,11 @@ int32_t TaskDeleteLine(TaskRec *task, LineRec *line, int32_t count, int free, in
 // does not search the screen rows for every line. Returns the number deleted.
 int32_t TaskDeleteLinesIf(TaskRec *task, LineRec *first, LineRec *last, bool (*chosen)(LineRec *line, void *ctx),
                           void *ctx);
+// Deletes the n lines given, in any order (top and bottom of data never),
+// freeing them as TaskDeleteLine does. The frame is emptied first and rebuilt
+// once, as TaskDeleteLinesIf does, and the lines between them are not walked:
+// many lines far apart go at the cost of a few.
+void TaskDeleteLineList(TaskRec *task, LineRec *const *lines, int32_t n);
 // Record numbers of the text lines become consecutive after the top of data's.
 void TaskRenumberData(TaskRec *task);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Arena.h"
+#include "core/LinePack.h"
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/Task.h"
@@ -58,11 +59,18 @@ void ResetExcluded(TaskRec *task)
 {
     if (task->hexView)
         TaskRemoveHexRows(task);
+    // Runs of packed records are shown whole, their records left packed.
     for (LineRec *line = TaskGetFirstLine(task); line;) {
-        LineRec *next = ListNextAs(line);
-        if (line->type == LINE_EXCLUDED)
+        LineRec *next = LineNodeAfter(line);
+        if (LineIsPacked(line))
+            LinePackSetHidden(line, 0);
+        else if (line->type == LINE_EXCLUDED) {
+            // Deleting a line makes the record after it a line: a run
+            // emptied by that would be gone.
+            if (next && LineIsPacked(next))
+                next = LinePackTakeFirst(next);
             TaskDeleteLine(task, line, 1, 1, 1);
-        else
+        } else
             LineSetVisible(line, 1);
         line = next;
     }

@@ -9,6 +9,7 @@
 #include "FindTestFixture.h"
 #include "PackedSteps.h"
 #include "commands/Sort.h"
+#include "commands/TaskReset.h"
 #include "core/LinePack.h"
 
 namespace {
@@ -103,6 +104,131 @@ TEST_F(PackedTask, SortKeepsPackedRecordsPackedAndGivesWhatLinesGive)
         TaskFree(made);
         TaskFree(packed);
     }
+}
+
+// Runs a primary command of the exclusion cases: those of the packed steps,
+// RESET with its operands, UNDO, and DELETE n (three lines from text line n).
+void RunExclusionStep(TaskRec *task, const std::string &cmd)
+{
+    size_t sp = cmd.find(' ');
+    std::string word = cmd.substr(0, sp), ops = sp == std::string::npos ? "" : cmd.substr(sp + 1);
+    if (word == "RESET") {
+        TaskReset(task, ops.c_str());
+    } else if (word == "UNDO") {
+        UndoRun(task);
+    } else if (word == "DELETE") {
+        if (LineRec *line = PackedStepTextLine(task, std::stoi(ops)))
+            TaskDeleteLine(task, line, 3, 1, 0);
+    } else {
+        ASSERT_TRUE(word == "FIND" || word == "CHANGE" || word == "EXCLUDE" || word == "FLIP") << cmd;
+        PackedStepCommand(task, cmd);
+    }
+}
+
+// The text of every marker, each put on the top row first (a marker gets its
+// text when it is shown).
+std::vector<std::string> MarkerTexts(TaskRec *task)
+{
+    std::vector<std::string> texts;
+    for (LineRec *l = TaskGetFirstLine(task); l; l = ListNextAs(l)) {
+        if (LineGetType(l) != LINE_EXCLUDED)
+            continue;
+        TaskSetTopLine(task, l);
+        texts.emplace_back(LineGetText(l) ? LineGetText(l) : "", LineGetLength(l));
+    }
+    return texts;
+}
+
+// Exclusions on a task whose records wait packed (whole runs of them hidden,
+// shown and flipped) leave the lines, their visibility, the markers, their
+// counts and texts and the saved bytes that the same commands leave on the
+// fully made file.
+TEST_F(PackedTask, ExclusionsGiveWhatFullyMadeLinesGive)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"EXCLUDE ALL"},
+        {"EXCLUDE ALL", "FLIP"},
+        {"EXCLUDE abc ALL", "FLIP"},
+        {"EXCLUDE abc ALL", "FLIP", "FLIP"},
+        {"EXCLUDE abc ALL", "EXCLUDE ALL"},
+        {"EXCLUDE ALL", "FIND abc ALL"},
+        {"EXCLUDE abc ALL", "FLIP", "FIND abc X", "FIND filler NX", "FIND QUOKKA"},
+        {"EXCLUDE ALL", "RESET EXCLUDED"},
+        {"EXCLUDE abc ALL", "FLIP", "RESET"},
+        {"EXCLUDE abc ALL", "FLIP", "CHANGE abc xyz ALL", "UNDO"},
+        {"EXCLUDE ALL", "DELETE 2500", "UNDO", "FLIP"},
+        {"EXCLUDE abc ALL", "FLIP", "DELETE 37", "UNDO", "RESET EXCLUDED", "EXCLUDE abc ALL"},
+    };
+    const std::string text = FileText();
+    for (const auto &steps : cases) {
+        SCOPED_TRACE(steps.back() + " after " + std::to_string(steps.size() - 1) + " steps");
+        TaskRec *made = Open(kVProfile, text, true);
+        ASSERT_NE(made, nullptr);
+        for (LineRec *l = TaskGetFirstLine(made); l; l = ListNextAs(l)) {
+        }
+        TaskRec *packed = Open(kVProfile, text, true);
+        ASSERT_NE(packed, nullptr);
+        for (const std::string &cmd : steps) {
+            SCOPED_TRACE(cmd);
+            RunExclusionStep(packed, cmd);
+            RunExclusionStep(made, cmd);
+            ASSERT_EQ(PackedStepAnswers(packed), PackedStepAnswers(made));
+        }
+        EXPECT_EQ(MarkerTexts(packed), MarkerTexts(made));
+        EXPECT_EQ(Shape(packed), Shape(made));
+        std::string lines;
+        for (const std::string &l : Lines(made))
+            lines += l + "\n";
+        EXPECT_EQ(Saved(packed), lines);
+        TaskFree(made);
+        TaskFree(packed);
+    }
+}
+
+// EXCLUDE ALL, FLIP and RESET hide and show the records of a large file where
+// they wait, without a line record each; the one marker says how many lines
+// it stands for, and says it again after its count changed.
+TEST_F(PackedTask, WholeFileExclusionsLeaveTheRecordsPacked)
+{
+    TaskRec *task = Open(kVProfile, FileText(), true);
+    ASSERT_NE(task, nullptr);
+    const std::string dashes(29, '-');
+    struct Step {
+        const char *cmd;
+        std::vector<std::string> markers;
+    };
+    const Step steps[] = {
+        {"EXCLUDE ALL", {dashes + " 6000 lines excluded " + dashes + "-"}},
+        {"FLIP", {}},
+        {"FLIP", {dashes + " 6000 lines excluded " + dashes + "-"}},
+        {"RESET EXCLUDED", {}},
+        {"EXCLUDE ALL", {dashes + " 6000 lines excluded " + dashes + "-"}},
+        {"RESET", {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.cmd);
+        RunExclusionStep(task, step.cmd);
+        EXPECT_LT(TaskGetLineList(task)->count, 100);
+        std::vector<std::string> texts;
+        for (LineRec *l = TaskGetFirstLine(task); l; l = LineNodeAfter(l))
+            if (!LineIsPacked(l) && LineGetType(l) == LINE_EXCLUDED) {
+                TaskSetTopLine(task, l);
+                texts.emplace_back(LineGetText(l), LineGetLength(l));
+            }
+        EXPECT_EQ(texts, step.markers);
+    }
+    // A marker kept with a new count shows the new count.
+    RunExclusionStep(task, "EXCLUDE abc ALL");
+    LineRec *marker = TaskGetFirstLine(task);
+    while (marker && LineGetType(marker) != LINE_EXCLUDED)
+        marker = ListNextAs(marker);
+    ASSERT_NE(marker, nullptr);
+    TaskSetTopLine(task, marker);
+    EXPECT_NE(std::string(LineGetText(marker), LineGetLength(marker)).find(" 1 lines excluded "), std::string::npos);
+    RunExclusionStep(task, "EXCLUDE 'record 38 ' ALL");
+    ASSERT_EQ(LineGetExcludedCount(marker), 2);
+    TaskSetTopLine(task, marker);
+    EXPECT_NE(std::string(LineGetText(marker), LineGetLength(marker)).find(" 2 lines excluded "), std::string::npos);
 }
 
 // The n-th data line of a file whose records wait packed is the record the

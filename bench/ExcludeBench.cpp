@@ -1,0 +1,150 @@
+// EXCLUDE and FLIP in one session on a loaded file of 5,000,000 records (400
+// MB, "abc" in every tenth), beside `grep -c abc` reading the same file. The
+// load (and, for FLIP, the EXCLUDE before it) is outside the timing. Each
+// benchmark runs 5 times; the counters give the line records the task holds
+// after the command (records left packed hold none) and how much the
+// resident memory grew over the command.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "BenchUtil.h"
+#include "commands/Find.h"
+#include "commands/TaskReset.h"
+#include "core/Sess.h"
+#include "core/Task.h"
+#include "core/VarStore.h"
+#include "files/FileLoad.h"
+
+namespace {
+
+constexpr int kRecords = 5000000;
+constexpr int kRecordLen = 79; // plus LF: 80 bytes a record
+constexpr int kRepeats = 5;
+
+std::string g_dir;
+
+std::string FilePath() { return g_dir + "/exclude.txt"; }
+
+// Record i: its number, a blank, filler; every tenth holds "abc".
+void MakeFile()
+{
+    std::string record(kRecordLen, 'x');
+    record += '\n';
+    std::FILE *out = std::fopen(FilePath().c_str(), "wb");
+    if (!out)
+        return;
+    for (int i = 1; i <= kRecords; ++i) {
+        std::snprintf(&record[0], 9, "%08d", i);
+        record[8] = ' ';
+        if (i % 10 == 0)
+            record.replace(20, 3, "abc");
+        std::fwrite(record.data(), 1, record.size(), out);
+        if (i % 10 == 0)
+            record.replace(20, 3, "xxx");
+    }
+    std::fclose(out);
+}
+
+SessionRec *Session()
+{
+    static SessionRec *sess = [] {
+        g_dir = BenchDataDir("vellum-excludebench");
+        if (!std::ifstream(FilePath()).good())
+            MakeFile();
+        SessionRec *s = BenchNewSession();
+        SessSetNoWindowMode(s, 1);
+        SessSetScreenRows(s, 50);
+        SessSetRowHeight(s, 16);
+        VarStorePut(s, "ZPATH.FILEPROFILES", g_dir.c_str());
+        VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
+        VarStorePut(s, "ZBACKUP", "NEVER");
+        return s;
+    }();
+    return sess;
+}
+
+TaskRec *LoadedTask()
+{
+    TaskRec *task = BenchOpenFile(Session(), FilePath());
+    FileLoadRest(task);
+    return task;
+}
+
+// The resident memory of the process in MiB.
+double ResidentMiB()
+{
+    std::ifstream status("/proc/self/statm");
+    long pages = 0, resident = 0;
+    status >> pages >> resident;
+    return double(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// Runs the command on a freshly loaded task (after `prepare`, untimed) and
+// reports the line records left and the memory the command added.
+template <typename Prepare, typename Command>
+void RunOnLoaded(benchmark::State &state, Prepare prepare, Command command)
+{
+    Session();
+    double nodes = 0, grew = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TaskRec *task = LoadedTask();
+        prepare(task);
+        double before = ResidentMiB();
+        state.ResumeTiming();
+        command(task);
+        state.PauseTiming();
+        grew = ResidentMiB() - before;
+        nodes = double(TaskGetLineList(task)->count);
+        TaskFree(task);
+        state.ResumeTiming();
+    }
+    state.counters["list_nodes"] = nodes;
+    state.counters["rss_growth_MiB"] = grew;
+}
+
+void BM_ExcludeString(benchmark::State &state)
+{
+    RunOnLoaded(state, [](TaskRec *) {}, [](TaskRec *t) { FindExcludeCmd(t, "C'abc' ALL"); });
+}
+
+void BM_ExcludeAllLines(benchmark::State &state)
+{
+    RunOnLoaded(state, [](TaskRec *) {}, [](TaskRec *t) { FindExcludeCmd(t, "ALL"); });
+}
+
+void BM_FlipAfterExclude(benchmark::State &state)
+{
+    RunOnLoaded(state, [](TaskRec *t) { FindExcludeCmd(t, "C'abc' ALL"); }, [](TaskRec *t) { FindFlipCmd(t); });
+}
+
+void BM_ResetAfterExclude(benchmark::State &state)
+{
+    RunOnLoaded(state, [](TaskRec *t) { FindExcludeCmd(t, "C'abc' ALL"); },
+                [](TaskRec *t) { TaskReset(t, "EXCLUDED"); });
+}
+
+// The reference: `grep -c abc` over the same file. Its count goes to a
+// file: with its output on /dev/null, grep stops at the first match.
+void BM_GrepCount(benchmark::State &state)
+{
+    Session();
+    const std::string command = "grep -c abc '" + FilePath() + "' > '" + g_dir + "/grep.out'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("grep failed");
+}
+
+} // namespace
+
+BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
+BENCHMARK(BM_ExcludeString)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
+BENCHMARK(BM_ExcludeAllLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
+BENCHMARK(BM_FlipAfterExclude)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
+BENCHMARK(BM_ResetAfterExclude)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
+
+BENCHMARK_MAIN();
