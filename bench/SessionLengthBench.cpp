@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,14 @@ struct Session {
     HWND edit = nullptr;
     long steps = 0; // steps run so far in this session
 };
+
+// VE_SESSION_HIDDEN=1 keeps the main window hidden: nothing is painted, the steps cost what the
+// key handling and the commands cost.
+bool Hidden()
+{
+    const char *v = std::getenv("VE_SESSION_HIDDEN");
+    return v && *v == '1';
+}
 
 // A session with a main window, undo on, Enter running the line commands, and a task of
 // kFileLines lines of 60 characters.
@@ -62,7 +71,8 @@ Session &Editor()
         PlatSetWindowWord(main, 1, (intptr_t)r.sess);
         SessSetMainWnd(r.sess, main);
         SessSetMainReady(r.sess, 1);
-        PlatShowWindow(main, SW_SHOW);
+        if (!Hidden())
+            PlatShowWindow(main, SW_SHOW);
         std::string path = "/tmp/lym_sessionlength.txt";
         FILE *f = std::fopen(path.c_str(), "w");
         for (int i = 1; i <= kFileLines; i++)
@@ -120,18 +130,22 @@ void BM_LineCommandsAfterSteps(benchmark::State &state)
 {
     Session &s = Editor();
     const long target = state.range(0);
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         while (s.steps < target - kMeasuredSteps)
             Step(s);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
+        std::clock_t c0 = std::clock();
         while (s.steps < target)
             Step(s);
+        cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    // Wall time, and the processor time of the whole process (Qt paints with helper threads).
     state.counters["us_per_step"] = seconds * 1e6 / kMeasuredSteps;
+    state.counters["cpu_us_per_step"] = cpuSeconds * 1e6 / kMeasuredSteps;
     state.counters["steps"] = static_cast<double>(s.steps);
     state.counters["lines"] = static_cast<double>(TaskGetLineCount(s.task));
 }
