@@ -95,8 +95,8 @@ void Type(HWND to, const char *keys)
     PlatProcessEvents();
 }
 
-// The line command typed over the prefix field of screen row 5, Enter, and the edit area
-// repainted.
+// The line command typed over the prefix field of screen row 5 and Enter. Processing the events
+// also paints what they invalidated, as the running program's event loop does.
 void LineCommand(Session &s, const char *command)
 {
     TaskSetCursorRow(s.task, 5);
@@ -105,7 +105,6 @@ void LineCommand(Session &s, const char *command)
     PlatTestQueueKey(s.edit, VK_RETURN);
     PlatProcessEvents();
     PlatProcessEvents();
-    PlatUpdateWindow(s.edit);
 }
 
 // One step: a cycle of three line commands on row 5. I and a few letters typed into the
@@ -117,7 +116,6 @@ void Step(Session &s)
     case 0:
         LineCommand(s, "I");
         Type(s.edit, "NEW TEXT");
-        PlatUpdateWindow(s.edit);
         break;
     case 1: LineCommand(s, "I"); break;
     default: LineCommand(s, "D"); break;
