@@ -1,7 +1,7 @@
 // A long session of line commands typed in the prefix area: I with a few letters typed into the
-// inserted line, I left empty, D, and Enter after each command, through the edit area's own key handling and
-// paint. Each run goes on with the same session and reports the cost of its last 1000 steps, so
-// the runs show whether a step grows dearer the more steps came before it.
+// inserted line, I left empty, D, and Enter after each command, through the edit area's own key
+// handling and paint. Each run goes on with the same session and reports the cost of its last
+// 1000 steps, so the runs show whether a step grows dearer the more steps came before it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -164,8 +164,7 @@ int main(int argc, char **argv)
         at = end + 1;
         if (n < kMeasuredSteps)
             continue;
-        benchmark::RegisterBenchmark(("BM_LineCommandsAfterSteps/" + std::to_string(n)).c_str(),
-                                     BM_LineCommandsAfterSteps)
+        benchmark::RegisterBenchmark("BM_LineCommandsAfterSteps", BM_LineCommandsAfterSteps)
             ->Arg(n)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
