@@ -163,6 +163,18 @@ int SListRemove(SList *list, SListNode *node)
     return 5;
 }
 
+void SListRemoveAfter(SList *list, SListNode *prev, SListNode *node)
+{
+    if (!list || !node)
+        return;
+    if (prev)
+        prev->next = node->next;
+    else
+        list->head = node->next;
+    if (list->tail == node)
+        list->tail = prev;
+}
+
 SListNode *SListRemoveFront(SList *list)
 {
     if (!list || !list->head)

@@ -56,6 +56,9 @@ int SListInsertBefore(SList *list, SListNode *before, SListNode *node);
 // 0 done, 5 not in the list, 6 empty list, 7 no node, 8 no list (checked 8, 7, 6, 5).
 int SListRemove(SList *list, SListNode *node);
 SListNode *SListRemoveFront(SList *list);
+// Unlinks node, whose predecessor in the list is prev (null: node is the first), without a
+// search; for walks that remove as they go.
+void SListRemoveAfter(SList *list, SListNode *prev, SListNode *node);
 SListNode *SListFirst(const SList *list);
 SListNode *SListNext(const SListNode *node);
 int32_t SListCount(const SList *list);

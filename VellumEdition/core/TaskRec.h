@@ -98,6 +98,10 @@ struct TaskRec {
     int32_t exclRedispPending;
     int32_t undoGroupDepth;  // open UndoGroupGuard scopes
     int32_t undoGroupBump;   // a change completed inside the open group
+    // Change number past the latest change that pointed older journal entries at other lines
+    // (UndoRetargetLines, a follower handed on by UndoForgetLine): a line inserted in it or
+    // later is named by no entry older than its own insertion entry.
+    int32_t undoRetargetAfter;
     ShownLineCache shown;    // where the top line stands among the shown lines
     char prevChange[TASK_TEXT_FIELD];
     char prevFind[TASK_TEXT_FIELD];

@@ -20,6 +20,10 @@ namespace {
 
 UndoEntry *Newest(const TaskRec *task) { return reinterpret_cast<UndoEntry *>(SListFirst(&task->undo)); }
 
+// Older entries now name a line that may be newer than they are: the walks that end at a
+// line's insertion entry may not end early for lines inserted before the next change.
+void NoteRetarget(TaskRec *task) { task->undoRetargetAfter = task->changeNo + 1; }
+
 void HoldLine(LineRec *line)
 {
     if (line)
@@ -247,6 +251,7 @@ void UndoRetargetLines(TaskRec *task, LineRec *const *from, LineRec *const *to, 
         if (hit != from + n && *hit == entry->line) {
             entry->line = to[hit - from];
             HoldLine(entry->line);
+            NoteRetarget(task);
         }
     }
 }
@@ -431,17 +436,27 @@ void UndoForgetLine(TaskRec *task, LineRec *line, LineRec *follower)
 {
     if (!task->undoPool || !line)
         return;
-    for (SListNode *node = SListFirst(&task->undo); node;) {
+    // The walk ends at the line's insertion entry when nothing retargeted older entries since
+    // (see undoRetargetAfter): no older entry can name it, and a long journal is not walked
+    // for every inserted line left unused.
+    for (SListNode *node = SListFirst(&task->undo), *prev = nullptr; node;) {
         SListNode *next = node->next;
         UndoEntry *entry = reinterpret_cast<UndoEntry *>(node);
         if (entry->line == line && entry->kind != UNDO_DELETED) {
+            bool last = entry->kind == UNDO_INSERTED && entry->changeNo >= task->undoRetargetAfter;
             if (entry->kind == UNDO_CHANGED)
                 LineFree(task, entry->saved);
-            SListRemove(&task->undo, node);
+            SListRemoveAfter(&task->undo, prev, node);
             ArenaFree(task->undoArena, entry, sizeof(UndoEntry));
-        } else if (entry->kind == UNDO_DELETED && entry->saved == line) {
-            entry->saved = follower;
-            HoldLine(follower);
+            if (last)
+                break;
+        } else {
+            if (entry->kind == UNDO_DELETED && entry->saved == line) {
+                entry->saved = follower;
+                HoldLine(follower);
+                NoteRetarget(task);
+            }
+            prev = node;
         }
         node = next;
     }

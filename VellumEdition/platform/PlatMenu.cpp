@@ -102,16 +102,44 @@ void FillQMenu(QMenu *qmenu, PlatMenu *menu, HWND target, bool post)
     }
 }
 
-void BuildMenuBar(HWND hwnd)
+const char *const kModelProperty = "platMenuModel";
+
+// The bar already shows the model's pop-ups: the same titles, each built over the same
+// sub-menu (a pop-up fills its items from the model as it opens, so greyed items and new
+// entries need no new bar).
+bool BarShowsModel(QMenuBar *bar, const PlatMenu *menu)
+{
+    const QList<QAction *> shown = bar->actions();
+    qsizetype i = 0;
+    for (const auto &e : menu->entries) {
+        if (!e.sub)
+            continue;
+        if (i >= shown.size())
+            return false;
+        QAction *a = shown[i++];
+        QMenu *sub = a->menu();
+        if (!sub || sub->property(kModelProperty).value<quintptr>() != quintptr(e.sub.get()) ||
+            a->text() != PlatQStringFromAnsi(e.text))
+            return false;
+    }
+    return i == shown.size();
+}
+
+// Builds the bar's pop-ups from the model; unless forced, only when the bar does not show
+// them yet, so that bringing the menus up to date after every command makes no new menus.
+void BuildMenuBar(HWND hwnd, bool force)
 {
     QMenuBar *bar = hwnd->menuBar;
     PlatMenu *menu = PlatGetMenu(hwnd);
-    if (!bar || !menu)
+    if (!bar || !menu || (!force && BarShowsModel(bar, menu)))
         return;
     bar->clear();
     for (const auto &e : menu->entries) {
-        if (e.sub) // the bar shows pop-ups only
-            bar->addMenu(MakeSubMenu(bar, e, hwnd, false));
+        if (!e.sub) // the bar shows pop-ups only
+            continue;
+        QMenu *sub = MakeSubMenu(bar, e, hwnd, false);
+        sub->setProperty(kModelProperty, QVariant::fromValue(quintptr(e.sub.get())));
+        bar->addMenu(sub);
     }
 }
 
@@ -278,7 +306,7 @@ int PlatSetMenu(HWND hwnd, PlatMenu *menu)
         client->show();
         hwnd->client = client;
     }
-    BuildMenuBar(hwnd);
+    BuildMenuBar(hwnd, true);
     PlatLayoutMenuBar(hwnd);
     // The client area lost the bar's height.
     PlatWndGeometryChanged(hwnd, hwnd->x, hwnd->y, top->width(), top->height() - PlatMenuBarHeight(hwnd));
@@ -304,7 +332,7 @@ PlatMenu *PlatGetMenu(HWND hwnd)
 void PlatDrawMenuBar(HWND hwnd)
 {
     if (PlatIsWindow(hwnd))
-        BuildMenuBar(hwnd);
+        BuildMenuBar(hwnd, false);
 }
 
 int PlatMenuChoose(HWND hwnd, uintptr_t id)

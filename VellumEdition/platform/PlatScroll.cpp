@@ -116,7 +116,10 @@ int PlatSetScrollThumb(HWND bar, int32_t shown, int32_t total)
     int page = kWhole;
     if (shown < total && shown > 0)
         page = int(std::min<int64_t>(kWhole, std::max<int64_t>(1, int64_t(range) * shown / (total - shown))));
-    sb->setPageStep(page);
+    // Qt repaints the bar on every new page step, even an equal one; the thumb is set after
+    // each step of the cursor, and mostly keeps its size.
+    if (page != sb->pageStep())
+        sb->setPageStep(page);
     return 0;
 }
 

@@ -354,3 +354,66 @@ TEST_F(UndoTest, ClosingAChangeClearsEveryJournaledMark)
             EXPECT_FALSE(LineIsJournaled(Data(n))) << "line " << n << (moved ? ", entry moved" : "");
     }
 }
+
+// A line forgotten by the journal is named by no entry afterwards, also where an older entry
+// was pointed at it later (a retarget, a follower handed on), and the rest still undoes.
+TEST_F(UndoTest, AForgottenLineIsNamedByNoEntry)
+{
+    struct Case {
+        const char *name;
+        bool retarget; // an older changed-line entry is pointed at the forgotten line
+        bool handOn;   // an older deleted line's follower is handed on to it
+    } cases[] = {
+        {"plain", false, false},
+        {"retargeted", true, false},
+        {"follower handed on", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskFree(task);
+        task = MakeTask(sess, {"one", "two", "three", "four"}, 25, true);
+        {
+            UndoGroupGuard cmd(task);
+            ChangeText(Data(1), "ONE");
+        }
+        LineRec *first = nullptr;
+        if (c.handOn) {
+            UndoGroupGuard cmd(task);
+            first = InsertAfter(Data(2), "");
+            TaskDeleteLine(task, Data(2), 1, 1, 0); // its follower is the inserted line
+        }
+        LineRec *line;
+        {
+            UndoGroupGuard cmd(task);
+            line = InsertAfter(first ? first : Data(2), "");
+        }
+        if (c.retarget) {
+            LineRec *from[] = {Data(1)}, *to[] = {line};
+            UndoRetargetLines(task, from, to, 1);
+        }
+        if (first) {
+            UndoForgetLine(task, first, line);
+            UndoSuspendGuard unjournaled(task);
+            TaskDeleteLine(task, first, 1, 1, 0);
+        }
+        {
+            UndoGroupGuard cmd(task);
+            ChangeText(line, "typed");
+        }
+        LineRec *after = ListNextAs(line);
+        UndoForgetLine(task, line, after);
+        for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
+            const UndoEntry *entry = reinterpret_cast<const UndoEntry *>(node);
+            EXPECT_NE(entry->line, line);
+            EXPECT_NE(entry->saved, line);
+        }
+        {
+            UndoSuspendGuard unjournaled(task);
+            TaskDeleteLine(task, line, 1, 1, 0);
+        }
+        while (UndoRun(task) == 0) {
+        }
+        EXPECT_EQ(DataTexts(task), c.retarget ? (Texts{"ONE", "two", "three", "four"})
+                                              : (Texts{"one", "two", "three", "four"}));
+    }
+}

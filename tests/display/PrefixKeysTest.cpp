@@ -248,4 +248,28 @@ TEST_F(PrefixKeysTest, UndoSaysWhatItUndid)
     EXPECT_TRUE(Messages().empty());
 }
 
+// A long run of I with typing, I left unused and D, as a session repeats them: the unused lines
+// never enter the journal, and UNDO takes every step back to the file as loaded.
+TEST_F(PrefixKeysTest, LongRunOfLineCommandsUndoesBackToTheFile)
+{
+    for (int cycle = 0; cycle < 40; cycle++) {
+        Prefix(3, "i");
+        Enter();
+        Type(edit, "new");
+        Prefix(3, "i");
+        Enter();
+        Prefix(3, "d");
+        Enter();
+    }
+    std::vector<std::string> want = Numbered(1, 30);
+    want[1] = "NEW";
+    EXPECT_EQ(Data(), want);
+    ClearMessages();
+    Command("UNDO");
+    EXPECT_EQ(MsgText("UNDO15"), "Undone: 1 line restored.");
+    Command("UNDO ALL");
+    EXPECT_EQ(Data(), Numbered(1, 30));
+    EXPECT_TRUE(UndoIsEmpty(task));
+}
+
 } // namespace

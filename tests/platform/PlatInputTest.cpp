@@ -183,6 +183,38 @@ TEST_F(PlatInputTest, MenuBarTakesItsHeightFromTheClientArea)
 }
 
 // A menu of the bar gets its entries when it opens, from the model as it is
+// Drawing the bar again after items changed keeps its menus (they fill from the model as they
+// open), so doing it after every command makes no new ones; a new title or pop-up shows.
+TEST_F(PlatInputTest, MenuBarIsRebuiltOnlyWhenItsPopupsChange)
+{
+    PlatMenu *menu = PlatMenuCreate();
+    PlatMenu *file = PlatMenuAppendSub(menu, "&File");
+    PlatMenuAppend(file, 42, "&Open");
+    ASSERT_EQ(PlatSetMenu(top, menu), 0);
+    auto *bar = W(top)->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    auto titles = [&] {
+        QStringList out;
+        for (QAction *a : bar->actions())
+            out << a->text();
+        return out;
+    };
+    QMenu *shown = bar->actions()[0]->menu();
+    const auto menusBefore = bar->findChildren<QMenu *>().size();
+    for (int i = 0; i < 20; i++) {
+        PlatMenuEnableItem(menu, 42, i % 2 == 0);
+        PlatDrawMenuBar(top);
+    }
+    EXPECT_EQ(bar->actions()[0]->menu(), shown);
+    EXPECT_EQ(bar->findChildren<QMenu *>().size(), menusBefore);
+    PlatMenuAppendSub(menu, "&Edit");
+    PlatDrawMenuBar(top);
+    EXPECT_EQ(titles(), QStringList({"&File", "&Edit"}));
+    PlatMenuRemoveAt(menu, 1);
+    PlatDrawMenuBar(top);
+    EXPECT_EQ(titles(), QStringList({"&File"}));
+}
+
 // then; a nested menu likewise when it opens in turn.
 TEST_F(PlatInputTest, MenuOfTheBarIsFilledWhenItOpens)
 {
