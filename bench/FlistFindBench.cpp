@@ -1,6 +1,6 @@
 // File-list FIND beside grep, in two settings:
-//  - many small files: 20,000 and 100,000 files of 4 KB of words, the string
-//    in 100 of them; FIND and `grep -rlF STRING DIR` each timed five times on
+//  - many small files: 20,000 and 100,000 files of 4 KB of words (with near
+//    misses of the string), the string in 100 of them; FIND and `grep -rlF STRING DIR` each timed five times on
 //    warm files (median), and the files each found compared;
 //  - few large files: 1,000 files of 1 MB (the string in 100 of them) beside
 //    `grep -rl STRING DIR`, and the file-list CHANGE of that string beside
@@ -53,7 +53,9 @@ void MakeLargeFiles(const std::string &dir)
 }
 
 // Files of 4,096 bytes: 64 lines of lower-case words, 63 characters and a
-// line end each; the string on line 32 of every (count / 100)th file.
+// line end each; the string on line 32 of every (count / 100)th file. Named
+// ".txt", a type with no profile of its own: each file's profile is chosen
+// the long way, through the fallbacks, as for most files people search.
 void MakeSmallFiles(const std::string &dir, int count)
 {
     fs::remove_all(dir);
@@ -75,7 +77,7 @@ void MakeSmallFiles(const std::string &dir, int count)
         if (i % (count / kWithString) == 0)
             bytes.replace(32 * 64 + 20, std::strlen(kString), kString);
         char name[32];
-        std::snprintf(name, sizeof name, "/s%06d.bench", i);
+        std::snprintf(name, sizeof name, "/s%06d.txt", i);
         std::ofstream(dir + name, std::ios::binary) << bytes;
     }
 }
