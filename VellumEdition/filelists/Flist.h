@@ -9,7 +9,6 @@
 #include "filelists/DirList.h"
 
 struct FileProfCache;
-
 struct SessionRec;
 struct PlatWnd;
 struct PlatMenu;

@@ -114,24 +114,20 @@ int FindInFile(SessionRec *sess, const std::string &path, const std::vector<std:
 
 // Showing a path repaints the progress window at once and looking for Esc
 // runs the event loop: each takes longer than judging a small file from its
-// bytes. A walk does each after its first file and then whenever the last one
+// bytes. A walk does each after its first file and then whenever the last time
 // lies kUiInterval back: the window keeps up with the eye, and Esc ends the
 // walk within that time of its press.
-class UiPacer {
-public:
-    bool Due(std::chrono::steady_clock::time_point *last)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - *last < kUiInterval)
-            return false;
-        *last = now;
-        return true;
-    }
-    std::chrono::steady_clock::time_point shown{}, polled{};
+constexpr std::chrono::milliseconds kUiInterval{25};
 
-private:
-    static constexpr std::chrono::milliseconds kUiInterval{25};
-};
+// True, noting now as the last time, when the last time lies kUiInterval back.
+bool UiDue(std::chrono::steady_clock::time_point *last)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - *last < kUiInterval)
+        return false;
+    *last = now;
+    return true;
+}
 
 // Removes the pending line commands that name the entry.
 void DropPending(FlistContext *fl, const DirEntry *entry)
@@ -217,13 +213,13 @@ int FlistCmdFind(SessionRec *sess, const char *operand)
     SessProgressShow(sess, "File List Find");
     // The file services choose each file type's profile once for the walk.
     fl->findProfiles = FileProfCacheNew();
-    UiPacer pacer;
+    std::chrono::steady_clock::time_point shown{}, polled{}; // the clock's start: due at once
     int found = 0;
     for (DirEntry *e = ListFirstAs<DirEntry>(&fl->list->files); e; e = ListNextAs(e)) {
         if (!Listed(e))
             continue;
         const std::string path = FullPath(e);
-        if (pacer.Due(&pacer.shown))
+        if (UiDue(&shown))
             SessProgressText(sess, path.c_str());
         int result = FindInFile(sess, path, strings);
         if (result < 0) {
@@ -237,7 +233,7 @@ int FlistCmdFind(SessionRec *sess, const char *operand)
             e->hitCount = result;
             DirEntrySetAction(e, DIRACT_FIND);
         }
-        if (pacer.Due(&pacer.polled) && PlatPollEsc()) {
+        if (UiDue(&polled) && PlatPollEsc()) {
             SessMsg(sess, "PCMDFLIST60", "File List FIND cancelled via ESC key");
             break;
         }
