@@ -19,6 +19,8 @@
 #include "files/FileKeep.h"
 #include "files/FileLoad.h"
 #include "files/FileProf.h"
+#include "files/FileProfCache.h"
+#include "filelists/Flist.h"
 #include "platform/OS.h"
 #include "platform/PlatWin.h"
 
@@ -199,8 +201,18 @@ bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *opera
     if (!std::strcmp(noMatch, "PROMPT") || !std::strcmp(noMatch, "CREATE") || *VarStoreGet(sess, "ZMAXRECLEN"))
         return false;
     OsFileStat st{};
-    if (OS_file_stat(sess, path, &st) != 0 || !st.isRegular || st.size <= 0 || !OS_file_is_readable(sess, path))
+    // A file that cannot be read fails the scan below.
+    if (OS_file_stat(sess, path, &st) != 0 || !st.isRegular || st.size <= 0)
         return false;
+    // Within a file list's FIND the profile of each file type is chosen once;
+    // a type whose profile gives a message when read is not judged from the
+    // bytes, so each of its files is loaded and shows it as its load does.
+    FlistContext *fl = SessGetCurFlist(sess);
+    if (fl && fl->findProfiles) {
+        bool quiet = false;
+        const FileProf *prof = FileProfCacheFor(sess, fl->findProfiles, path, &quiet);
+        return quiet && ProfileKeepsBytes(sess, prof) && BytesCannotHold(prof, path, str, exact);
+    }
     char type[64] = "";
     FileProfSelect(sess, path, type);
     FileProf *prof = FileProfRead(sess, type);

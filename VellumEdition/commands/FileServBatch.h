@@ -26,7 +26,10 @@ int FileServBatchFindLoaded(SessionRec *sess, const char *path, const char *oper
 // profile (not EBCDIC, RECFM V, no open macro to run, no record long enough to
 // stop the load or raise its length with a message, no tabs to expand), and
 // the string not among its bytes (ASCII letters without regard to case unless
-// case-exact). In any doubt false: the file is loaded and searched.
+// case-exact). In any doubt false: the file is loaded and searched. During a
+// file list's FIND the profile comes from the list's per-type choice
+// (FlistContext::findProfiles), and a file whose profile gives a message
+// when read is never judged from its bytes.
 bool FileServFindCannotHit(SessionRec *sess, const char *path, const char *operands);
 // 0 when the terminator was set and the file saved; the SETEOR error result
 // otherwise; -1 when the file cannot be opened; 1 when saving would change

@@ -647,6 +647,8 @@ int SessFirstTime(SessionRec *sess, SessOnce message)
 {
     if (!sess || (sess->shownOnce & message))
         return 0;
+    if (sess->msgMuted > 0)
+        return 1; // the message is only counted: it may still show once
     sess->shownOnce |= message;
     return 1;
 }

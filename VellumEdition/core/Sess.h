@@ -161,6 +161,14 @@ void SessSetTitle(SessionRec *sess, const char *text);
 // messages options file says: short message, message box or nothing.
 // The ID may be null or empty; the text may be null.
 void SessMsg(SessionRec *sess, const char *id, const char *text);
+// How many messages SessMsg was given so far (shown, suppressed or muted): a
+// caller compares two counts to learn whether a step in between gave one.
+uint32_t SessMsgCount(SessionRec *sess);
+// Muting on (1) and off (0) again, nested: while muted SessMsg counts each
+// message and shows or logs nothing, and SessFirstTime answers 1 without
+// noting the message, so a once-per-run message still shows when the step is
+// run again unmuted. For a caller that only asks whether a step gives messages.
+void SessMsgMute(SessionRec *sess, int on);
 // SessMsg with a printf-style text.
 void SessMsgf(SessionRec *sess, const char *id, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));

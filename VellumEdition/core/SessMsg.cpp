@@ -163,6 +163,9 @@ void SessMsg(SessionRec *sess, const char *id, const char *text)
         PlatTestLog(id, "box", body.c_str());
         return;
     }
+    sess->msgCount++;
+    if (sess->msgMuted > 0)
+        return;
     MsgAction act = ChooseAction(sess, id);
     if (act == ACT_SUPPRESS) {
         PlatTestLog(id, "suppressed", body.c_str());
@@ -173,6 +176,14 @@ void SessMsg(SessionRec *sess, const char *id, const char *text)
         return;
     }
     ShowBox(sess, id, body);
+}
+
+uint32_t SessMsgCount(SessionRec *sess) { return sess ? sess->msgCount : 0; }
+
+void SessMsgMute(SessionRec *sess, int on)
+{
+    if (sess)
+        sess->msgMuted += on ? 1 : -1;
 }
 
 void SessMsgf(SessionRec *sess, const char *id, const char *fmt, ...)

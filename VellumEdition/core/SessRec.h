@@ -71,6 +71,8 @@ struct SessionRec {
     int32_t holdMode;
     int32_t maximized;
     int32_t shortMsgShown;
+    uint32_t msgCount;        // messages passed to SessMsg so far, shown, suppressed or muted
+    int32_t msgMuted;         // above 0: SessMsg only counts (SessMsgMute nests)
     int32_t progressShown;
     int32_t closing;
     int32_t profileLoaded;

@@ -8,6 +8,7 @@
 #include "core/List.h"
 #include "filelists/DirList.h"
 
+struct FileProfCache;
 struct SessionRec;
 struct PlatWnd;
 struct PlatMenu;
@@ -104,6 +105,7 @@ struct FlistContext {
     char popupVerb[FLIST_VERB_FIELD];
     std::string cmdBuffer;           // the last command text posted to the main window
     std::string typeMask;            // the file mask(s), separated by ';' or blanks
+    FileProfCache *findProfiles;     // the profiles FIND chose by file type while it walks the list; else null
 };
 
 // What the file lists ask of the windows and display above them; installed

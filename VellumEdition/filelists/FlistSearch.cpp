@@ -4,6 +4,7 @@
 // a name. FIND and CHANGE hide what they drop at a new dismiss level, which
 // END takes back; a list they or ANYWHERE narrowed is locked.
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/Mem.h"
 #include "core/Sess.h"
 #include "core/VarStore.h"
+#include "files/FileProfCache.h"
 #include "filelists/Flist.h"
 #include "filelists/FlistOps.h"
 #include "platform/PlatMsgBox.h"
@@ -110,6 +112,23 @@ int FindInFile(SessionRec *sess, const std::string &path, const std::vector<std:
     return result;
 }
 
+// Showing a path repaints the progress window at once and looking for Esc
+// runs the event loop: each takes longer than judging a small file from its
+// bytes. A walk does each after its first file and then whenever the last time
+// lies kUiInterval back: the window keeps up with the eye, and Esc ends the
+// walk within that time of its press.
+constexpr std::chrono::milliseconds kUiInterval{25};
+
+// True, noting now as the last time, when the last time lies kUiInterval back.
+bool UiDue(std::chrono::steady_clock::time_point *last)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - *last < kUiInterval)
+        return false;
+    *last = now;
+    return true;
+}
+
 // Removes the pending line commands that name the entry.
 void DropPending(FlistContext *fl, const DirEntry *entry)
 {
@@ -192,12 +211,16 @@ int FlistCmdFind(SessionRec *sess, const char *operand)
     const int32_t level = fl->dismissLevel;
     VarStorePut(sess, "ZSUPPRESSIANDX", "TRUE");
     SessProgressShow(sess, "File List Find");
+    // The file services choose each file type's profile once for the walk.
+    fl->findProfiles = FileProfCacheNew();
+    std::chrono::steady_clock::time_point shown{}, polled{}; // the clock's start: due at once
     int found = 0;
     for (DirEntry *e = ListFirstAs<DirEntry>(&fl->list->files); e; e = ListNextAs(e)) {
         if (!Listed(e))
             continue;
         const std::string path = FullPath(e);
-        SessProgressText(sess, path.c_str());
+        if (UiDue(&shown))
+            SessProgressText(sess, path.c_str());
         int result = FindInFile(sess, path, strings);
         if (result < 0) {
             SessMsg(sess, "PCMDFLIST55", "File List FIND request terminated due to error, correct error and try again.");
@@ -210,11 +233,13 @@ int FlistCmdFind(SessionRec *sess, const char *operand)
             e->hitCount = result;
             DirEntrySetAction(e, DIRACT_FIND);
         }
-        if (PlatPollEsc()) {
+        if (UiDue(&polled) && PlatPollEsc()) {
             SessMsg(sess, "PCMDFLIST60", "File List FIND cancelled via ESC key");
             break;
         }
     }
+    FileProfCacheFree(sess, fl->findProfiles);
+    fl->findProfiles = nullptr;
     VarStorePut(sess, "ZSUPPRESSIANDX", "FALSE");
     SessProgressHide(sess);
     if (found == 0) {

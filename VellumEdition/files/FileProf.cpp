@@ -586,14 +586,6 @@ bool AllDigits(const char *text) {
     return true;
 }
 
-// The extension of the path's last component (text after its last "."), or "".
-const char *ExtensionOf(const char *path) {
-    const char *name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char *dot = std::strrchr(name, '.');
-    return dot ? dot + 1 : "";
-}
-
 
 // The first profile alias equal to the name (exactly) replaces it.
 void ApplyProfileAlias(SessionRec *sess, char *name) {
@@ -721,6 +713,13 @@ void FileProfFree(SessionRec *, FileProf *prof) {
     MemFree(prof);
 }
 
+const char *FileProfExtensionOf(const char *path) {
+    const char *name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    const char *dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : "";
+}
+
 void FileProfSelect(SessionRec *sess, const char *path, char *name) {
     name[0] = 0;
     const char *forced = VarStoreGet(sess, "ZPROFILE");
@@ -729,7 +728,7 @@ void FileProfSelect(SessionRec *sess, const char *path, char *name) {
         UpperCase(name);
         return;
     }
-    const char *ext = ExtensionOf(path ? path : "");
+    const char *ext = FileProfExtensionOf(path ? path : "");
     if (*ext) {
         CopyField(name, 64, ext);
         UpperCase(name);

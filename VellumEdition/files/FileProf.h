@@ -19,3 +19,6 @@ void FileProfWrite(SessionRec *sess, FileProf *prof, int respectLock);
 void FileProfFree(SessionRec *sess, FileProf *prof);
 // Writes into name (64 bytes) the profile type to use for a file path.
 void FileProfSelect(SessionRec *sess, const char *path, char *name);
+// The extension FileProfSelect goes by: the text after the last "." of the
+// path's last component, or "" (a pointer into path).
+const char *FileProfExtensionOf(const char *path);

@@ -220,8 +220,6 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
-    // A hint only: read from disk, the file comes in larger read-ahead steps.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const size_t len = key.bytes.size();
     // The last len - 1 bytes of a block stay in front of the next one, so a
     // needle across the boundary is found; they are the first candidate
@@ -230,6 +228,7 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
     const std::unique_ptr<unsigned char[]> buf = std::make_unique_for_overwrite<unsigned char[]>(kBlock + len);
     size_t kept = 0;
     int64_t run = 0;
+    bool first = true;
     int rc = 0;
     for (;;) {
         long got = OS_read_full(fd, buf.get() + kept, kBlock);
@@ -255,6 +254,11 @@ int ScanFile(const char *path, const Key &key, const Mode &mode, OsFileScan *out
             break;
         if (last)
             break;
+        // A hint only, for a file of more than one block: read from disk, it
+        // comes in larger read-ahead steps. A small file is spared the call.
+        if (first)
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        first = false;
         kept = have - positions;
         std::memmove(buf.get(), buf.get() + positions, kept);
     }

@@ -2,6 +2,8 @@
 // bytes on disk after, result lines per file, the progress window and Esc.
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,15 @@ TEST_F(FileServBatchTest, AFindErrorEndsTheWalk)
 
 // ---- The raw-byte pre-filter of FIND ----
 
+// Everything FIND over a file list leaves behind, to compare the two ways of searching.
+struct FindOutcome {
+    int found = 0;
+    std::vector<std::string> entries; // name, hidden, hit count, action, dismiss level
+    std::vector<std::string> messages;
+    std::string findSave, editViaCmdLine;
+    bool operator==(const FindOutcome &) const = default;
+};
+
 class FindPrefilterTest : public FileServBatchTest {
 protected:
     void SetUp() override {
@@ -260,6 +271,36 @@ protected:
     }
     bool CannotHit(const std::string &name, const char *operands) {
         return FileServFindCannotHit(sess, Data(name).c_str(), operands);
+    }
+    // FIND with the operand over a file list of the folder, each file searched by find.
+    FindOutcome ListFind(const std::string &folder, int (*find)(SessionRec *, const char *, const char *),
+                         const char *operand) {
+        const FlistOpsHooks saved = FlistGetOpsHooks();
+        FlistOpsHooks hooks = saved;
+        hooks.batchFind = find;
+        FlistSetOpsHooks(hooks);
+        FlistContext ctx{};
+        ctx.list = DirList(sess, nullptr, folder.c_str(), "*.*", "", 0, 1, 0);
+        ctx.showFiles = 1;
+        SessPushFlist(sess, &ctx);
+        ClearMessages();
+        VarStorePut(sess, "ZEDITVIACMDLINE", "TRUE");
+        FindOutcome out;
+        out.found = FlistCmdFind(sess, operand);
+        for (ListNode *n = ctx.list->files.first; n; n = n->next) {
+            const DirEntry *e = reinterpret_cast<const DirEntry *>(n);
+            out.entries.push_back(std::string(e->name) + " " + std::to_string(e->hidden) + " " +
+                                  std::to_string(e->hitCount) + " " + std::to_string(e->action) + " " +
+                                  std::to_string(e->dismissLevel));
+        }
+        for (const ShownMsg &m : Messages())
+            out.messages.push_back(m.id + " " + m.text);
+        out.findSave = VarStoreGet(sess, "ZFIND.SAVE");
+        out.editViaCmdLine = VarStoreGet(sess, "ZEDITVIACMDLINE");
+        SessPopFlist(sess);
+        DirListFree(ctx.list);
+        FlistSetOpsHooks(saved);
+        return out;
     }
 };
 
@@ -307,44 +348,10 @@ TEST_F(FindPrefilterTest, SkipsOnlyWhenThePlainStringIsCertainlyNotInTheBytes)
     ExpectNoTaskLeft();
 }
 
-// Everything FIND over a file list leaves behind, to compare the two ways of searching.
-struct FindOutcome {
-    int found = 0;
-    std::vector<std::string> entries; // name, hidden, hit count, action, dismiss level
-    std::vector<std::string> messages;
-    std::string findSave, editViaCmdLine;
-    bool operator==(const FindOutcome &) const = default;
-};
-
 TEST_F(FindPrefilterTest, FileListFindEndsTheSameWithAndWithoutThePrefilter)
 {
-    const FlistOpsHooks saved = FlistGetOpsHooks();
     auto run = [&](int (*find)(SessionRec *, const char *, const char *), const char *operand) {
-        FlistOpsHooks hooks = saved;
-        hooks.batchFind = find;
-        FlistSetOpsHooks(hooks);
-        FlistContext ctx{};
-        ctx.list = DirList(sess, nullptr, (Data("") ).c_str(), "*.*", "", 0, 1, 0);
-        ctx.showFiles = 1;
-        SessPushFlist(sess, &ctx);
-        ClearMessages();
-        VarStorePut(sess, "ZEDITVIACMDLINE", "TRUE");
-        FindOutcome out;
-        out.found = FlistCmdFind(sess, operand);
-        for (ListNode *n = ctx.list->files.first; n; n = n->next) {
-            const DirEntry *e = reinterpret_cast<const DirEntry *>(n);
-            out.entries.push_back(std::string(e->name) + " " + std::to_string(e->hidden) + " " +
-                                  std::to_string(e->hitCount) + " " + std::to_string(e->action) + " " +
-                                  std::to_string(e->dismissLevel));
-        }
-        for (const ShownMsg &m : Messages())
-            out.messages.push_back(m.id + " " + m.text);
-        out.findSave = VarStoreGet(sess, "ZFIND.SAVE");
-        out.editViaCmdLine = VarStoreGet(sess, "ZEDITVIACMDLINE");
-        SessPopFlist(sess);
-        DirListFree(ctx.list);
-        FlistSetOpsHooks(saved);
-        return out;
+        return ListFind(Data(""), find, operand);
     };
     for (const char *operand : {"needle", "NEEDLE", "'needle'", "C'needle'", "C'NEEDLE'", "X'6E6565646C65'",
                                 "needle all", "nothere", "dle"}) {
@@ -435,5 +442,90 @@ TEST_F(FindPrefilterTest, TheScanDecidesAsAPlainReferenceAndNeverHidesAHit)
             EXPECT_EQ(FileServBatchFindLoaded(sess, Data(c.file).c_str(), c.operands), 0);
         }
     }
+    ExpectNoTaskLeft();
+}
+
+// File-list FIND over files whose hit, or lack of one, rests on the profile of
+// their type ends the same when files are judged from their bytes as when
+// every file is loaded, and keeps the files it should.
+TEST_F(FindPrefilterTest, FileListFindKeepsWhatEachFilesProfileFinds)
+{
+    Profile("BND", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\nBounds=10,20\n");
+    Profile("LOUD", "Recfm=VARIABLE\nMaxRecLen=80\nTabsIn=0\nTabsOut=0\nCapsMode=SIDEWAYS\n");
+    const std::string ebcdicNeedle = "\x95\x85\x85\x84\x93\x85";
+    struct File {
+        const char *name;
+        std::string bytes;
+    };
+    struct Case {
+        const char *what;
+        std::vector<File> files;
+        const char *operand;
+        std::vector<std::string> kept; // the names FIND keeps
+    };
+    const Case cases[] = {
+        {"the only hit needs case folding", {{"a.v", "xx NEEDLE yy\n"}, {"b.v", "nothing\n"}}, "needle", {"a.v"}},
+        {"a quoted string folds case too", {{"a.v", "xx NeEdLe\n"}, {"b.v", "nothing\n"}}, "'NEEDLE'", {"a.v"}},
+        {"case-exact finds no folded hit", {{"a.v", "xx NEEDLE yy\n"}, {"b.v", "needle\n"}}, "C'needle'", {"b.v"}},
+        {"EBCDIC bytes of the string, ASCII bytes under EBCDIC",
+         {{"a.e", "\x81\n" + ebcdicNeedle + "\n"}, {"b.e", "needle\n"}, {"c.v", "aaa\n"}}, "needle", {"a.e"}},
+        {"EBCDIC, case-exact", {{"a.e", ebcdicNeedle + "\n"}, {"b.v", "aaa\n"}}, "C'needle'", {"a.e"}},
+        {"EBCDIC, a hex string of its bytes", {{"a.e", ebcdicNeedle + "\n"}, {"b.v", "needle\n"}},
+         "X'958585849385'", {"a.e"}},
+        {"a hit inside the profile's bounds, and outside and across them",
+         {{"in.bnd", "123456789 needle x\n"}, {"out.bnd", "needle\n"}, {"across.bnd", "1234567890123456needle\n"}},
+         "needle", {"in.bnd"}},
+        {"fixed records: in one record, and split over two",
+         {{"one.f", "aaaaaaaaneedlexx"}, {"split.f", "aaaaaneedlexxxxx"}}, "needle", {"one.f"}},
+        {"the same bytes under two types' profiles",
+         {{"x.e", ebcdicNeedle + "\n"}, {"x.v", ebcdicNeedle + "\n"}, {"y.e", "needle\n"}, {"y.v", "needle\n"},
+          {"z.V", "needle\n"}},
+         "needle", {"x.e", "y.v", "z.V"}},
+        {"tabs the load expands", {{"a.vtab", "a\tneedle\n"}, {"b.vtab", "a\tb\n"}}, "needle", {"a.vtab"}},
+        {"a profile whose read gives a message",
+         {{"a.loud", "needle\n"}, {"b.loud", "aaa\n"}, {"c.loud", "bbb\n"}}, "needle", {"a.loud"}},
+        {"no file holds it", {{"a.v", "nee\ndle\n"}, {"b.e", "needle\n"}}, "needle", {}},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "cases" + std::to_string(++number) + "/";
+        for (const File &f : c.files)
+            WriteFile(Data(folder + f.name), f.bytes);
+        FindOutcome loaded = ListFind(Data(folder), FileServBatchFindLoaded, c.operand);
+        FindOutcome filtered = ListFind(Data(folder), FileServBatchFind, c.operand);
+        EXPECT_EQ(filtered, loaded);
+        EXPECT_EQ(filtered.messages, loaded.messages);
+        std::vector<std::string> kept;
+        for (const std::string &entry : filtered.entries) {
+            std::istringstream fields(entry);
+            std::string name;
+            int hidden = 1, hits = 0;
+            fields >> name >> hidden >> hits;
+            if (!hidden && hits > 0)
+                kept.push_back(name);
+        }
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+    }
+    ExpectNoTaskLeft();
+}
+
+// Esc waiting when FIND over a file list starts is taken after the first
+// file: the walk ends there and the files not searched stay listed.
+TEST_F(FindPrefilterTest, EscEndsFileListFindAfterTheFirstFile)
+{
+    for (const char *name : {"a.v", "b.v", "c.v"})
+        WriteFile(Data(std::string("esc/") + name), "needle\n");
+    PlatTestQueueKey(nullptr, VK_ESCAPE);
+    FindOutcome out = ListFind(Data("esc/"), FileServBatchFind, "needle");
+    EXPECT_EQ(out.found, 1);
+    // One file searched and kept; the other two neither hidden nor searched.
+    int untouched = 0;
+    for (const std::string &entry : out.entries)
+        untouched += entry.substr(entry.find(' ')) == " 0 0 0 0";
+    EXPECT_EQ(untouched, 2);
+    EXPECT_NE(std::find(out.messages.begin(), out.messages.end(), "PCMDFLIST60 File List FIND cancelled via ESC key"),
+              out.messages.end());
     ExpectNoTaskLeft();
 }

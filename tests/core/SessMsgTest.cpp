@@ -142,6 +142,30 @@ TEST_F(SessMsgTest, SuppressShowsNothing)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Muted, a message is counted and neither shown nor logged, and a
+// once-per-run message stays unshown: unmuted, it shows once.
+TEST_F(SessMsgTest, MutedMessagesAreOnlyCounted)
+{
+    const uint32_t start = SessMsgCount(sess);
+    SessMsgMute(sess, 1);
+    SessMsgMute(sess, 1);
+    SessMsg(sess, "M1", "muted");
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_PRN_ALIAS), 1);
+    SessMsgMute(sess, 0);
+    SessMsg(sess, "M2", "still muted");
+    SessMsgMute(sess, 0);
+    EXPECT_EQ(SessMsgCount(sess), start + 2);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_PRN_ALIAS), 1);
+    EXPECT_EQ(SessFirstTime(sess, SESS_ONCE_PRN_ALIAS), 0);
+    Setting("X6", "Suppress");
+    SessMsg(sess, "X6", "suppressed");
+    SessMsg(sess, "M3", "shown");
+    EXPECT_EQ(SessMsgCount(sess), start + 4);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1].id, "M3");
+}
+
 TEST_F(SessMsgTest, SettingsMatchTheIdExactly)
 {
     Setting("x5", "Suppress");
