@@ -438,8 +438,9 @@ def external_rows(build):
     bins = os.path.join(build, "bin")
     return [
         External("file-list FIND vs grep -rlF", [os.path.join(bins, "bench_FlistFind*")], env=env),
-        External("100,000 line commands in one session",
-                 [os.path.join(bins, "bench_LineCmd*"), os.path.join(bins, "bench_LongSession*")], env=env),
+        # Hidden: the steps' own cost, without the painting every step pays alike.
+        External("100,000 line commands in one session", [os.path.join(bins, "bench_SessionLengthBench")],
+                 env=dict(env, VE_SESSION_HIDDEN="1")),
     ]
 
 
