@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,28 @@ inline std::string BenchDataDir(const char *name)
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/BENCH.fp") << "Recfm=VARIABLE\nMaxRecLen=100\nTabsIn=0\n";
     return dir;
+}
+
+// Writes records of 80 bytes with their LF: record i is its number, a blank and
+// filler, and every tenth holds "abc" at column 21.
+inline void BenchWriteNumberedFile(const std::string &path, int records)
+{
+    std::string record(79, 'x');
+    record += '\n';
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return;
+    for (int i = 1; i <= records; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%08d", i % 100000000);
+        record.replace(0, 9, std::string(number) + ' ');
+        if (i % 10 == 0)
+            record.replace(20, 3, "abc");
+        std::fwrite(record.data(), 1, record.size(), out);
+        if (i % 10 == 0)
+            record.replace(20, 3, "xxx");
+    }
+    std::fclose(out);
 }
 
 // A task over the file, loaded under the profile "BENCH".

@@ -22,39 +22,18 @@
 namespace {
 
 constexpr int kRecords = 5000000;
-constexpr int kRecordLen = 79; // plus LF: 80 bytes a record
 constexpr int kRepeats = 5;
 
 std::string g_dir;
 
 std::string FilePath() { return g_dir + "/exclude.txt"; }
 
-// Record i: its number, a blank, filler; every tenth holds "abc".
-void MakeFile()
-{
-    std::string record(kRecordLen, 'x');
-    record += '\n';
-    std::FILE *out = std::fopen(FilePath().c_str(), "wb");
-    if (!out)
-        return;
-    for (int i = 1; i <= kRecords; ++i) {
-        std::snprintf(&record[0], 9, "%08d", i);
-        record[8] = ' ';
-        if (i % 10 == 0)
-            record.replace(20, 3, "abc");
-        std::fwrite(record.data(), 1, record.size(), out);
-        if (i % 10 == 0)
-            record.replace(20, 3, "xxx");
-    }
-    std::fclose(out);
-}
-
 SessionRec *Session()
 {
     static SessionRec *sess = [] {
         g_dir = BenchDataDir("vellum-excludebench");
         if (!std::ifstream(FilePath()).good())
-            MakeFile();
+            BenchWriteNumberedFile(FilePath(), kRecords);
         SessionRec *s = BenchNewSession();
         SessSetNoWindowMode(s, 1);
         SessSetScreenRows(s, 50);
