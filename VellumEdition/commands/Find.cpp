@@ -346,6 +346,54 @@ void FindSearch(TaskRec *task, FindParms *fp, LineRec *line, int32_t column, Lin
 
 // ---- Highlights and messages ------------------------------------------------
 
+namespace {
+
+char PairAttr(SessionRec *sess, int pair)
+{
+    int32_t fg = 0, bg = 0;
+    SessGetColorPair(sess, pair, &fg, &bg);
+    return static_cast<char>(fg * 16 + bg);
+}
+
+char PlainAttr(TaskRec *task) { return PairAttr(TaskGetSession(task), TaskIsBrowse(task) ? PAIR_BROWSE : PAIR_EDIT); }
+
+// Whether the line shows exactly what highlighting length bytes at column
+// gives a line of capacity bytes without colours.
+bool ShowsOnlyHit(TaskRec *task, const LineRec *line, int32_t capacity, int32_t column, int32_t length)
+{
+    const char *buf = LineGetColorBuf(line);
+    if (!buf || LineGetCapacity(line) != capacity)
+        return false;
+    char plain = PlainAttr(task), find = PairAttr(TaskGetSession(task), PAIR_FIND);
+    int32_t first = std::max(column, 1), end = std::min(column + length - 1, capacity);
+    for (int32_t c = 1; c <= capacity; c++)
+        if (buf[c - 1] != (c >= first && c <= end ? find : plain))
+            return false;
+    return true;
+}
+
+void CountHitLine(TaskRec *task, LineRec *line)
+{
+    if (!(line->flags & LF_FINDHIT)) {
+        TaskSetFindHits(task, TaskGetFindHits(task) + 1);
+        if (TaskGetFindHits(task) == 1)
+            TaskSetFindHitLine(task, line);
+    }
+    LineSetFindHit(line, 1);
+}
+
+} // namespace
+
+void FindHighlightHitLike(TaskRec *task, LineRec *line, int32_t column, int32_t length, LineRec *like)
+{
+    if (like && !LineGetColorBuf(line) && ShowsOnlyHit(task, like, LineGetCapacity(line), column, length) &&
+        LineShareColorBuf(task, line, like) == 0) {
+        CountHitLine(task, line);
+        return;
+    }
+    FindHighlightHit(task, line, column, length);
+}
+
 void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t length)
 {
     SessionRec *sess = TaskGetSession(task);
@@ -354,22 +402,16 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
         char *buf = LineGetColorBuf(line);
         if (!buf)
             return;
-        int32_t fg = 0, bg = 0;
-        SessGetColorPair(sess, TaskIsBrowse(task) ? PAIR_BROWSE : PAIR_EDIT, &fg, &bg);
-        std::memset(buf, fg * 16 + bg, static_cast<size_t>(LineGetCapacity(line)));
+        std::memset(buf, PlainAttr(task), static_cast<size_t>(LineGetCapacity(line)));
     }
-    int32_t fg = 0, bg = 0;
-    SessGetColorPair(sess, PAIR_FIND, &fg, &bg);
-    char *buf = LineGetColorBuf(line);
+    char find = PairAttr(sess, PAIR_FIND);
+    char *buf = LineOwnColorBuf(task, line);
+    if (!buf)
+        return;
     int32_t end = std::min(column + length - 1, LineGetCapacity(line));
     for (int32_t c = std::max(column, 1); c <= end; c++)
-        buf[c - 1] = static_cast<char>(fg * 16 + bg);
-    if (!(line->flags & LF_FINDHIT)) {
-        TaskSetFindHits(task, TaskGetFindHits(task) + 1);
-        if (TaskGetFindHits(task) == 1)
-            TaskSetFindHitLine(task, line);
-    }
-    LineSetFindHit(line, 1);
+        buf[c - 1] = find;
+    CountHitLine(task, line);
 }
 
 namespace {
