@@ -357,6 +357,16 @@ char PairAttr(SessionRec *sess, int pair)
 
 char PlainAttr(TaskRec *task) { return PairAttr(TaskGetSession(task), TaskIsBrowse(task) ? PAIR_BROWSE : PAIR_EDIT); }
 
+// Whether the n bytes at p are all c (a loop without early exits, which the
+// compiler makes wide: it runs once for every line a CHANGE ALL highlights).
+bool AllAre(const char *p, int32_t n, char c)
+{
+    unsigned char diff = 0;
+    for (int32_t i = 0; i < n; i++)
+        diff = static_cast<unsigned char>(diff | (p[i] ^ c));
+    return diff == 0;
+}
+
 // Whether the line shows exactly what highlighting length bytes at column
 // gives a line of capacity bytes without colours.
 bool ShowsOnlyHit(TaskRec *task, const LineRec *line, int32_t capacity, int32_t column, int32_t length)
@@ -365,11 +375,10 @@ bool ShowsOnlyHit(TaskRec *task, const LineRec *line, int32_t capacity, int32_t 
     if (!buf || LineGetCapacity(line) != capacity)
         return false;
     char plain = PlainAttr(task), find = PairAttr(TaskGetSession(task), PAIR_FIND);
-    int32_t first = std::max(column, 1), end = std::min(column + length - 1, capacity);
-    for (int32_t c = 1; c <= capacity; c++)
-        if (buf[c - 1] != (c >= first && c <= end ? find : plain))
-            return false;
-    return true;
+    int32_t first = std::min(std::max(column, 1), capacity + 1);
+    int32_t end = std::max(std::min(column + length - 1, capacity), first - 1);
+    return AllAre(buf, first - 1, plain) && AllAre(buf + first - 1, end - first + 1, find) &&
+           AllAre(buf + end, capacity - end, plain);
 }
 
 void CountHitLine(TaskRec *task, LineRec *line)
