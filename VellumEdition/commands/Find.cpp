@@ -347,6 +347,63 @@ void FindSearch(TaskRec *task, FindParms *fp, LineRec *line, int32_t column, Lin
 
 // ---- Highlights and messages ------------------------------------------------
 
+namespace {
+
+char PairAttr(SessionRec *sess, int pair)
+{
+    int32_t fg = 0, bg = 0;
+    SessGetColorPair(sess, pair, &fg, &bg);
+    return static_cast<char>(fg * 16 + bg);
+}
+
+char PlainAttr(TaskRec *task) { return PairAttr(TaskGetSession(task), TaskIsBrowse(task) ? PAIR_BROWSE : PAIR_EDIT); }
+
+// Whether the n bytes at p are all c (a loop without early exits, which the
+// compiler makes wide: it runs once for every line a CHANGE ALL highlights).
+bool AllAre(const char *p, int32_t n, char c)
+{
+    unsigned char diff = 0;
+    for (int32_t i = 0; i < n; i++)
+        diff = static_cast<unsigned char>(diff | (p[i] ^ c));
+    return diff == 0;
+}
+
+// Whether the line shows exactly what highlighting length bytes at column
+// gives a line of capacity bytes without colours.
+bool ShowsOnlyHit(TaskRec *task, const LineRec *line, int32_t capacity, int32_t column, int32_t length)
+{
+    const char *buf = LineGetColorBuf(line);
+    if (!buf || LineGetCapacity(line) != capacity)
+        return false;
+    char plain = PlainAttr(task), find = PairAttr(TaskGetSession(task), PAIR_FIND);
+    int32_t first = std::min(std::max(column, 1), capacity + 1);
+    int32_t end = std::max(std::min(column + length - 1, capacity), first - 1);
+    return AllAre(buf, first - 1, plain) && AllAre(buf + first - 1, end - first + 1, find) &&
+           AllAre(buf + end, capacity - end, plain);
+}
+
+void CountHitLine(TaskRec *task, LineRec *line)
+{
+    if (!(line->flags & LF_FINDHIT)) {
+        TaskSetFindHits(task, TaskGetFindHits(task) + 1);
+        if (TaskGetFindHits(task) == 1)
+            TaskSetFindHitLine(task, line);
+    }
+    LineSetFindHit(line, 1);
+}
+
+} // namespace
+
+void FindHighlightHitLike(TaskRec *task, LineRec *line, int32_t column, int32_t length, LineRec *like)
+{
+    if (like && !LineGetColorBuf(line) && ShowsOnlyHit(task, like, LineGetCapacity(line), column, length) &&
+        LineShareColorBuf(task, line, like) == 0) {
+        CountHitLine(task, line);
+        return;
+    }
+    FindHighlightHit(task, line, column, length);
+}
+
 void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t length)
 {
     SessionRec *sess = TaskGetSession(task);
@@ -355,22 +412,16 @@ void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t leng
         char *buf = LineGetColorBuf(line);
         if (!buf)
             return;
-        int32_t fg = 0, bg = 0;
-        SessGetColorPair(sess, TaskIsBrowse(task) ? PAIR_BROWSE : PAIR_EDIT, &fg, &bg);
-        std::memset(buf, fg * 16 + bg, static_cast<size_t>(LineGetCapacity(line)));
+        std::memset(buf, PlainAttr(task), static_cast<size_t>(LineGetCapacity(line)));
     }
-    int32_t fg = 0, bg = 0;
-    SessGetColorPair(sess, PAIR_FIND, &fg, &bg);
-    char *buf = LineGetColorBuf(line);
+    char find = PairAttr(sess, PAIR_FIND);
+    char *buf = LineOwnColorBuf(task, line);
+    if (!buf)
+        return;
     int32_t end = std::min(column + length - 1, LineGetCapacity(line));
     for (int32_t c = std::max(column, 1); c <= end; c++)
-        buf[c - 1] = static_cast<char>(fg * 16 + bg);
-    if (!(line->flags & LF_FINDHIT)) {
-        TaskSetFindHits(task, TaskGetFindHits(task) + 1);
-        if (TaskGetFindHits(task) == 1)
-            TaskSetFindHitLine(task, line);
-    }
-    LineSetFindHit(line, 1);
+        buf[c - 1] = find;
+    CountHitLine(task, line);
 }
 
 namespace {

@@ -57,6 +57,9 @@ int FindCmd(TaskRec *task, const char *text);
 int FindRfindCmd(TaskRec *task, const char *text);
 // Colours length bytes at column with the FIND colour pair; sets the find-hit flag.
 void FindHighlightHit(TaskRec *task, LineRec *line, int32_t column, int32_t length);
+// The same for a line without colours whose highlight is to be like's: when
+// like shows exactly that, the line shares like's colour buffer.
+void FindHighlightHitLike(TaskRec *task, LineRec *line, int32_t column, int32_t length, LineRec *like);
 // Removes every find highlight (not while FINDHK is on or without windows).
 void FindClearHighlights(TaskRec *task);
 // The not-found message, arming the RFIND/RCHANGE wrap.

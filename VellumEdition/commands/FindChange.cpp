@@ -265,10 +265,31 @@ HitResult ApplyHit(TaskRec *task, FindParms *fp, FindHit *h, bool dataShift, int
 
 namespace {
 
+// Highlights the changed strings of one line. A line changed once whose
+// colours would be those of *like, the line last highlighted so, shares its
+// buffer (a CHANGE ALL colours most lines alike); like may be null.
+void HighlightChanges(TaskRec *task, const FindParms *fp, SList *batch, LineRec **like)
+{
+    if (fp->len2 <= 0)
+        return;
+    bool single = batch->head && !batch->head->next;
+    for (SListNode *n = batch->head; n; n = n->next) {
+        FindHit *h = reinterpret_cast<FindHit *>(n);
+        if (!h->done)
+            continue;
+        if (!single || !like) {
+            FindHighlightHit(task, h->line, h->column, fp->len2);
+            continue;
+        }
+        FindHighlightHitLike(task, h->line, h->column, fp->len2, *like);
+        *like = h->line;
+    }
+}
+
 // FindChangeOne's work with the data-shift setting already looked up; the
 // batch's hits stay where they are (the caller owns their memory).
 void ChangeBatch(TaskRec *task, FindParms *fp, SList *batch, bool dataShift, int32_t *shownCount,
-                 int32_t *lineCount, int32_t *changeCount, int *stop)
+                 int32_t *lineCount, int32_t *changeCount, int *stop, LineRec **like = nullptr)
 {
     bool boundsError = false, lineCounted = false;
     for (SListNode *n = batch->head; n; n = n->next) {
@@ -288,11 +309,7 @@ void ChangeBatch(TaskRec *task, FindParms *fp, SList *batch, bool dataShift, int
             next->column += next->shift;
         }
     }
-    for (SListNode *n = batch->head; n; n = n->next) {
-        FindHit *h = reinterpret_cast<FindHit *>(n);
-        if (h->done && fp->len2 > 0)
-            FindHighlightHit(task, h->line, h->column, fp->len2);
-    }
+    HighlightChanges(task, fp, batch, like);
     batch->head = batch->tail = nullptr;
     if (boundsError)
         *stop = 1;
@@ -511,6 +528,7 @@ struct ChangeTally {
     int32_t found = 0, changed = 0, lines = 0, shown = 0;
     LineRec *first = nullptr;
     int32_t displayCol = 0;
+    LineRec *like = nullptr; // the line last highlighted with one change
 };
 
 FindHit *NewHit(FindParms *fp, const char *poolName, LineRec *line, int32_t column)
@@ -554,7 +572,7 @@ bool Flush(TaskRec *task, FindParms *fp, std::vector<FindHit> &hits, bool dataSh
     for (FindHit &h : hits)
         AddHit(&batch, &h);
     int stop = 0;
-    ChangeBatch(task, fp, &batch, dataShift, &t->shown, &t->lines, &t->changed, &stop);
+    ChangeBatch(task, fp, &batch, dataShift, &t->shown, &t->lines, &t->changed, &stop, &t->like);
     hits.clear();
     return stop != 0;
 }

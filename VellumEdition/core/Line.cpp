@@ -107,11 +107,28 @@ TaskRec *OwnerOf(const LineRec *line)
     return nullptr;
 }
 
+// A shared colour buffer lies after a count of the lines sharing it.
+constexpr int32_t kShareHeader = 8;
+
+int32_t &ShareCount(char *colors) { return *reinterpret_cast<int32_t *>(colors - kShareHeader); }
+
+// Gives up the line's hold on its colour buffer; the fields are the caller's.
+void ReleaseColors(TaskRec *task, LineRec *line)
+{
+    char *colors = line->extra->colorBuf;
+    int32_t size = line->extra->colorSize;
+    if (!HasFlag(line, LF_SHAREDCOLOR))
+        TaskFreeText(task, colors, size);
+    else if (--ShareCount(colors) == 0)
+        TaskFreeText(task, colors - kShareHeader, size + kShareHeader);
+    PutFlag(line, LF_SHAREDCOLOR, 0);
+}
+
 void FreeColor(TaskRec *task, LineRec *line)
 {
     if (!line->extra || !line->extra->colorBuf)
         return;
-    TaskFreeText(task, line->extra->colorBuf, line->extra->colorSize);
+    ReleaseColors(task, line);
     line->extra->colorBuf = nullptr;
     line->extra->colorSize = 0;
     TrimExtra(task, line);
@@ -364,7 +381,7 @@ int LineIncreaseLength(TaskRec *task, LineRec *line, int32_t n)
     line->text = text;
     line->capacity = static_cast<uint16_t>(n);
     if (colors) {
-        TaskFreeText(task, oldColors, line->extra->colorSize);
+        ReleaseColors(task, line);
         line->extra->colorBuf = colors;
         line->extra->colorSize = n;
     }
@@ -391,6 +408,49 @@ void LineFreeColorBuf(TaskRec *task, LineRec *line)
 {
     if (line)
         FreeColor(task, line);
+}
+
+char *LineOwnColorBuf(TaskRec *task, LineRec *line)
+{
+    char *colors = LineGetColorBuf(line);
+    if (!colors || !HasFlag(line, LF_SHAREDCOLOR))
+        return colors;
+    int32_t size = line->extra->colorSize;
+    char *own = TaskAllocText(task, size);
+    if (!own)
+        return nullptr;
+    std::memcpy(own, colors, static_cast<size_t>(size));
+    ReleaseColors(task, line);
+    line->extra->colorBuf = own;
+    return own;
+}
+
+int LineShareColorBuf(TaskRec *task, LineRec *line, LineRec *from)
+{
+    char *colors = LineGetColorBuf(from);
+    int32_t size = line->capacity;
+    if (line == from || LineGetColorBuf(line) || !colors || size == 0 || from->extra->colorSize != size ||
+        size > MAX_REC_LEN - kShareHeader)
+        return -1;
+    if (!HasFlag(from, LF_SHAREDCOLOR)) {
+        char *block = TaskAllocText(task, size + kShareHeader);
+        if (!block)
+            return -1;
+        std::memcpy(block + kShareHeader, colors, static_cast<size_t>(size));
+        TaskFreeText(task, colors, size);
+        colors = block + kShareHeader;
+        ShareCount(colors) = 1;
+        from->extra->colorBuf = colors;
+        PutFlag(from, LF_SHAREDCOLOR, 1);
+    }
+    LineExtra *extra = ExtraOf(task, line);
+    if (!extra)
+        return -1;
+    ShareCount(colors)++;
+    extra->colorBuf = colors;
+    extra->colorSize = size;
+    PutFlag(line, LF_SHAREDCOLOR, 1);
+    return 0;
 }
 
 int LinePadToLength(TaskRec *task, LineRec *line, int32_t n)

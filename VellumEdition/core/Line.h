@@ -55,6 +55,7 @@ enum LineFlag : uint16_t {
     LF_FROMNOTE = 1 << 11,
     LF_HELDBYUNDO = 1 << 12, // referenced by an undo entry: never freed while the journal lives
     LF_SHAREDTEXT = 1 << 13, // text lies in a block of the task's file text (LineNewShared): not freed alone
+    LF_SHAREDCOLOR = 1 << 14, // colour buffer shared with other lines (LineShareColorBuf): written only once made own
 };
 
 // One line, from the task's line pool. Kept compact (48 bytes) because a
@@ -161,6 +162,13 @@ LineRec *LineCopy(TaskRec *task, const LineRec *line);
 int LineIncreaseLength(TaskRec *task, LineRec *line, int32_t n);
 void LineAllocColorBuf(TaskRec *task, LineRec *line);
 void LineFreeColorBuf(TaskRec *task, LineRec *line);
+// The line's colour buffer, made its own to write into: a buffer it shares
+// is copied first. Null when it has none or no memory was left.
+char *LineOwnColorBuf(TaskRec *task, LineRec *line);
+// A line without a colour buffer takes a share of from's, which holds the
+// colours it is to show (the same capacity): many lines highlighted alike
+// cost one buffer. 0, or -1 when it cannot (it then still has none).
+int LineShareColorBuf(TaskRec *task, LineRec *line, LineRec *from);
 // Extends the line to n characters with the charset blank (text and mask
 // lines) or " ". 0, or -1 when the buffer cannot grow.
 int LinePadToLength(TaskRec *task, LineRec *line, int32_t n);

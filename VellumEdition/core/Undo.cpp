@@ -30,31 +30,76 @@ void HoldLine(LineRec *line)
         line->flags = static_cast<uint16_t>(line->flags | LF_HELDBYUNDO);
 }
 
-void Push(TaskRec *task, LineRec *line, LineRec *saved, int32_t kind, int32_t dataCol)
+UndoEntry *Push(TaskRec *task, LineRec *line, int32_t kind, int32_t dataCol)
 {
     UndoEntry *entry = static_cast<UndoEntry *>(ArenaAlloc(task->undoArena, sizeof(UndoEntry)));
     if (!entry)
-        return;
+        return nullptr;
     entry->line = line;
-    entry->saved = saved;
-    entry->kind = kind;
+    entry->text = nullptr;
+    entry->textLen = 0;
+    entry->kind = static_cast<uint8_t>(kind);
     entry->changeNo = task->changeNo;
     entry->dataCol = dataCol;
     HoldLine(line);
     SListInsertFront(&task->undo, AsSListNode(entry));
+    return entry;
+}
+
+void FreeSavedText(TaskRec *task, UndoEntry *entry)
+{
+    if (entry->text)
+        TaskFreeText(task, entry->text, entry->textLen);
+    entry->text = nullptr;
+    entry->textLen = 0;
+}
+
+char TrailOption(TaskRec *task)
+{
+    if (TaskGetRecfm(task) != 'V')
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(TaskGetTrailBlanksOption(task)[0])));
 }
 
 // RECFM V lines are journaled in the form the file gets: padded or stripped
 // as the profile's trailing-blanks option says.
 void NormaliseTrailing(TaskRec *task, LineRec *line)
 {
-    if (TaskGetRecfm(task) != 'V')
-        return;
-    char option = static_cast<char>(std::toupper(static_cast<unsigned char>(TaskGetTrailBlanksOption(task)[0])));
+    char option = TrailOption(task);
     if (option == 'P')
         LinePadToLength(task, line, TaskGetMaxRecLen(task));
     else if (option == 'S')
         LineStripTrailingPad(task, line);
+}
+
+// A copy of the line's text for the journal (*text, *textLen bytes; null
+// when empty), in the form NormaliseTrailing gives a line. False when no
+// memory was left.
+bool CopyText(TaskRec *task, const LineRec *line, char **text, uint16_t *textLen)
+{
+    *text = nullptr;
+    *textLen = 0;
+    int32_t len = line->length, keep = len;
+    char option = TrailOption(task);
+    if (option == 'P') {
+        len = std::max(len, TaskGetMaxRecLen(task));
+    } else if (option == 'S' && line->type == LINE_TEXT) {
+        char blank = TaskBlankChar(task);
+        while (keep > 0 && line->text[keep - 1] == blank)
+            keep--;
+        len = keep;
+    }
+    if (len == 0)
+        return true;
+    char *copy = TaskAllocText(task, len);
+    if (!copy)
+        return false;
+    if (keep > 0)
+        std::memcpy(copy, line->text, static_cast<size_t>(keep));
+    std::memset(copy + keep, TaskPadCharFor(task, line), static_cast<size_t>(len - keep));
+    *text = copy;
+    *textLen = static_cast<uint16_t>(len);
+    return true;
 }
 
 
@@ -88,16 +133,11 @@ void ResetExcluded(TaskRec *task)
 void RevertChanged(TaskRec *task, UndoEntry *entry)
 {
     LineRec *line = entry->line;
-    LineRec *saved = entry->saved;
     LineFreeBuffers(task, line);
-    line->text = saved->text;
-    line->capacity = saved->capacity;
-    line->length = saved->length;
-    line->flags = static_cast<uint16_t>(line->flags | (saved->flags & LF_SHAREDTEXT)); // the text's owner goes with it
-    saved->text = nullptr;
-    saved->capacity = saved->length = 0;
-    LineFree(task, saved);
-    entry->saved = nullptr;
+    line->text = entry->text;
+    line->capacity = line->length = entry->textLen;
+    entry->text = nullptr;
+    entry->textLen = 0;
     TaskColorizeLine(task, line);
     LineSetSeqChecked(line, 0);
     LineSetJournaled(line, 0);
@@ -114,7 +154,7 @@ void RevertChanged(TaskRec *task, UndoEntry *entry)
 void RevertDeleted(TaskRec *task, UndoEntry *entry)
 {
     LineRec *line = entry->line;
-    LineRec *follower = entry->saved;
+    LineRec *follower = entry->follower;
     task->modified = 1;
     task->renumberNeeded = 1;
     if (follower && !LineIsVisible(follower)) {
@@ -177,7 +217,7 @@ void FixCursorRow(TaskRec *task)
 void FreeEntryLines(TaskRec *task, UndoEntry *entry)
 {
     if (entry->kind == UNDO_CHANGED) {
-        LineFree(task, entry->saved);
+        FreeSavedText(task, entry);
     } else if (entry->kind == UNDO_DELETED) {
         TaskDropLineRefs(task, entry->line);
         LineFree(task, entry->line);
@@ -263,26 +303,29 @@ void UndoGraftColumns(TaskRec *task, LineRec *const *lines, int32_t n, int32_t l
     char blank = TaskBlankChar(task);
     for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
         UndoEntry *entry = reinterpret_cast<UndoEntry *>(node);
-        if (entry->kind != UNDO_CHANGED || !entry->saved || !std::binary_search(lines, lines + n, entry->line))
+        if (entry->kind != UNDO_CHANGED || !std::binary_search(lines, lines + n, entry->line))
             continue;
-        const LineRec *cur = entry->line, *saved = entry->saved;
-        int32_t own = cur->length, src = saved->length;
+        const LineRec *cur = entry->line;
+        const char *saved = entry->text;
+        int32_t own = cur->length, src = entry->textLen;
         int32_t field = src > left - 1 ? std::min(src, right) : 0;
         int32_t len = own > right ? own : std::max(std::min(own, left - 1), field);
         std::string text(static_cast<size_t>(len), blank);
         for (int32_t c = 0; c < len; c++) {
             bool inField = c >= left - 1 && c < right;
             if (inField && c < src)
-                text[c] = saved->text[c];
+                text[c] = saved[c];
             else if (!inField && c < own)
                 text[c] = cur->text[c];
         }
-        LineRec *grafted = LineNew(task, text.data(), len);
-        if (!grafted)
+        char *grafted = len > 0 ? TaskAllocText(task, len) : nullptr;
+        if (len > 0 && !grafted)
             continue;
-        grafted->type = saved->type;
-        LineFree(task, entry->saved);
-        entry->saved = grafted;
+        if (grafted)
+            std::memcpy(grafted, text.data(), static_cast<size_t>(len));
+        FreeSavedText(task, entry);
+        entry->text = grafted;
+        entry->textLen = static_cast<uint16_t>(len);
     }
 }
 
@@ -339,14 +382,18 @@ void UndoSaveLine(TaskRec *task, LineRec *line)
 {
     if (!UndoIsOn(task) || !line)
         return;
-    LineRec *saved = LineNew(task, line->text, line->length);
-    if (!saved)
-        return;
-    saved->type = line->type;
-    NormaliseTrailing(task, saved);
     // A cursor in the prefix area counts as standing on the first data column shown.
     int32_t screenCol = TaskIsCursorInData(task) ? task->cursorCol : task->lcmdCols + 1;
-    Push(task, line, saved, UNDO_CHANGED, TaskDataColFromScreenCol(task, screenCol));
+    char *text = nullptr;
+    uint16_t textLen = 0;
+    if (!CopyText(task, line, &text, &textLen))
+        return;
+    if (UndoEntry *entry = Push(task, line, UNDO_CHANGED, TaskDataColFromScreenCol(task, screenCol))) {
+        entry->text = text;
+        entry->textLen = textLen;
+    } else if (text) {
+        TaskFreeText(task, text, textLen);
+    }
 }
 
 void UndoSaveLineOnce(TaskRec *task, LineRec *line)
@@ -369,13 +416,14 @@ void UndoSaveDelete(TaskRec *task, LineRec *line, LineRec *follower)
     static const uint16_t kCleared = LF_ERROR | LF_FINDHIT | LF_INSPENDING | LF_JOURNALED;
     line->flags = static_cast<uint16_t>((line->flags & ~kCleared) | LF_VISIBLE);
     HoldLine(follower);
-    Push(task, line, follower, UNDO_DELETED, 0);
+    if (UndoEntry *entry = Push(task, line, UNDO_DELETED, 0))
+        entry->follower = follower;
 }
 
 void UndoSaveInsert(TaskRec *task, LineRec *line)
 {
     if (UndoIsOn(task) && line)
-        Push(task, line, nullptr, UNDO_INSERTED, 0);
+        Push(task, line, UNDO_INSERTED, 0);
 }
 
 namespace {
@@ -445,14 +493,14 @@ void UndoForgetLine(TaskRec *task, LineRec *line, LineRec *follower)
         if (entry->line == line && entry->kind != UNDO_DELETED) {
             bool last = entry->kind == UNDO_INSERTED && entry->changeNo >= task->undoRetargetAfter;
             if (entry->kind == UNDO_CHANGED)
-                LineFree(task, entry->saved);
+                FreeSavedText(task, entry);
             SListRemoveAfter(&task->undo, prev, node);
             ArenaFree(task->undoArena, entry, sizeof(UndoEntry));
             if (last)
                 break;
         } else {
-            if (entry->kind == UNDO_DELETED && entry->saved == line) {
-                entry->saved = follower;
+            if (entry->kind == UNDO_DELETED && entry->follower == line) {
+                entry->follower = follower;
                 HoldLine(follower);
                 NoteRetarget(task);
             }

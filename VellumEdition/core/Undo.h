@@ -11,15 +11,21 @@ struct SessionRec;
 enum UndoKind { UNDO_CHANGED = 1, UNDO_DELETED = 2, UNDO_INSERTED = 3 };
 
 // One journal entry, from the task's undo pool, first in the task's undo list.
-// Kind 1 owns `saved` (the text before the change); kind 2 owns `line` (the
-// deleted line) and `saved` is its follower.
+// Kind 1 owns `text`, the textLen bytes the line held before the change (from
+// the task's text pool; null when it was empty): a changed line costs its old
+// bytes and this entry, no line record. Kind 2 owns `line` (the deleted line)
+// and `follower` is the line it goes back before.
 struct UndoEntry {
     SListNode next;
     LineRec *line;
-    LineRec *saved;
-    int32_t kind;
+    union {
+        char *text;
+        LineRec *follower;
+    };
     int32_t changeNo;
     int32_t dataCol;
+    uint16_t textLen;
+    uint8_t kind;
 };
 
 void UndoNew(TaskRec *task);

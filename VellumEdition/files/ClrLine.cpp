@@ -249,7 +249,7 @@ void LineColorize(TaskRec *task, LineRec *line)
     char def = DefaultAttr(task);
     if (!LineGetColorBuf(line))
         LineAllocColorBuf(task, line);
-    char *attrs = LineGetColorBuf(line);
+    char *attrs = LineOwnColorBuf(task, line);
     const char *text = LineGetDisplayText(task, line);
     if (!attrs || !text)
         return;

@@ -338,6 +338,41 @@ TEST_F(FindCommandMore, ChangeAllHighlightsTheNewTexts)
     EXPECT_TRUE(LineIsFindHit(TextLine(task, 1)));
 }
 
+// Lines changed alike show their own highlights, whatever is later done to
+// the colours of one of them, and UNDO still gives every text back.
+TEST_F(FindCommandMore, LinesChangedAlikeKeepTheirOwnHighlights)
+{
+    ColorPairCheck(sess, 0, 7, 0); // EDIT
+    ColorPairCheck(sess, 3, 14, 1); // FIND
+    TaskRec *task = Open(kVProfile, "aa abc\nbb abc\ncc abc\ndd abc abc\nee abc\nff\n");
+    UndoNew(task);
+    Run(task, "CHANGE abc xyz ALL");
+    int32_t fg = 0, bg = 0;
+    SessGetColorPair(sess, 3, &fg, &bg);
+    auto shown = [&](int n) {
+        const LineRec *l = TextLine(task, n);
+        const char *colors = LineGetColorBuf(l);
+        std::string found;
+        for (int c = 0; colors && c < LineGetLength(l); c++)
+            found += colors[c] == static_cast<char>(fg * 16 + bg) ? 'F' : '.';
+        return found;
+    };
+    for (int n : {1, 2, 3, 5})
+        EXPECT_EQ(shown(n), "...FFF") << n;
+    EXPECT_EQ(shown(4), "...FFF.FFF");
+    EXPECT_EQ(LineGetColorBuf(TextLine(task, 1)), LineGetColorBuf(TextLine(task, 5))) << "one buffer for both";
+    FindHighlightHit(task, TextLine(task, 2), 1, 2);
+    EXPECT_EQ(shown(2), "FF.FFF");
+    for (int n : {1, 3, 5})
+        EXPECT_EQ(shown(n), "...FFF") << n;
+    LineFreeColorBuf(task, TextLine(task, 3));
+    EXPECT_EQ(shown(3), "");
+    EXPECT_EQ(shown(5), "...FFF");
+    ASSERT_EQ(UndoRun(task), 0);
+    EXPECT_EQ(Shape(task), (std::vector<std::string>{"T:aa abc", "T:bb abc", "T:cc abc", "T:dd abc abc", "T:ee abc",
+                                                     "T:ff"}));
+}
+
 TEST_F(FindCommandMore, PositionAfterHitScrollsTheOccurrenceIntoView)
 {
     // 86 screen columns less a 6-column prefix show 80 data columns.

@@ -114,6 +114,41 @@ TEST_F(UndoChangeTest, EachUndoTakesBackTheNewestCommandOnly)
     }
 }
 
+// A RECFM V line is journaled as the file would get it: without its
+// trailing blanks when they are stripped on writing, padded when records are
+// padded; UNDO gives that form back.
+TEST_F(UndoChangeTest, UndoGivesBackTheFormTheFileGets)
+{
+    struct TrailCase {
+        const char *option;
+        Strings undone;
+    };
+    const TrailCase cases[] = {
+        {"StripBlanksOnWrite", {"ab", "b", "c"}},
+        {"KeepBlanks", {"ab  ", "b   ", "c"}},
+    };
+    for (const TrailCase &c : cases) {
+        SCOPED_TRACE(c.option);
+        Profile("T", std::string(kProfV80) + "TrailingBlanksOption=" + c.option + "\n");
+        ASSERT_NE(OpenLines("ab  \nb   \nc\n"), nullptr);
+        Step("CHANGE b q ALL");
+        Step("ENTER");
+        ASSERT_EQ(Lines(task)[0].substr(0, 2), "aq");
+        Step("UNDO");
+        EXPECT_EQ(Lines(task), c.undone);
+        TaskFree(task);
+        task = nullptr;
+        SessDropAllActivities(sess);
+        ClearMessages();
+    }
+    Profile("T", std::string(kProfV80) + "TrailingBlanksOption=Pad\n");
+    ASSERT_NE(OpenLines("ab\nc\n"), nullptr);
+    Step("CHANGE b q ALL");
+    Step("ENTER");
+    Step("UNDO");
+    EXPECT_EQ(Lines(task), (Strings{"ab" + std::string(78, ' '), "c" + std::string(79, ' ')}));
+}
+
 // Commands chained in one text (as a macro or a PF key gives them) get no
 // Enter between them; each is still its own undo step.
 TEST_F(UndoChangeTest, ChainedCommandsAreSeparateSteps)

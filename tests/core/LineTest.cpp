@@ -315,3 +315,37 @@ TEST_F(LineTest, ALabelOnALineOfAnotherTaskStaysWithThatTask)
     EXPECT_EQ(LineFindLabel(other, ".OTHER"), l);
     TaskFree(other);
 }
+
+TEST_F(LineTest, SharedColoursAreCopiedBeforeAWriteAndFreedWithTheLastSharer)
+{
+    LineRec *a = LineNew(task, "abcd", 4);
+    LineRec *b = LineNew(task, "wxyz", 4);
+    LineRec *c = LineNew(task, "pqrs", 4);
+    LineRec *shorter = LineNew(task, "pq", 2);
+    LineAllocColorBuf(task, a);
+    std::memcpy(LineGetColorBuf(a), "1234", 4);
+    ASSERT_EQ(LineShareColorBuf(task, b, a), 0);
+    ASSERT_EQ(LineShareColorBuf(task, c, b), 0);
+    EXPECT_EQ(LineGetColorBuf(a), LineGetColorBuf(b));
+    EXPECT_EQ(LineGetColorBuf(b), LineGetColorBuf(c));
+    EXPECT_EQ(LineShareColorBuf(task, shorter, a), -1) << "another capacity shows other colours";
+    EXPECT_EQ(LineShareColorBuf(task, b, a), -1) << "a line with colours keeps them";
+
+    char *own = LineOwnColorBuf(task, b);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, LineGetColorBuf(a));
+    own[0] = '9';
+    EXPECT_EQ(std::string(LineGetColorBuf(a), 4), "1234") << "the others keep what they showed";
+    EXPECT_EQ(std::string(LineGetColorBuf(c), 4), "1234");
+    EXPECT_EQ(std::string(own, 4), "9234");
+    EXPECT_EQ(LineOwnColorBuf(task, b), own) << "an own buffer is written in place";
+
+    ASSERT_EQ(LineIncreaseLength(task, a, 8), 0);
+    EXPECT_EQ(std::string(LineGetColorBuf(a), 4), "1234") << "growing copies the shared colours";
+    EXPECT_EQ(std::string(LineGetColorBuf(c), 4), "1234");
+    LineFreeColorBuf(task, c);
+    EXPECT_EQ(LineGetColorBuf(c), nullptr);
+    EXPECT_EQ(c->extra, nullptr) << "a side record holding nothing goes";
+    for (LineRec *l : {a, b, c, shorter})
+        LineFree(task, l);
+}

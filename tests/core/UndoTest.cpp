@@ -405,7 +405,8 @@ TEST_F(UndoTest, AForgottenLineIsNamedByNoEntry)
         for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
             const UndoEntry *entry = reinterpret_cast<const UndoEntry *>(node);
             EXPECT_NE(entry->line, line);
-            EXPECT_NE(entry->saved, line);
+            if (entry->kind == UNDO_DELETED)
+                EXPECT_NE(entry->follower, line);
         }
         {
             UndoSuspendGuard unjournaled(task);
