@@ -405,8 +405,9 @@ TEST_F(UndoTest, AForgottenLineIsNamedByNoEntry)
         for (SListNode *node = SListFirst(&task->undo); node; node = node->next) {
             const UndoEntry *entry = reinterpret_cast<const UndoEntry *>(node);
             EXPECT_NE(entry->line, line);
-            if (entry->kind == UNDO_DELETED)
+            if (entry->kind == UNDO_DELETED) {
                 EXPECT_NE(entry->follower, line);
+            }
         }
         {
             UndoSuspendGuard unjournaled(task);
