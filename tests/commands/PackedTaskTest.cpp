@@ -119,6 +119,8 @@ void RunExclusionStep(TaskRec *task, const std::string &cmd)
     } else if (word == "DELETE") {
         if (LineRec *line = PackedStepTextLine(task, std::stoi(ops)))
             TaskDeleteLine(task, line, 3, 1, 0);
+    } else if (word == "LOCATE") {
+        LineLocate(task, ops.c_str());
     } else {
         ASSERT_TRUE(word == "FIND" || word == "CHANGE" || word == "EXCLUDE" || word == "FLIP") << cmd;
         PackedStepCommand(task, cmd);
@@ -158,6 +160,8 @@ TEST_F(PackedTask, ExclusionsGiveWhatFullyMadeLinesGive)
         {"EXCLUDE abc ALL", "FLIP", "CHANGE abc xyz ALL", "UNDO"},
         {"EXCLUDE ALL", "DELETE 2500", "UNDO", "FLIP"},
         {"EXCLUDE abc ALL", "FLIP", "DELETE 37", "UNDO", "RESET EXCLUDED", "EXCLUDE abc ALL"},
+        {"LOCATE 3000", "LOCATE 10", "LOCATE 5999", "LOCATE 2999", "LOCATE 6500"},
+        {"EXCLUDE abc ALL", "FLIP", "LOCATE 4000", "LOCATE 37", "DELETE 2500", "LOCATE 2400", "LOCATE 5000"},
     };
     const std::string text = FileText();
     for (const auto &steps : cases) {
