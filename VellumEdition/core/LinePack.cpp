@@ -349,6 +349,8 @@ LinePack *CopiedRun(const LinePack *old, int32_t firstRec, const char *const *te
     p->firstRec = firstRec;
     p->gap = 1;
     p->gapKnown = 1;
+    // The records take the places of the old run's: hidden where it was hidden.
+    p->hidden = old->hidden;
     return p;
 }
 

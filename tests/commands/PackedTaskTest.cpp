@@ -122,7 +122,7 @@ void RunExclusionStep(TaskRec *task, const std::string &cmd)
     } else if (word == "LOCATE") {
         LineLocate(task, ops.c_str());
     } else {
-        ASSERT_TRUE(word == "FIND" || word == "CHANGE" || word == "EXCLUDE" || word == "FLIP") << cmd;
+        ASSERT_TRUE(word == "FIND" || word == "CHANGE" || word == "EXCLUDE" || word == "FLIP" || word == "SORT") << cmd;
         PackedStepCommand(task, cmd);
     }
 }
@@ -161,6 +161,11 @@ TEST_F(PackedTask, ExclusionsGiveWhatFullyMadeLinesGive)
         {"EXCLUDE ALL", "DELETE 2500", "UNDO", "FLIP"},
         {"EXCLUDE abc ALL", "FLIP", "DELETE 37", "UNDO", "RESET EXCLUDED", "EXCLUDE abc ALL"},
         {"LOCATE 3000", "LOCATE 10", "LOCATE 5999", "LOCATE 2999", "LOCATE 6500"},
+        {"EXCLUDE abc ALL", "FLIP", "FIND 'record 1500 '"},
+        {"EXCLUDE ALL", "FIND 'record 1001 '", "FIND 'record 1700 '"},
+        {"FLIP", "FIND 'record 59'"},
+        {"FLIP", "SORT 8 12", "FIND 'record 59'"},
+        {"FIND abc NX", "FIND 'record 59'", "CHANGE abc xy ALL", "FLIP", "SORT 8 12", "FIND 'record 59'"},
         {"EXCLUDE abc ALL", "FLIP", "LOCATE 4000", "LOCATE 37", "DELETE 2500", "LOCATE 2400", "LOCATE 5000"},
     };
     const std::string text = FileText();
