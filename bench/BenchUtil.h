@@ -98,6 +98,21 @@ inline void BenchWriteNumberedFile(const std::string &path, int records)
     std::fclose(out);
 }
 
+// The session of the large-file benchmarks, without windows: a frame of 50
+// rows (to hold the top line LOCATE sets), profiles from `dir`, loads that
+// leave records packed and saves without a backup.
+inline SessionRec *BenchLargeFileSession(const std::string &dir)
+{
+    SessionRec *s = BenchNewSession();
+    SessSetNoWindowMode(s, 1);
+    SessSetScreenRows(s, 50);
+    SessSetRowHeight(s, 16);
+    VarStorePut(s, "ZPATH.FILEPROFILES", dir.c_str());
+    VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
+    VarStorePut(s, "ZBACKUP", "NEVER");
+    return s;
+}
+
 // A task over the file, loaded under the profile "BENCH".
 inline TaskRec *BenchOpenFile(SessionRec *sess, const std::string &path)
 {

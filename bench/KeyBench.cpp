@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchEditor.h"
 #include "core/Sess.h"
 #include "commands/TaskLife.h"
 #include "core/Task.h"
@@ -35,34 +36,15 @@ Setup &Editor()
         PlatSetUnattended(true);
         PlatControlsRegister();
         MainRegisterClasses();
-        r.sess = SessNew();
-        SessInit(r.sess);
-        SessSetCurrent(r.sess);
-        VarStorePut(r.sess, "ZTOOLBAR", "TRUE");
-        VarStorePut(r.sess, "ZSCROLL.VERT.BAR", "TRUE");
-        VarStorePut(r.sess, "ZSCROLL.HORIZ.BAR", "TRUE");
-        VarStorePut(r.sess, "ZLCMDCOLS.EDIT", "8");
-        SessSetEditCharWidth(r.sess, 8);
-        SessSetEditCharHeight(r.sess, 16);
-        SessSetRowHeight(r.sess, 16);
-        SessSetEnterStyle(r.sess, "Windows");
-        HWND main = PlatCreateWindow("LYMMain", "LYM", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 800, nullptr, 0);
-        PlatSetWindowWord(main, 0, PLAT_WINDOW_TAG);
-        PlatSetWindowWord(main, 1, (intptr_t)r.sess);
-        SessSetMainWnd(r.sess, main);
-        SessSetMainReady(r.sess, 1);
-        PlatShowWindow(main, SW_SHOW);
+        r.sess = BenchMainWindowSession(true);
         std::string path = "/tmp/lym_keybench.txt";
         FILE *f = std::fopen(path.c_str(), "w");
         std::string line(80, 'x');
         for (int i = 0; i < 10000; i++)
             std::fprintf(f, "%s\n", line.c_str());
         std::fclose(f);
-        SessPushActivity(r.sess, "task", "lym_keybench.txt");
-        r.task = TaskNew(r.sess, path.c_str(), 0);
+        r.task = BenchOpenInWindow(r.sess, path, "lym_keybench.txt");
         r.edit = TaskGetEditWnd(r.task);
-        PlatSetFocus(r.edit);
-        PlatProcessEvents();
         return r;
     }();
     return s;

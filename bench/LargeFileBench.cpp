@@ -38,14 +38,7 @@ SessionRec *Session()
         g_dir = BenchDataDir("vellum-largefilebench");
         if (!std::ifstream(FilePath()).good())
             BenchWriteNumberedFile(FilePath(), kRecords);
-        SessionRec *s = BenchNewSession();
-        SessSetNoWindowMode(s, 1);
-        SessSetScreenRows(s, 50); // a frame to hold the top line LOCATE sets
-        SessSetRowHeight(s, 16);
-        VarStorePut(s, "ZPATH.FILEPROFILES", g_dir.c_str());
-        VarStorePut(s, "ZEDITVIRTUALLOAD", "TRUE");
-        VarStorePut(s, "ZBACKUP", "NEVER");
-        return s;
+        return BenchLargeFileSession(g_dir);
     }();
     return sess;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/TaskLife.h"
+#include "BenchEditor.h"
 #include "core/Sess.h"
 #include "core/Task.h"
 #include "core/VarStore.h"
@@ -54,35 +55,15 @@ Session &Editor()
         PlatControlsRegister();
         PlatScrollRegister();
         MainRegisterClasses();
-        r.sess = SessNew();
-        SessInit(r.sess);
-        SessSetCurrent(r.sess);
+        r.sess = BenchMainWindowSession(!Hidden());
         SessSetUndoOn(r.sess, 1);
-        VarStorePut(r.sess, "ZTOOLBAR", "TRUE");
-        VarStorePut(r.sess, "ZSCROLL.VERT.BAR", "TRUE");
-        VarStorePut(r.sess, "ZSCROLL.HORIZ.BAR", "TRUE");
-        VarStorePut(r.sess, "ZLCMDCOLS.EDIT", "8");
-        SessSetEditCharWidth(r.sess, 8);
-        SessSetEditCharHeight(r.sess, 16);
-        SessSetRowHeight(r.sess, 16);
-        SessSetEnterStyle(r.sess, "Windows");
-        HWND main = PlatCreateWindow("LYMMain", "LYM", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 800, nullptr, 0);
-        PlatSetWindowWord(main, 0, PLAT_WINDOW_TAG);
-        PlatSetWindowWord(main, 1, (intptr_t)r.sess);
-        SessSetMainWnd(r.sess, main);
-        SessSetMainReady(r.sess, 1);
-        if (!Hidden())
-            PlatShowWindow(main, SW_SHOW);
         std::string path = "/tmp/lym_sessionlength.txt";
         FILE *f = std::fopen(path.c_str(), "w");
         for (int i = 1; i <= kFileLines; i++)
             std::fprintf(f, "line %05d %s\n", i, std::string(50, 'x').c_str());
         std::fclose(f);
-        SessPushActivity(r.sess, "task", "lym_sessionlength.txt");
-        r.task = TaskNew(r.sess, path.c_str(), 0);
+        r.task = BenchOpenInWindow(r.sess, path, "lym_sessionlength.txt");
         r.edit = TaskGetEditWnd(r.task);
-        PlatSetFocus(r.edit);
-        PlatProcessEvents();
         return r;
     }();
     return s;
