@@ -33,7 +33,20 @@ std::string FileText()
     return text;
 }
 
-using PackedTask = FindFixture;
+struct PackedTask : FindFixture {
+    // The packed task holds the lines of the fully made one and saves exactly
+    // them; both tasks are freed.
+    void ExpectSameFileAndFree(TaskRec *packed, TaskRec *made)
+    {
+        EXPECT_EQ(Shape(packed), Shape(made));
+        std::string lines;
+        for (const std::string &l : Lines(made))
+            lines += l + "\n";
+        EXPECT_EQ(Saved(packed), lines);
+        TaskFree(made);
+        TaskFree(packed);
+    }
+};
 
 TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
 {
@@ -60,13 +73,7 @@ TEST_F(PackedTask, RandomStepsGiveWhatFullyMadeLinesGive)
             PackedStepRun(made, kind, arg, row, col);
             ASSERT_EQ(PackedStepAnswers(packed), PackedStepAnswers(made));
         }
-        EXPECT_EQ(Shape(packed), Shape(made));
-        std::string lines;
-        for (const std::string &l : Lines(made))
-            lines += l + "\n";
-        EXPECT_EQ(Saved(packed), lines);
-        TaskFree(made);
-        TaskFree(packed);
+        ExpectSameFileAndFree(packed, made);
     }
 }
 
@@ -184,13 +191,7 @@ TEST_F(PackedTask, ExclusionsGiveWhatFullyMadeLinesGive)
             ASSERT_EQ(PackedStepAnswers(packed), PackedStepAnswers(made));
         }
         EXPECT_EQ(MarkerTexts(packed), MarkerTexts(made));
-        EXPECT_EQ(Shape(packed), Shape(made));
-        std::string lines;
-        for (const std::string &l : Lines(made))
-            lines += l + "\n";
-        EXPECT_EQ(Saved(packed), lines);
-        TaskFree(made);
-        TaskFree(packed);
+        ExpectSameFileAndFree(packed, made);
     }
 }
 
