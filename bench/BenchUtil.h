@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,15 @@ inline TaskRec *BenchOpenFile(SessionRec *sess, const std::string &path)
     TaskSetProfile(task, FileProfRead(sess, "BENCH"));
     TaskLoad(task);
     return task;
+}
+
+// The resident memory of the process in bytes.
+inline int64_t BenchResidentBytes()
+{
+    std::ifstream in("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * 4096;
 }
 
 // The shortest wall-clock time in seconds of `runs` calls of run(); before()

@@ -47,13 +47,7 @@ TaskRec *LoadedTask()
 }
 
 // The resident memory of the process in MiB.
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/statm");
-    long pages = 0, resident = 0;
-    status >> pages >> resident;
-    return double(resident) * 4096.0 / (1024.0 * 1024.0);
-}
+double ResidentMiB() { return double(BenchResidentBytes()) / (1024.0 * 1024.0); }
 
 // Runs the command on a freshly loaded task (after `prepare`, untimed) and
 // reports the line records left and the memory the command added.

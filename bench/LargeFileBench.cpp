@@ -180,15 +180,6 @@ int64_t PeakResidentBytes()
     return 0;
 }
 
-// The resident memory of the process in bytes now (VmRSS).
-int64_t ResidentBytes()
-{
-    std::ifstream in("/proc/self/statm");
-    int64_t size = 0, resident = 0;
-    in >> size >> resident;
-    return resident * 4096;
-}
-
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A task over a fresh copy of the keyed file, loaded whole.
@@ -216,7 +207,7 @@ void BM_Sort(benchmark::State &state)
         state.counters["arena_bytes_per_file_byte"] =
             double(ArenaBytesHeld(TaskGetLineArena(task))) / (double(kKeyedRecords) * 80.0);
         state.counters["peak_rss_per_file_byte"] = double(PeakResidentBytes()) / (double(kKeyedRecords) * 80.0);
-        state.counters["sorted_rss_per_file_byte"] = double(ResidentBytes()) / (double(kKeyedRecords) * 80.0);
+        state.counters["sorted_rss_per_file_byte"] = double(BenchResidentBytes()) / (double(kKeyedRecords) * 80.0);
         TaskFree(task);
         state.ResumeTiming();
     }
