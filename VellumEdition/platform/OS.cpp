@@ -8,16 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mntent.h>
-#include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/mman.h>
@@ -793,128 +790,6 @@ void OS_pages_populate(void *p, size_t size)
 #else
     (void)p, (void)size;
 #endif
-}
-
-// Invariant: next counts the steps handed out (a worker's or skipped by the
-// caller); limit is the caller's reach plus windowSteps (only the initial
-// window before any reach). A worker populates only a step it took from next
-// that lies in [limit - windowSteps, limit). stop ends the workers' waits.
-struct OsPrefault {
-    char *base;
-    size_t steps;
-    size_t windowSteps;
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> limit{0};
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> workers;
-};
-
-namespace {
-
-constexpr size_t kPrefaultStep = OS_PAGES_ALIGN;
-constexpr int kPrefaultMaxThreads = 8;
-
-enum class PrefaultTurn { Populate, Skip, Stop };
-
-// Waits until step lies below the caller's reach plus the window: Populate,
-// or Skip when the caller has meanwhile reached past it (its own writes fault
-// it in); Stop when the workers must end.
-PrefaultTurn PrefaultWaitTurn(OsPrefault *h, size_t step)
-{
-    for (;;) {
-        if (h->stop.load(std::memory_order_acquire))
-            return PrefaultTurn::Stop;
-        size_t limit = h->limit.load(std::memory_order_acquire);
-        if (step < limit)
-            return step + h->windowSteps < limit ? PrefaultTurn::Skip : PrefaultTurn::Populate;
-        h->limit.wait(limit, std::memory_order_acquire);
-    }
-}
-
-void PrefaultWork(OsPrefault *h)
-{
-#ifdef MADV_POPULATE_WRITE
-    for (;;) {
-        size_t step = h->next.fetch_add(1, std::memory_order_acq_rel);
-        PrefaultTurn turn = step < h->steps ? PrefaultWaitTurn(h, step) : PrefaultTurn::Stop;
-        if (turn == PrefaultTurn::Stop)
-            return;
-        if (turn == PrefaultTurn::Skip)
-            continue;
-        // Refused (an older kernel, no memory): the caller's writes fault
-        // the pages in as they would without us.
-        if (::madvise(h->base + step * kPrefaultStep, kPrefaultStep, MADV_POPULATE_WRITE) != 0 && errno != EINTR)
-            return;
-    }
-#else
-    (void)h;
-#endif
-}
-
-} // namespace
-
-OsPrefault *OS_pages_prefault_async(void *p, size_t size, int threads, size_t window)
-{
-#ifdef MADV_POPULATE_WRITE
-    if (!p || size == 0 || size % kPrefaultStep != 0 || threads < 1)
-        return nullptr;
-    OsPrefault *h = new (std::nothrow) OsPrefault;
-    if (!h)
-        return nullptr;
-    h->base = static_cast<char *>(p);
-    h->steps = size / kPrefaultStep;
-    h->windowSteps = std::max<size_t>(window / kPrefaultStep, 1);
-    h->limit.store(h->windowSteps);
-    threads = std::min(threads, kPrefaultMaxThreads);
-    // The workers take no signals: those the program handles stay with the
-    // thread that expects them.
-    sigset_t all, old;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    try {
-        for (int i = 0; i < threads; ++i)
-            h->workers.emplace_back(PrefaultWork, h);
-    } catch (...) {
-        // Fewer workers than asked: those started do the work.
-    }
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (h->workers.empty()) {
-        delete h;
-        return nullptr;
-    }
-    return h;
-#else
-    (void)p, (void)size, (void)threads, (void)window;
-    return nullptr;
-#endif
-}
-
-void OS_pages_prefault_reach(OsPrefault *h, size_t reached)
-{
-    if (!h)
-        return;
-    size_t step = reached / kPrefaultStep;
-    size_t seen = h->next.load(std::memory_order_relaxed);
-    while (seen < step && !h->next.compare_exchange_weak(seen, step, std::memory_order_acq_rel)) {
-    }
-    size_t limit = step + h->windowSteps;
-    size_t old = h->limit.load(std::memory_order_relaxed);
-    while (old < limit && !h->limit.compare_exchange_weak(old, limit, std::memory_order_acq_rel)) {
-    }
-    if (old < limit)
-        h->limit.notify_all();
-}
-
-void OS_pages_prefault_end(OsPrefault *h)
-{
-    if (!h)
-        return;
-    h->stop.store(true, std::memory_order_release);
-    h->limit.fetch_add(1, std::memory_order_acq_rel);
-    h->limit.notify_all();
-    for (std::thread &t : h->workers)
-        t.join();
-    delete h;
 }
 
 long OS_read_full(int fd, void *buf, size_t count)

@@ -315,26 +315,6 @@ void OS_pages_release(void *p, size_t size);
 // stay. Where the system refuses, the first writes fault the pages in.
 void OS_pages_populate(void *p, size_t size);
 
-// Background page faulting: workers fault [p, p + size) in writable (the
-// kernel clears the fresh pages on their cores) in OS_PAGES_ALIGN steps from
-// the start, the contents unchanged, while the caller goes on using the
-// memory; it may write anywhere in it at any time. The workers stay at most
-// `window` bytes ahead of the offset the caller reports it has reached
-// (OS_pages_prefault_reach), so memory the caller never uses is faulted in
-// only that far. threads is 1..8. p and size as OS_pages_map gives them; null
-// when no worker could be started (the memory works the same, faulted in by
-// its first writes), and the workers stop early where the system refuses.
-struct OsPrefault;
-OsPrefault *OS_pages_prefault_async(void *p, size_t size, int threads, size_t window);
-// The caller has reached offset `reached` of the range: the workers skip the
-// steps below it (the caller's own writes fault them in) and may go on to
-// reached + window. Offsets never move back; null is ignored.
-void OS_pages_prefault_reach(OsPrefault *h, size_t reached);
-// Stops the workers after their current step, waits until every one has
-// ended and frees the handle: call it before any of the range is unmapped.
-// Null is ignored.
-void OS_pages_prefault_end(OsPrefault *h);
-
 // ---------------------------------------------------------------------------
 // Process environment.
 

@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,32 +46,6 @@ std::set<std::string> Names(const std::string &folder)
         ::closedir(d);
     }
     return names;
-}
-
-// Bytes of [p, p + size) that are in memory (faulted in), by mincore.
-size_t ResidentBytes(void *p, size_t size)
-{
-    size_t page = size_t(::sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> vec((size + page - 1) / page);
-    if (::mincore(p, size, vec.data()) != 0)
-        return 0;
-    size_t n = 0;
-    for (unsigned char v : vec)
-        n += v & 1;
-    return n * page;
-}
-
-// Polls until at least want bytes of the range are resident or a few seconds
-// have passed; the bytes resident then.
-size_t WaitResident(void *p, size_t size, size_t want)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    size_t got = ResidentBytes(p, size);
-    while (got < want && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        got = ResidentBytes(p, size);
-    }
-    return got;
 }
 
 } // namespace
@@ -842,60 +814,3 @@ TEST_F(OSTest, FileScanFindsTheNeedleAcrossBlocksWithOrWithoutCase)
     EXPECT_EQ(OS_file_scan((dir + "/missing").c_str(), "a", 1, 1, none, &scan), -1);
 }
 
-// Background faulting: the range reads as zeros (what was written before
-// stays), and the workers fault it in without the caller touching it.
-TEST_F(OSTest, PrefaultedPagesReadAsZerosAndKeepWhatWasWritten)
-{
-    constexpr size_t kSize = size_t(16) << 20;
-    auto *p = static_cast<unsigned char *>(OS_pages_map(kSize));
-    ASSERT_NE(p, nullptr);
-    std::memset(p + kSize / 2, 0xA5, 100);
-    OsPrefault *h = OS_pages_prefault_async(p, kSize, 2, kSize);
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(WaitResident(p, kSize, kSize), kSize);
-    OS_pages_prefault_end(h);
-    for (size_t i = 0; i < kSize; i++)
-        ASSERT_EQ(p[i], i >= kSize / 2 && i < kSize / 2 + 100 ? 0xA5 : 0) << "byte " << i;
-    OS_pages_unmap(p, kSize);
-    EXPECT_EQ(OS_pages_prefault_async(nullptr, kSize, 2, kSize), nullptr);
-    OS_pages_prefault_end(nullptr);
-    OS_pages_prefault_reach(nullptr, 0);
-}
-
-// The workers stay within the window past the offset the caller reached, and
-// skip what lies below it.
-TEST_F(OSTest, PrefaultWorkersStayWithinTheWindow)
-{
-    constexpr size_t kStep = OS_PAGES_ALIGN;
-    constexpr size_t kSize = 16 * kStep;
-    auto *p = static_cast<char *>(OS_pages_map(kSize));
-    ASSERT_NE(p, nullptr);
-    OsPrefault *h = OS_pages_prefault_async(p, kSize, 2, 2 * kStep);
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(WaitResident(p, kSize, 2 * kStep), 2 * kStep);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(ResidentBytes(p, kSize), 2 * kStep);
-    OS_pages_prefault_reach(h, 8 * kStep);
-    EXPECT_EQ(WaitResident(p + 8 * kStep, 2 * kStep, 2 * kStep), 2 * kStep);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(ResidentBytes(p, kSize), 4 * kStep); // steps 2..7 skipped, 10.. beyond the window
-    OS_pages_prefault_end(h); // wakes the workers waiting at the window
-    OS_pages_unmap(p, kSize);
-}
-
-// Ending waits for the workers: once it returns, nothing more is faulted in,
-// so the range may be unmapped.
-TEST_F(OSTest, PrefaultEndWaitsForItsWorkers)
-{
-    constexpr size_t kSize = size_t(512) << 20;
-    auto *p = static_cast<char *>(OS_pages_map(kSize));
-    ASSERT_NE(p, nullptr);
-    OsPrefault *h = OS_pages_prefault_async(p, kSize, 1, kSize);
-    ASSERT_NE(h, nullptr);
-    ASSERT_GE(WaitResident(p, kSize, 1), size_t(1));
-    OS_pages_prefault_end(h);
-    size_t atEnd = ResidentBytes(p, kSize);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(ResidentBytes(p, kSize), atEnd);
-    OS_pages_unmap(p, kSize);
-}
